@@ -1,0 +1,1 @@
+Normal run for &1

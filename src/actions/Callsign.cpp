@@ -1,0 +1,12 @@
+// BaseCallsign: I7abc-1 gives I7ABC.
+#include "actions/Callsign.h"
+
+#include "config/Settings.h"
+#include "text/Words.h"
+
+Text255 BaseCallsign(const Text255 &argument)
+{
+    int dash = TextSearch(TextOf("-"), argument);
+    Text255 call = dash == 0 ? argument : LeftPart(static_cast<std::uint8_t>(dash - 1), argument);
+    return UpperCase(LeftPart(CallLength, call));
+}

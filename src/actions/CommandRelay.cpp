@@ -1,0 +1,31 @@
+// The command relay: every line of the command file, expanded, in order.
+#include "actions/CommandRelay.h"
+
+#include "actions/ExpandMacros.h"
+#include "config/Settings.h"
+#include "driver/BasePath.h"
+#include "platform/Failure.h"
+#include "platform/Output.h"
+#include "platform/Process.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+TextFile CommandFile;
+
+}  // namespace
+
+void RelayCommands()
+{
+    TextFile &file = CommandFile;
+    int err = OpenTextFile(file, FileKind::CommandFile, BasePath(), ".CMD");
+    if (err != 0)
+        RuntimeError(err, FileKind::CommandFile, Operation::Open);
+    Text255 line;
+    while (!TextFileAtEnd(file)) {
+        ReadTextLine(file, line);
+        ExpandMacros(line);
+        WriteLine(line);
+    }
+    EndRun(EndOption == 0 ? 3 : 2);
+}

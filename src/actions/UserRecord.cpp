@@ -1,0 +1,63 @@
+// The caller's record of the BBS user file. The file comes in two layouts:
+// records of 360 bytes with the language at offset 93, and the 64-bit FBB
+// layout of 380 bytes with the language at offset 109. Both begin with the
+// callsign, which tells from the caller's own record which layout it is.
+#include <cstddef>
+
+#include "actions/Callsign.h"
+#include "actions/UserSection.h"
+#include "config/Settings.h"
+#include "driver/ReportError.h"
+#include "platform/Arguments.h"
+#include "platform/Failure.h"
+#include "platform/OpenFile.h"
+#include "platform/RecordFile.h"
+#include "text/Numbers.h"
+
+namespace {
+
+constexpr std::size_t RecordSize = 360;
+constexpr std::size_t LanguageOffset = 93;
+constexpr std::size_t WideRecordSize = 380;
+constexpr std::size_t WideLanguageOffset = 109;
+constexpr std::size_t RecordCallLength = 7;
+
+// The record begins with the callsign, ended by a zero byte when shorter
+// than seven characters.
+bool RecordBelongsTo(const unsigned char *record, const Text255 &key)
+{
+    if (key.Length == 0)
+        return false;
+    std::size_t length = 0;
+    while (length < RecordCallLength && record[length] != 0)
+        ++length;
+    return TextEquals(TextOfBytes(record, length), key);
+}
+
+}  // namespace
+
+void ReadUserRecord(std::uint8_t &sectionNumber)
+{
+    OpenedFile file;
+    if (OpenInputFile(SystemDir, "INF.SYS", file) != 0)
+        ReportError(MessageNoUserFile);
+
+    std::int64_t number = TextToInt(Argument(4));
+    unsigned char record[WideRecordSize];
+    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(RecordSize), record,
+                    RecordSize) < RecordSize)
+        RuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
+    std::uint8_t language = record[LanguageOffset];
+
+    Text255 key = BaseCallsign(Argument(1));
+    bool narrowMatches = RecordBelongsTo(record, key);
+    bool sizeIsWideOnly = file.Size % static_cast<std::int64_t>(WideRecordSize) == 0 &&
+                          file.Size % static_cast<std::int64_t>(RecordSize) != 0;
+    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(WideRecordSize),
+                    record, WideRecordSize) == WideRecordSize &&
+        RecordBelongsTo(record, key) && (!narrowMatches || sizeIsWideOnly))
+        language = record[WideLanguageOffset];
+    CloseInputFile(file);
+
+    sectionNumber = static_cast<std::uint8_t>(language + 1);
+}

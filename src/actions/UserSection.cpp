@@ -1,0 +1,70 @@
+// The section display: the first section whose "@@" header selects the
+// caller's number. A selector selects the numbers whose decimal text begins
+// with it; "@@" as the header's second word selects every number.
+#include "actions/UserSection.h"
+
+#include "driver/BasePath.h"
+#include "platform/Failure.h"
+#include "platform/Output.h"
+#include "platform/TextFile.h"
+#include "text/Numbers.h"
+#include "text/Words.h"
+
+namespace {
+
+TextFile SectionText;
+
+bool IsHeader(const Text255 &line)
+{
+    return TextStartsWith(line, "@@");
+}
+
+bool IsPrefixOf(const Text255 &prefix, const Text255 &text)
+{
+    return prefix.Length <= text.Length && TextEquals(prefix, TextPart(text, 1, prefix.Length));
+}
+
+bool HeaderSelects(const Text255 &header, const Text255 &digits)
+{
+    int words = WordCount(header);
+    for (int w = 2; w <= words; ++w) {
+        Text255 selector = ExtractWords(static_cast<std::uint8_t>(w), 1, header);
+        if (w == 2 && TextEquals(selector, TextOf("@@")))
+            return true;
+        if (IsPrefixOf(selector, digits))
+            return true;
+    }
+    return false;
+}
+
+// The body lines behind the header just read, up to the next header. A line
+// is read before the end is tested, so a header on the last line gives one
+// empty line.
+void WriteSection(TextFile &file, Text255 &line)
+{
+    do {
+        ReadTextLine(file, line);
+        if (IsHeader(line))
+            return;
+        WriteLine(line);
+    } while (!TextFileAtEnd(file));
+}
+
+}  // namespace
+
+void ShowUserSection(std::uint8_t number)
+{
+    TextFile &file = SectionText;
+    int err = OpenTextFile(file, FileKind::SectionText, BasePath(), ".TXT");
+    if (err != 0)
+        RuntimeError(err, FileKind::SectionText, Operation::Open);
+    Text255 digits = IntToText(number);
+    Text255 line;
+    while (!TextFileAtEnd(file)) {
+        ReadTextLine(file, line);
+        if (IsHeader(line) && HeaderSelects(line, digits)) {
+            WriteSection(file, line);
+            return;
+        }
+    }
+}

@@ -1,0 +1,69 @@
+// The configuration reader: four value lines, then the exception section up
+// to its "-----" terminator. Comment lines are allowed only in front of the
+// value lines and in front of the first line of the section.
+#include "config/Configuration.h"
+
+#include "config/Settings.h"
+#include "driver/BasePath.h"
+#include "driver/ReportError.h"
+#include "platform/TextFile.h"
+#include "text/Numbers.h"
+#include "text/Words.h"
+
+namespace {
+
+TextFile ConfigurationFile;
+int ExceptionCount = 0;
+
+std::uint8_t NumberModulo256(const Text255 &text)
+{
+    return static_cast<std::uint8_t>(TextToInt(text) & 0xFF);
+}
+
+// Fields: the callsign, the action, the end option, then the rest of the line
+// from word 4 on, or the whole line when it has fewer than four words.
+void FillExceptionEntry(ExceptionEntry &entry, const Text255 &line)
+{
+    entry.Call = LeftPart(CallLength, UpperCase(ExtractWords(1, 1, line)));
+    entry.Action = NumberModulo256(ExtractWords(2, 1, line));
+    entry.EndOption = NumberModulo256(ExtractWords(3, 1, line));
+    int textStart = WordPos(4, line);
+    entry.Text = TextPart(line, textStart == 0 ? 1 : textStart, ExceptionTextLength);
+}
+
+}  // namespace
+
+void ReadConfigLine(Text255 &line)
+{
+    do
+        ReadTextLine(ConfigurationFile, line);
+    while (TextChar(line, 1) == '#');
+}
+
+void LoadConfiguration()
+{
+    TextFile &file = ConfigurationFile;
+    if (OpenTextFile(file, FileKind::Configuration, BasePath(), ".CFG") != 0)
+        ReportError(MessageNoConfiguration);
+
+    Text255 line;
+    ReadConfigLine(SystemDir);
+    ReadConfigLine(SubProgramDir);
+    ReadConfigLine(line);
+    RunMode = NumberModulo256(line);
+    if (RunMode != 1 && RunMode != 2)
+        ReportError(MessageBadRunMode);
+    ReadConfigLine(line);
+    EndOption = NumberModulo256(line);
+    if (EndOption != 0 && EndOption != 1)
+        ReportError(MessageBadEndOption);
+
+    ReadConfigLine(line);
+    while (!TextStartsWith(line, "-----")) {
+        if (++ExceptionCount > ExceptionCapacity)
+            ReportError(MessageTooManyExceptions);
+        FillExceptionEntry(ExceptionTable[ExceptionCount - 1], line);
+        ReadTextLine(file, line);
+    }
+    CloseTextFile(file);
+}

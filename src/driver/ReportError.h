@@ -1,0 +1,16 @@
+// The program's fixed messages, all written in one place.
+#pragma once
+
+enum MessageCode {
+    MessageBanner,
+    MessageNoConfiguration,
+    MessageBadRunMode,
+    MessageBadEndOption,
+    MessageTooManyExceptions,
+    MessageNoUserFile,
+    MessageSubProgramNotFound,
+};
+
+// Writes the message with its values from the settings, each line closed by
+// CR LF, and ends the run with status 0.
+[[noreturn]] void ReportError(MessageCode code);

@@ -1,0 +1,4 @@
+// The run from the argument count to the exit status.
+#pragma once
+
+[[noreturn]] void RunDriver();

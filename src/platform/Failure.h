@@ -1,0 +1,42 @@
+// The runtime error report that ends a run on any failure the program does
+// not handle itself, and the codes that tell a sysop what failed.
+#pragma once
+
+#include <cstdint>
+
+// The first group of the code location: which file the operation was on.
+enum class FileKind : std::uint16_t {
+    Configuration = 1,
+    CommandFile = 2,
+    SectionText = 3,
+    UserFile = 4,
+    StandardOutput = 5,
+};
+
+// The second group: what was done to it.
+enum class Operation : std::uint16_t {
+    Open = 1,
+    Read = 2,
+    RecordRead = 3,
+    Write = 4,
+};
+
+// Error numbers of the report and the exit status.
+inline constexpr int ErrorFileNotFound = 2;
+inline constexpr int ErrorPathNotFound = 3;
+inline constexpr int ErrorTooManyOpenFiles = 4;
+inline constexpr int ErrorAccessDenied = 5;
+inline constexpr int ErrorNotEnoughMemory = 8;
+inline constexpr int ErrorBadProgramFormat = 11;
+inline constexpr int ErrorShortRecord = 100;
+inline constexpr int ErrorShortWrite = 101;
+inline constexpr int ErrorReadFault = 161;
+
+// Writes what output is pending, then "Runtime error NNN at SSSS:OOOO." and
+// CR LF, each tried once, and ends the run with the error number as status.
+[[noreturn]] void RuntimeError(int number, FileKind file, Operation operation);
+
+// The error number of a failed open (errno value err) of the file path.
+int OpenErrorNumber(int err, const char *path);
+// The same for a program that could not be started.
+int SpawnErrorNumber(int err, const char *path);

@@ -1,0 +1,20 @@
+// Opening the program's input files: read-only, never blocking, regular
+// files only.
+#pragma once
+
+#include <cstdint>
+
+#include "text/Text255.h"
+
+struct OpenedFile {
+    int Descriptor = -1;
+    std::int64_t Size = 0;
+};
+
+// Opens prefix + fixedName, or, when no such file exists, prefix + fixedName
+// in lower case. Anything that is not a regular file (a folder, a FIFO, a
+// device) is refused as access denied, so that no read can block or run on
+// for ever. Returns 0, or the error number of the first name's failure.
+int OpenInputFile(const Text255 &prefix, const char *fixedName, OpenedFile &file);
+
+void CloseInputFile(OpenedFile &file);

@@ -1,0 +1,20 @@
+// Standard output through one fixed buffer. A write that fails ends the run
+// with the runtime error report, status 101.
+#pragma once
+
+#include <cstddef>
+
+#include "text/Text255.h"
+
+void WriteBytes(const void *bytes, std::size_t count);
+void WriteText(const Text255 &text);
+// The text followed by CR LF.
+void WriteLine(const Text255 &text);
+void WriteCStringLine(const char *chars);
+
+// Writes what is pending now; a failure ends the run (status 101).
+void FlushOutput();
+
+// For the last words of a run: appends bytes to what is pending and tries
+// once to write it all, whatever happens. Never ends the run itself.
+void WriteFinalBytes(const void *bytes, std::size_t count);

@@ -1,0 +1,14 @@
+// Files of fixed-size records, read by position and never as a whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Failure.h"
+#include "platform/OpenFile.h"
+
+// Reads up to count bytes at offset of an open file; returns how many could
+// be read there (fewer at the end of the file, none at a negative offset).
+// A read that fails ends the run with the runtime error report.
+std::size_t ReadBytesAt(OpenedFile &file, FileKind kind, std::int64_t offset, void *buffer,
+                        std::size_t count);

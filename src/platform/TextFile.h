@@ -1,0 +1,37 @@
+// DOS text files, read line by line through a fixed buffer: a carriage
+// return ends a line and one line feed right behind it belongs to the line
+// end; a lone line feed is an ordinary character; Ctrl-Z ends the text; a
+// line is cut at 255 characters and the rest of it skipped.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Failure.h"
+#include "platform/OpenFile.h"
+#include "text/Text255.h"
+
+inline constexpr std::size_t TextBufferSize = 64 * 1024;
+
+struct TextFile {
+    OpenedFile File;
+    FileKind Kind = FileKind::Configuration;
+    std::size_t Start = 0;   // next unread byte in Buffer
+    std::size_t End = 0;     // one past the last byte read into Buffer
+    bool Exhausted = false;  // the last read found the end of the file
+    unsigned char Buffer[TextBufferSize];
+};
+
+// Opens prefix + fixedName (see OpenInputFile); 0 or the error number. Kind
+// names the file in runtime error reports.
+int OpenTextFile(TextFile &file, FileKind kind, const Text255 &prefix, const char *fixedName);
+
+// Reads the next line into line; at the end of the text, the empty line.
+// A read that fails ends the run with the runtime error report.
+void ReadTextLine(TextFile &file, Text255 &line);
+
+// True when no character is left or the next one is a Ctrl-Z. Consumes
+// nothing.
+bool TextFileAtEnd(TextFile &file);
+
+void CloseTextFile(TextFile &file);

@@ -1,0 +1,80 @@
+// Decimal output of integers, and the one number syntax of the files and
+// arguments.
+#include "text/Numbers.h"
+
+namespace {
+
+int HexDigitValue(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::int16_t Low16Bits(std::uint32_t pattern)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(pattern & 0xFFFFu));
+}
+
+}  // namespace
+
+Text255 IntToText(std::int32_t value)
+{
+    unsigned char digits[10];
+    int count = 0;
+    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                                        : static_cast<std::uint32_t>(value);
+    do {
+        digits[count++] = static_cast<unsigned char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    Text255 text;
+    if (value < 0)
+        TextAppendChar(text, '-');
+    while (count > 0)
+        TextAppendChar(text, digits[--count]);
+    return text;
+}
+
+std::int16_t TextToInt(const Text255 &source)
+{
+    int p = 0;
+    int length = source.Length;
+    while (p < length && source.Chars[p] == ' ')
+        ++p;
+    bool negative = false;
+    if (p < length && (source.Chars[p] == '+' || source.Chars[p] == '-')) {
+        negative = source.Chars[p] == '-';
+        ++p;
+    }
+    bool hex = p < length && source.Chars[p] == '$';
+    if (hex)
+        ++p;
+    if (p == length)
+        return 0;
+
+    // Magnitudes above 2^32 are out of range in either form; stop there.
+    std::uint64_t magnitude = 0;
+    for (; p < length; ++p) {
+        int digit = hex ? HexDigitValue(source.Chars[p])
+                        : (source.Chars[p] >= '0' && source.Chars[p] <= '9' ? source.Chars[p] - '0' : -1);
+        if (digit < 0)
+            return 0;
+        magnitude = magnitude * (hex ? 16u : 10u) + static_cast<unsigned>(digit);
+        if (magnitude > 0xFFFFFFFFu)
+            return 0;
+    }
+
+    if (hex) {
+        std::uint32_t pattern = static_cast<std::uint32_t>(magnitude);
+        return Low16Bits(negative ? 0u - pattern : pattern);
+    }
+    if (magnitude > (negative ? 2147483648u : 2147483647u))
+        return 0;
+    std::uint32_t pattern = static_cast<std::uint32_t>(magnitude);
+    return Low16Bits(negative ? 0u - pattern : pattern);
+}

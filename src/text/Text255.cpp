@@ -1,0 +1,123 @@
+// The fixed-size text type and its basic operations.
+#include "text/Text255.h"
+
+#include <cstring>
+
+Text255 TextOf(const char *chars)
+{
+    return TextOfBytes(chars, std::strlen(chars));
+}
+
+Text255 TextOfBytes(const void *bytes, std::size_t count)
+{
+    Text255 text;
+    TextAppendBytes(text, bytes, count);
+    return text;
+}
+
+bool TextEquals(const Text255 &a, const Text255 &b)
+{
+    return a.Length == b.Length && std::memcmp(a.Chars, b.Chars, a.Length) == 0;
+}
+
+unsigned char TextChar(const Text255 &text, int position)
+{
+    if (position < 1 || position > text.Length)
+        return 0;
+    return text.Chars[position - 1];
+}
+
+bool TextStartsWith(const Text255 &text, const char *prefix)
+{
+    std::size_t count = std::strlen(prefix);
+    return count <= text.Length && std::memcmp(text.Chars, prefix, count) == 0;
+}
+
+Text255 TextPart(const Text255 &text, int start, int count)
+{
+    Text255 part;
+    if (start < 1)
+        start = 1;
+    if (start > text.Length || count <= 0)
+        return part;
+    int available = text.Length - start + 1;
+    if (count > available)
+        count = available;
+    TextAppendBytes(part, text.Chars + start - 1, static_cast<std::size_t>(count));
+    return part;
+}
+
+int TextSearchFrom(const Text255 &pattern, const Text255 &text, int from)
+{
+    if (from < 1)
+        from = 1;
+    if (pattern.Length == 0 || pattern.Length > text.Length)
+        return 0;
+    const unsigned char *end = text.Chars + text.Length - pattern.Length + 1;
+    const unsigned char *at = text.Chars + from - 1;
+    while (at < end) {
+        const void *found = std::memchr(at, pattern.Chars[0], static_cast<std::size_t>(end - at));
+        if (found == nullptr)
+            return 0;
+        at = static_cast<const unsigned char *>(found);
+        if (std::memcmp(at, pattern.Chars, pattern.Length) == 0)
+            return static_cast<int>(at - text.Chars) + 1;
+        ++at;
+    }
+    return 0;
+}
+
+int TextSearch(const Text255 &pattern, const Text255 &text)
+{
+    return TextSearchFrom(pattern, text, 1);
+}
+
+void TextAppend(Text255 &text, const Text255 &tail)
+{
+    TextAppendBytes(text, tail.Chars, tail.Length);
+}
+
+void TextAppendBytes(Text255 &text, const void *bytes, std::size_t count)
+{
+    std::size_t room = static_cast<std::size_t>(TextCapacity - text.Length);
+    if (count > room)
+        count = room;
+    std::memcpy(text.Chars + text.Length, bytes, count);
+    text.Length = static_cast<std::uint8_t>(text.Length + count);
+}
+
+void TextAppendChar(Text255 &text, unsigned char c)
+{
+    TextAppendBytes(text, &c, 1);
+}
+
+void TextInsert(Text255 &text, int position, const Text255 &value)
+{
+    if (position < 1)
+        position = 1;
+    if (position > text.Length + 1)
+        position = text.Length + 1;
+    int front = position - 1;
+    int kept = text.Length - front;   // characters behind the insertion point
+    int inserted = value.Length;
+    if (front + inserted > TextCapacity)
+        inserted = TextCapacity - front;
+    if (front + inserted + kept > TextCapacity)
+        kept = TextCapacity - front - inserted;
+    std::memmove(text.Chars + front + inserted, text.Chars + front, static_cast<std::size_t>(kept));
+    std::memcpy(text.Chars + front, value.Chars, static_cast<std::size_t>(inserted));
+    text.Length = static_cast<std::uint8_t>(front + inserted + kept);
+}
+
+void TextDelete(Text255 &text, int position, int count)
+{
+    if (count <= 0 || position < 1 || position > text.Length)
+        return;
+    int available = text.Length - position + 1;
+    if (count > available)
+        count = available;
+    int behind = available - count;
+    std::memmove(text.Chars + position - 1, text.Chars + position - 1 + count,
+                 static_cast<std::size_t>(behind));
+    text.Length = static_cast<std::uint8_t>(text.Length - count);
+}

@@ -1,0 +1,86 @@
+// Word scanning and the small text conversions built on it.
+#include "text/Words.h"
+
+namespace {
+
+constexpr unsigned char Space = ' ';
+
+}  // namespace
+
+Text255 LeftPart(std::uint8_t count, const Text255 &source)
+{
+    return TextPart(source, 1, count);
+}
+
+Text255 UpperCase(const Text255 &source)
+{
+    Text255 result = source;
+    for (int i = 0; i < result.Length; ++i) {
+        unsigned char c = result.Chars[i];
+        if (c >= 'a' && c <= 'z')
+            result.Chars[i] = static_cast<unsigned char>(c - ('a' - 'A'));
+    }
+    return result;
+}
+
+// The scan has two states, between words and inside a word, and starts
+// between words, so the first non-space character examined begins a word.
+std::uint8_t NthWordPos(std::uint8_t start, int n, const Text255 &source)
+{
+    if (start == 0)
+        start = 1;
+    if (source.Length == 0 || n <= 0 || start > source.Length)
+        return 0;
+    bool insideWord = false;
+    int counter = 0;
+    for (int p = start; p <= source.Length; ++p) {
+        bool space = source.Chars[p - 1] == Space;
+        if (!insideWord && !space) {
+            insideWord = true;
+            if (++counter == n)
+                return static_cast<std::uint8_t>(p);
+        } else if (insideWord && space) {
+            insideWord = false;
+        }
+    }
+    return 0;
+}
+
+std::uint8_t WordPos(std::uint8_t n, const Text255 &source)
+{
+    return NthWordPos(1, n, source);
+}
+
+std::uint8_t WordCount(const Text255 &source)
+{
+    bool insideWord = false;
+    int counter = 0;
+    for (int p = 1; p <= source.Length; ++p) {
+        bool space = source.Chars[p - 1] == Space;
+        if (!insideWord && !space) {
+            insideWord = true;
+            ++counter;
+        } else if (insideWord && space) {
+            insideWord = false;
+        }
+    }
+    return static_cast<std::uint8_t>(counter);
+}
+
+Text255 ExtractWords(std::uint8_t first, std::uint8_t count, const Text255 &source)
+{
+    Text255 empty;
+    if (source.Length == 0)
+        return empty;
+    int begin = WordPos(first, source);
+    if (begin == 0 || count == 0)
+        return empty;
+    int next = NthWordPos(static_cast<std::uint8_t>(begin), count + 1, source);
+    int end = source.Length;
+    if (next != 0) {
+        end = next - 1;
+        while (source.Chars[end - 1] == Space)
+            --end;
+    }
+    return TextPart(source, begin, end - begin + 1);
+}

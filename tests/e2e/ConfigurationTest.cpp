@@ -1,0 +1,186 @@
+// The configuration file end to end: its four messages, comment lines, the
+// value rules and the exception section. The exception table is observed
+// through Action 1 entries, whose Text and exit status show every field.
+#include "RunCase.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "12"};
+
+std::string RunModeMessage(int value)
+{
+    return CrLf({"Error in configuration file !!!",
+                 "Parameter number 2 has been set to " + std::to_string(value) +
+                     " but it can really only be set to 1 or 2"});
+}
+
+std::string EndOptionMessage(int value)
+{
+    return CrLf({"Error in configuration file !!!",
+                 "Parameter number 3 has been set to " + std::to_string(value) +
+                     " but it can really only be set to 0 or 1"});
+}
+
+const std::string TooMany = CrLf({"You cannot set more than 20 exceptions !!!"});
+
+class ConfigurationTest : public ProgramTest {
+protected:
+    // RunMode 2 with an empty command file: reaching the dispatch gives no
+    // output and status 3 (2 with EndOption 1).
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        Write("PG.CMD", "");
+    }
+};
+
+TEST_F(ConfigurationTest, MissingFileGivesItsMessage)
+{
+    EXPECT_RUN(Run(Caller), CrLf({"Error !!! Cannot find configuration file !!!"}), 0);
+}
+
+TEST_F(ConfigurationTest, ValueLinesAndTheirMessages)
+{
+    struct Case {
+        std::string File;
+        std::string Output;
+        int Status;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"", RunModeMessage(0), 0},
+             {"./\n./\n2\n0\n-----\n", RunModeMessage(0), 0},  // line feeds alone: one line
+             {ConfigText("a", "b", "abc", "0"), RunModeMessage(0), 0},
+             {ConfigText("a", "b", "1 ", "0"), RunModeMessage(0), 0},
+             {ConfigText("a", "b", "300", "7"), RunModeMessage(44), 0},
+             {ConfigText("a", "b", "-1", "0"), RunModeMessage(255), 0},
+             {ConfigText("a", "b", "3", "0"), RunModeMessage(3), 0},
+             {ConfigText("a", "b", "2", "7"), EndOptionMessage(7), 0},
+             {ConfigText("a", "b", "2", "-1"), EndOptionMessage(255), 0},
+             {ConfigText("a", "b", "2", ""), "", 3},
+             // 257 is RunMode 1, which looks for the user file next.
+             {ConfigText("a", "b", "257", "1"),
+              CrLf({"Error !!! Cannot find INF.SYS file !!!", "Please check PG Vantrel configuration file"}),
+              0},
+             {ConfigText("a", "b", "$2", "$100"), "", 3},
+             {ConfigText("a", "b", " 2", "+1"), "", 2},
+             {CrLf({"a", "b", "2", "0"}), TooMany, 0},  // no terminator
+         }) {
+        SCOPED_TRACE(c.File);
+        Write("PG.CFG", c.File);
+        EXPECT_RUN(Run(Caller), c.Output, c.Status);
+    }
+}
+
+TEST_F(ConfigurationTest, CommentLinesOnlyWhereValuesAreRead)
+{
+    Write("PG.CFG", CrLf({"# head", "#", "./", "# between", "./", "#x", "2", "##", "0", "# before the section",
+                          "# more", "-----"}));
+    EXPECT_RUN(Run(Caller), "", 3);
+    // A "#" behind a space is no comment: " #" is the RunMode line.
+    Write("PG.CFG", CrLf({"./", "./", " # 2", "2", "0", "-----"}));
+    EXPECT_RUN(Run(Caller), RunModeMessage(0), 0);
+    // A file that ends in comments yields empty values, then the section
+    // never ends.
+    Write("PG.CFG", CrLf({"./", "./", "2", "0", "# only comments"}));
+    EXPECT_RUN(Run(Caller), TooMany, 0);
+}
+
+TEST_F(ConfigurationTest, ExceptionLinesFillTheirFields)
+{
+    struct Case {
+        std::string Line;
+        std::vector<std::string> Arguments;
+        std::string Output;
+        int Status;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"i7abc 1 0 Welcome  back", Caller, "Welcome  back", 0},
+             {"I7ABC 1 1 Bye", Caller, "Bye", 1},
+             {"I7ABC 1 257 Bye", Caller, "Bye", 1},     // EndOption 1 after modulo 256
+             {"I7ABC 1 256 Bye", Caller, "Bye", 0},     // and 256 is 0
+             {"I7ABC 257 0 one", Caller, "one", 0},     // Action 1 after modulo 256
+             {"I7ABC   1    0   spaced   text  ", Caller, "spaced   text  ", 0},
+             {"I7ABC 1 0", Caller, "I7ABC 1 0", 0},     // three words: the whole line
+             {"  I7ABC 1 1 ", Caller, "  I7ABC 1 1 ", 0},  // "1 " is no number: EndOption 0
+             {"iw7abcd 1 1 seven", {"IW7ABC-2", "5", "0", "12"}, "seven", 1},
+             {"I7ABC 1 0 A,B &1", Caller, "A,B &1", 0},
+             {"I7ABC\t1 1 tab", Caller, "", 3},         // the tab is part of the callsign word
+         }) {
+        SCOPED_TRACE(c.Line);
+        Write("PG.CFG", ConfigText("./", "./", "2", "0", {c.Line}));
+        EXPECT_RUN(Run(c.Arguments), c.Output.empty() ? "" : c.Output + "\r\n", c.Status);
+    }
+}
+
+TEST_F(ConfigurationTest, ExceptionTextIsCutAt250)
+{
+    // The line itself is cut at 255 when read, so the text from word 4 on
+    // is shorter than 250; a line of fewer than four words is cut to 250.
+    Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 " + std::string(260, 't')}));
+    EXPECT_RUN(Run(Caller), std::string(245, 't') + "\r\n", 0);
+    std::string word(300, 'w');
+    Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 " + word}));
+    EXPECT_RUN(Run(Caller), ("I7ABC 1 " + word).substr(0, 250) + "\r\n", 0);
+}
+
+TEST_F(ConfigurationTest, TwentyEntriesFitAndTheTwentyFirstIsRefused)
+{
+    std::string lines;
+    for (int i = 1; i <= 20; ++i)
+        lines += "CALL" + std::to_string(i) + " 1 0 entry " + std::to_string(i) + "\r\n";
+    Write("PG.CFG", CrLf({"./", "./", "2", "0"}) + lines + "-----\r\n");
+    EXPECT_RUN(Run({"call20-1", "5", "0", "12"}), CrLf({"entry 20"}), 0);
+    Write("PG.CFG", CrLf({"./", "./", "2", "0"}) + lines + "CALL21 1 0 late\r\n-----\r\n");
+    EXPECT_RUN(Run({"call1", "5", "0", "12"}), TooMany, 0);
+}
+
+TEST_F(ConfigurationTest, CommentAndEmptyLinesInsideTheSectionAreEntries)
+{
+    // 19 entries, then a "#" line and an empty line: 21 entries in all.
+    std::string lines;
+    for (int i = 1; i <= 19; ++i)
+        lines += "C" + std::to_string(i) + " 1 0 x\r\n";
+    Write("PG.CFG", CrLf({"./", "./", "2", "0"}) + lines + "# old entry\r\n\r\n-----\r\n");
+    EXPECT_RUN(Run(Caller), TooMany, 0);
+    // "# old entry" has Call "#", Action 0 and the whole line as Text.
+    Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7XYZ 9 0 first", "# old entry"}));
+    EXPECT_RUN(Run({"#-1", "5", "0", "12"}), CrLf({"Sottoprogramma PG non trovato !!!"}), 0);
+}
+
+TEST_F(ConfigurationTest, TerminatorRule)
+{
+    struct Case {
+        std::string Terminator;
+        std::string Output;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"-----", ""},
+             {"----------", ""},
+             {"-----end", ""},
+             {"----", TooMany},   // an entry, and then no terminator
+             {" -----", TooMany},
+         }) {
+        SCOPED_TRACE(c.Terminator);
+        Write("PG.CFG", CrLf({"./", "./", "2", "0", "I7ABC 9 0 x", c.Terminator}));
+        EXPECT_RUN(Run(Caller), c.Output, c.Output.empty() ? 3 : 0);
+    }
+    // Nothing after the terminator is read.
+    Write("PG.CFG", CrLf({"./", "./", "2", "0", "-----", "I7ABC 1 0 ignored", "garbage"}) +
+                        std::string(100000, 'x'));
+    EXPECT_RUN(Run(Caller), "", 3);
+}
+
+TEST_F(ConfigurationTest, DirectoriesAreTakenAsTheLineReads)
+{
+    // SystemDir with a trailing space: the user file is looked for under
+    // that exact name.
+    ASSERT_EQ(mkdir(InFolder("sys ").c_str(), 0755), 0);
+    Write("sys /INF.SYS", UserRecord("I7ABC", 0));
+    Write("PG.TXT", CrLf({"@@ 1", "found"}));
+    Write("PG.CFG", ConfigText(Folder() + "sys /", "./", "1", "0"));
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "0"}), CrLf({"found"}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The run driver end to end: the banner, the own path and the names of the
+// files, and how the command line is split into arguments.
+#include "RunCase.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string Banner =
+    CrLf({"", "", "Multipurpose PG for FBB BBS", "", "------------------------------------"});
+
+// A setup that reaches RunMode 2 and relays one line holding every macro.
+const std::string RelayConfig = ConfigText("./", "./", "2", "0");
+const std::string MacroLine = CrLf({"[&1|&2|&3|&4|&5]"});
+
+class DriverTest : public ProgramTest {};
+
+TEST_F(DriverTest, FewerThanFourArgumentsGiveOnlyTheBanner)
+{
+    // A broken configuration must not be looked at.
+    Write("PG.CFG", "not a configuration");
+    for (auto arguments : std::vector<std::vector<std::string>>{
+             {}, {"I7ABC-1"}, {"I7ABC-1", "5"}, {"I7ABC-1", "5", "0"}, {"  ", "\t"}})
+        EXPECT_RUN(Run(arguments), Banner, 0);
+}
+
+TEST_F(DriverTest, BannerNeedsNoConfigurationFile)
+{
+    EXPECT_RUN(Run({"A", "B", "C"}), Banner, 0);
+    EXPECT_RUN(Run({"A", "B", "C", "D"}), CrLf({"Error !!! Cannot find configuration file !!!"}), 0);
+}
+
+TEST_F(DriverTest, TheRoadOfATypicalCall)
+{
+    Write("PG.CFG", RelayConfig);
+    Write("PG.CMD", CrLf({"CMD1 &1,CMD2"}));
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", "ALL"}), "CMD1 ALL\n\rCMD2\r\n", 3);
+}
+
+TEST_F(DriverTest, ArgumentsAreWordsOfTheJoinedCommandLine)
+{
+    Write("PG.CFG", RelayConfig);
+    Write("PG.CMD", MacroLine);
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Output;
+    };
+    for (const Case &c : std::vector<Case>{
+             {{"I7ABC-1", "5", "0", "12"}, "[||||]"},
+             {{"I7ABC-1 5 0 12 A B"}, "[A|B|||]"},
+             {{"I7ABC-1\t5", "\r0  12\nA", "", "B"}, "[A|B|||]"},
+             {{"I7ABC-1", "5", "0", "12", "a", "b", "c", "d", "e", "f", "g"}, "[a|b|c|d|e]"},
+             {{"I7ABC-1", "5", "0", "12", "\x01x\x1fy\x7f"}, "[x|y\x7f|||]"},
+             {{"I7ABC-1", "5", "0", "12", "\xe8\xff"}, "[\xe8\xff||||]"},
+         }) {
+        SCOPED_TRACE(c.Output);
+        EXPECT_RUN(Run(c.Arguments), c.Output + "\r\n", 3);
+    }
+}
+
+TEST_F(DriverTest, LongArgumentsAreCutAt255)
+{
+    Write("PG.CFG", RelayConfig);
+    Write("PG.CMD", CrLf({"&1"}));
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", std::string(300, 'v')}), std::string(255, 'v') + "\r\n",
+               3);
+}
+
+TEST_F(DriverTest, FilesAreNamedAfterTheProgramWithoutItsExtension)
+{
+    struct Case {
+        std::string ProgramName;
+        std::string ConfigName;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"INFO.EXE", "INFO.CFG"},
+             {"X.COM", "X.CFG"},
+             {"info", "info.CFG"},
+             {"info.d.exe", "info.d.CFG"},
+             {".hidden", ".hidden.CFG"},
+             {"ab", "ab.CFG"},
+         }) {
+        SCOPED_TRACE(c.ProgramName);
+        std::string program = LinkProgram(c.ProgramName);
+        Write(c.ConfigName, ConfigText("./", "./", "2", "1"));
+        Write(c.ConfigName.substr(0, c.ConfigName.size() - 4) + ".CMD", CrLf({c.ProgramName}));
+        EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}), CrLf({c.ProgramName}), 2);
+    }
+}
+
+TEST_F(DriverTest, OwnPathCountsOnlyItsLastComponent)
+{
+    // A dot in a folder name is no extension of the program's name.
+    std::string folder = InFolder("pg.d");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::string program = LinkProgram("pg.d/info");
+    Write("pg.d/info.CFG", RelayConfig);
+    Write("pg.d/info.CMD", CrLf({"from pg.d"}));
+    EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}), CrLf({"from pg.d"}), 3);
+}
+
+TEST_F(DriverTest, RelativeArgv0IsUsedAsItStands)
+{
+    // The FBB BBS starts a program as ./name from its folder.
+    std::string program = LinkProgram("info");
+    Write("info.CFG", RelayConfig);
+    Write("info.CMD", CrLf({"relative"}));
+    RunOptions options;
+    options.Argv0 = "./info";
+    options.WorkingFolder = Folder();
+    EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}, options), CrLf({"relative"}), 3);
+}
+
+TEST_F(DriverTest, Argv0WithoutSlashFallsBackToTheProgramFile)
+{
+    // Without a "/" in argv[0] the kernel's own path of the file is used,
+    // which names the executable the links point at: its files are missing.
+    RunOptions options;
+    options.Argv0 = "PG.EXE";
+    options.WorkingFolder = Folder();
+    Write("PG.CFG", RelayConfig);
+    EXPECT_RUN(Run({"A", "B", "C", "D"}, options), CrLf({"Error !!! Cannot find configuration file !!!"}),
+               0);
+}
+
+TEST_F(DriverTest, LowerCaseExtensionsAreFoundWhenTheUpperCaseOnesAreMissing)
+{
+    std::string program = LinkProgram("info");
+    Write("info.cfg", RelayConfig);
+    Write("info.cmd", CrLf({"lower"}));
+    EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}), CrLf({"lower"}), 3);
+    // The upper-case name wins when both exist.
+    Write("info.CMD", CrLf({"upper"}));
+    EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}), CrLf({"upper"}), 3);
+}
+
+TEST_F(DriverTest, StandardInputIsNeverRead)
+{
+    Write("PG.CFG", RelayConfig);
+    Write("PG.CMD", CrLf({"done"}));
+    // With a terminal-like pipe that nobody writes to, a read would hang.
+    int idle[2];
+    ASSERT_EQ(pipe(idle), 0);
+    RunOptions options;
+    options.TimeoutSeconds = 5;
+    pid_t keep = fork();
+    if (keep == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(idle[0], 0);
+        dup2(null, 1);
+        close(idle[1]);
+        execl(program_.c_str(), program_.c_str(), "A", "B", "C", "D", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(idle[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(keep, &status, 0), keep);
+    close(idle[1]);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+}  // namespace

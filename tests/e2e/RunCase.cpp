@@ -1,0 +1,192 @@
+// The end-to-end test helper: case folders and runs of the real program.
+#include "RunCase.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Reads both pipes until they close or the time runs out.
+void Collect(int outFd, int errFd, RunResult &result, int timeoutSeconds)
+{
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    int open = (outFd >= 0) + (errFd >= 0);
+    struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    char buffer[65536];
+    while (open > 0) {
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long elapsedMs = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        long leftMs = timeoutSeconds * 1000L - elapsedMs;
+        if (leftMs <= 0) {
+            result.TimedOut = true;
+            return;
+        }
+        int ready = poll(fds, 2, static_cast<int>(leftMs));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                (i == 0 ? result.Output : result.Errors).append(buffer, static_cast<size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::string CrLf(std::initializer_list<std::string_view> lines)
+{
+    std::string text;
+    for (std::string_view line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string ConfigText(std::string_view systemDir, std::string_view subProgramDir,
+                       std::string_view runMode, std::string_view endOption,
+                       std::initializer_list<std::string_view> exceptions)
+{
+    std::string text = CrLf({systemDir, subProgramDir, runMode, endOption});
+    for (std::string_view line : exceptions) {
+        text += line;
+        text += "\r\n";
+    }
+    return text + "-----\r\n";
+}
+
+std::string UserRecord(std::string_view callsign, unsigned char language, std::size_t size)
+{
+    std::string record(size, '\0');
+    record.replace(0, std::min<std::size_t>(callsign.size(), 7), callsign.substr(0, 7));
+    record[size == 380 ? 109 : 93] = static_cast<char>(language);
+    return record;
+}
+
+void WriteFile(const std::string &path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+RunResult RunProgramFile(const std::string &program, const std::vector<std::string> &arguments,
+                         const RunOptions &options)
+{
+    RunResult result;
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    if (options.StdoutDescriptor < 0 && !options.CloseStdout && pipe2(out, O_CLOEXEC) != 0)
+        return result;
+    if (pipe2(err, O_CLOEXEC) != 0)
+        return result;
+
+    std::vector<std::string> words;
+    words.push_back(options.Argv0.empty() ? program : options.Argv0);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = options.Environment;
+    std::vector<char *> envp;
+    for (std::string &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        if (options.CloseStdout)
+            close(1);
+        else
+            dup2(options.StdoutDescriptor >= 0 ? options.StdoutDescriptor : out[1], 1);
+        dup2(err[1], 2);
+        if (!options.WorkingFolder.empty() && chdir(options.WorkingFolder.c_str()) != 0)
+            _exit(126);
+        signal(SIGPIPE, SIG_DFL);
+        if (options.Environment.empty())
+            execv(program.c_str(), argv.data());
+        else
+            execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    if (out[1] >= 0)
+        close(out[1]);
+    close(err[1]);
+    Collect(out[0], err[0], result, options.TimeoutSeconds);
+    if (result.TimedOut)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.Status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    if (out[0] >= 0)
+        close(out[0]);
+    close(err[0]);
+    return result;
+}
+
+void ProgramTest::SetUp()
+{
+    char pattern[] = "/tmp/bbspg-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = std::string(pattern) + "/";
+    program_ = LinkProgram("PG.EXE");
+}
+
+void ProgramTest::TearDown()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void ProgramTest::Write(std::string_view name, std::string_view bytes) const
+{
+    WriteFile(InFolder(name), bytes);
+}
+
+std::string ProgramTest::LinkProgram(std::string_view name) const
+{
+    std::string path = InFolder(name);
+    std::error_code failure;
+    std::filesystem::create_symlink(BBSPG_EXECUTABLE, path, failure);
+    EXPECT_FALSE(failure) << "cannot link the program as " << path;
+    return path;
+}
+
+RunResult ProgramTest::Run(const std::vector<std::string> &arguments, const RunOptions &options) const
+{
+    return RunProgramFile(program_, arguments, options);
+}

@@ -1,0 +1,127 @@
+// ExpandMacros on the cases that catch real faults: the search again from
+// the start after each replacement, the value that holds its own token, the
+// 255 cut, and missing arguments.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TestText.h"
+#include "actions/ExpandMacros.h"
+#include "platform/Arguments.h"
+
+namespace {
+
+// Sets the command line to four fixed words followed by the macro values.
+void SetMacroValues(std::vector<std::string> values)
+{
+    std::vector<std::string> words = {"bbspg", "I7ABC-1", "5", "0", "12"};
+    words.insert(words.end(), values.begin(), values.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    TakeArguments(static_cast<int>(words.size()), argv.data());
+}
+
+std::string Expanded(const std::string &text)
+{
+    Text255 line = T(text);
+    ExpandMacros(line);
+    return S(line);
+}
+
+const std::string X250(250, 'x');
+
+TEST(ExpandMacrosTest, Cases)
+{
+    struct Case {
+        std::vector<std::string> Values;  // arguments 5 to 9
+        std::string Text;
+        std::string Result;
+    };
+    for (const Case &c : std::vector<Case>{
+             {{"ALL"}, "plain text", "plain text"},
+             {{}, "A,B,C", "A\n\rB\n\rC"},
+             {{}, "A,", "A\n\r"},
+             {{}, ",,", "\n\r\n\r"},
+             {{"ALL"}, "&1 x &1", "ALL x ALL"},
+             {{"a"}, "&1&1", "aa"},
+             {{"a", "b"}, "&1&2", "ab"},
+             {{"a"}, "&10", "a0"},
+             {{"q"}, "&&1", "&q"},
+             // An occurrence formed with the characters around an insertion.
+             {{"1x"}, "&&1", "1xx"},
+             {{}, "&&11", ""},
+             {{}, "& &0 &6 & 1 &a &", "& &0 &6 & 1 &a &"},
+             {{}, "PB &1 &2", "PB  "},
+             {{"A,B"}, "&1", "A,B"},
+             // Later passes fill tokens that earlier values brought in.
+             {{"&2", "X"}, "&1", "X"},
+             {{"x", "&1"}, "&2", "&1"},
+             {{"x&1y"}, "a&1b&1", "ax&1ybx&1y"},
+             {{"&1"}, "&1&1", "&1&1"},
+             {{"1&"}, "&&1", "1&&"},      // no own token: "&" + "1&" forms one again
+             {{"ALL", "", "", "", "five"}, "&5&4&3&2&1", "fiveALL"},
+         }) {
+        SCOPED_TRACE("'" + c.Text + "'");
+        SetMacroValues(c.Values);
+        EXPECT_EQ(Expanded(c.Text), c.Result);
+    }
+}
+
+TEST(ExpandMacrosTest, ValueThatFormsATokenWithItsNeighbour)
+{
+    // "&" inserted in front of "1" forms "&1" again; the value holds no
+    // token, so the search starts over and takes it, until the ones run out.
+    SetMacroValues({"&"});
+    EXPECT_EQ(Expanded("&111"), "&");
+}
+
+TEST(ExpandMacrosTest, CutAt255AfterEveryInsertion)
+{
+    SetMacroValues({"ABCD"});
+    std::string text = "&1&2" + X250;
+    Text255 line = T(text);
+    ExpandMacros(line);
+    EXPECT_EQ(S(line), "ABCD" + std::string(249, 'x'));
+
+    SetMacroValues({});
+    EXPECT_EQ(Expanded(std::string(100, 'a') + "," + std::string(154, 'b')),
+              std::string(100, 'a') + "\n\r" + std::string(153, 'b'));
+    // A comma as the 255th character keeps only its line feed.
+    EXPECT_EQ(Expanded(std::string(254, 'a') + ","), std::string(254, 'a') + "\n");
+    EXPECT_EQ(Expanded(std::string(200, 'a') + "," + std::string(54, 'b') + ","),
+              std::string(200, 'a') + "\n\r" + std::string(53, 'b'));
+}
+
+TEST(ExpandMacrosTest, CutSplitsTokensAndDropsThosePushedBeyondTheEnd)
+{
+    // The insertion pushes "&2" to positions 255 and 256: only its "&" stays.
+    SetMacroValues({"XYZ", "never"});
+    std::string text = "&1" + std::string(251, 'a') + "&2";
+    EXPECT_EQ(Expanded(text), "XYZ" + std::string(251, 'a') + "&");
+    // Pushed wholly beyond the end: gone, not replaced.
+    SetMacroValues({"XYZW", "never"});
+    EXPECT_EQ(Expanded(text), "XYZW" + std::string(251, 'a'));
+}
+
+TEST(ExpandMacrosTest, OwnTokenPassEndsWhenTheCutReachesTheValue)
+{
+    // Each "&1" becomes "&1&1"; the search goes on behind each value and
+    // stops once the text is full.
+    SetMacroValues({"&1&1"});
+    std::string text = "&1" + std::string(250, 'z') + "&1";
+    EXPECT_EQ(Expanded(text), "&1&1" + std::string(250, 'z') + "&");
+    SetMacroValues({std::string(200, 'v') + "&1"});
+    EXPECT_EQ(Expanded("&1&1&1"), std::string(200, 'v') + "&1" + std::string(53, 'v'));
+}
+
+TEST(ExpandMacrosTest, TextWithoutCommasOrTokensIsUnchanged)
+{
+    SetMacroValues({"a", "b", "c", "d", "e"});
+    for (const std::string &text : {std::string(), std::string(255, '&'), std::string("\n\r\x1a\xff&"),
+                                    std::string(255, '1')})
+        EXPECT_EQ(Expanded(text), text);
+}
+
+}  // namespace

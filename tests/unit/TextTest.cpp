@@ -1,0 +1,100 @@
+// The text type's operations: parts, search, joins and inserts at the
+// 255-character limit, deletes.
+#include <gtest/gtest.h>
+
+#include "TestText.h"
+
+namespace {
+
+const std::string Full(255, 'x');
+
+TEST(TextTest, PartClampsStartAndCount)
+{
+    struct Case {
+        std::string Text;
+        int Start, Count;
+        std::string Part;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"ABCDEF", 2, 3, "BCD"},
+             {"ABCDEF", 0, 2, "AB"},
+             {"ABCDEF", -5, 2, "AB"},
+             {"ABCDEF", 6, 9, "F"},
+             {"ABCDEF", 7, 1, ""},
+             {"ABCDEF", 2, -1, ""},
+             {"ABCDEF", 2, 0, ""},
+             {"", 1, 1, ""},
+         }) {
+        SCOPED_TRACE(c.Text + " " + std::to_string(c.Start) + " " + std::to_string(c.Count));
+        EXPECT_EQ(S(TextPart(T(c.Text), c.Start, c.Count)), c.Part);
+    }
+}
+
+TEST(TextTest, SearchFindsTheFirstOccurrence)
+{
+    EXPECT_EQ(TextSearch(T("&1"), T("a&&1&1")), 3);
+    EXPECT_EQ(TextSearchFrom(T("&1"), T("a&&1&1"), 4), 5);
+    EXPECT_EQ(TextSearch(T(""), T("abc")), 0);
+    EXPECT_EQ(TextSearch(T("abcd"), T("abc")), 0);
+    EXPECT_EQ(TextSearch(T("x"), T("abc")), 0);
+    EXPECT_EQ(TextSearch(T("c"), T("abc")), 3);
+    EXPECT_EQ(TextSearchFrom(T("c"), T("abc"), 4), 0);
+    EXPECT_EQ(TextSearch(T("&1"), T("abc&")), 0);  // a token cut at the end is none
+}
+
+TEST(TextTest, JoinsAndInsertsKeepTheFirst255Characters)
+{
+    Text255 text = T(Full.substr(0, 250));
+    TextAppend(text, T("0123456789"));
+    EXPECT_EQ(S(text), Full.substr(0, 250) + "01234");
+
+    text = T("ab");
+    TextInsert(text, 2, T("XY"));
+    EXPECT_EQ(S(text), "aXYb");
+    TextInsert(text, 1, T(">"));
+    EXPECT_EQ(S(text), ">aXYb");
+    TextInsert(text, 99, T("<"));
+    EXPECT_EQ(S(text), ">aXYb<");
+
+    text = T(std::string(250, 'a') + "bcdef");
+    TextInsert(text, 251, T("12"));
+    EXPECT_EQ(S(text), std::string(250, 'a') + "12bcd");
+    text = T(std::string(254, 'a'));
+    TextInsert(text, 2, T("123"));
+    EXPECT_EQ(S(text), "a123" + std::string(251, 'a'));
+    text = T("ab");
+    TextInsert(text, 2, T(Full));
+    EXPECT_EQ(S(text), "a" + Full.substr(0, 254));
+}
+
+TEST(TextTest, DeleteIgnoresEmptyAndOutsideRanges)
+{
+    struct Case {
+        std::string Text;
+        int Position, Count;
+        std::string Result;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"abcdef", 2, 2, "adef"},
+             {"abcdef", 5, 9, "abcd"},
+             {"abcdef", 1, 0, "abcdef"},
+             {"abcdef", 1, -3, "abcdef"},
+             {"abcdef", 7, 1, "abcdef"},
+             {"abcdef", 0, 1, "abcdef"},
+         }) {
+        Text255 text = T(c.Text);
+        TextDelete(text, c.Position, c.Count);
+        EXPECT_EQ(S(text), c.Result) << c.Position << " " << c.Count;
+    }
+}
+
+TEST(TextTest, EqualityIsLengthAndBytes)
+{
+    EXPECT_TRUE(TextEquals(T("I7ABC"), T("I7ABC")));
+    EXPECT_FALSE(TextEquals(T("I7ABC"), T("i7abc")));
+    EXPECT_FALSE(TextEquals(T("I7AB"), T("I7ABC")));
+    EXPECT_TRUE(TextEquals(T(std::string("a\0b", 3)), T(std::string("a\0b", 3))));
+    EXPECT_FALSE(TextEquals(T(std::string("a\0b", 3)), T(std::string("a\0c", 3))));
+}
+
+}  // namespace
