@@ -1,0 +1,201 @@
+// Callsign exceptions end to end: the lookup, the three actions with their
+// exit statuses, and sub-programs started in the program's place.
+#include "RunCase.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+const std::string Normal = CrLf({"normal run"});
+const std::string NotFound = CrLf({"Sottoprogramma PG non trovato !!!"});
+
+class ExceptionsTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        Write("PG.CMD", Normal);
+    }
+
+    void Configure(std::initializer_list<std::string_view> exceptions, const std::string &subProgramDir = "")
+    {
+        Write("PG.CFG", ConfigText("./", subProgramDir.empty() ? Folder() : subProgramDir, "2", "0", exceptions));
+    }
+
+    // A sub-program that prints its argv, one word a line, and ends with
+    // status (or kills itself with signal "TERM").
+    void WriteSubProgram(const std::string &name, const std::string &status, mode_t mode = 0755)
+    {
+        std::string end = status == "TERM" ? "kill -TERM $$\n" : "exit " + status + "\n";
+        Write(name, "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done\n" + end);
+        ASSERT_EQ(chmod(InFolder(name).c_str(), mode), 0);
+    }
+};
+
+TEST_F(ExceptionsTest, LookupByBaseCallsign)
+{
+    struct Case {
+        std::vector<std::string> Exceptions;
+        std::string Call;
+        std::string Output;
+        int Status;
+    };
+    for (const Case &c : std::vector<Case>{
+             {{"I7ABC 1 0 hit"}, "i7abc-1", "hit\r\n", 0},
+             {{"I7ABC 1 0 hit"}, "I7ABC-1-2", "hit\r\n", 0},
+             {{"I7ABC 1 0 hit"}, "I7ABC", "hit\r\n", 0},      // no "-": the whole argument
+             {{"I7ABC 1 0 hit"}, "i7abc", "hit\r\n", 0},
+             {{"I7ABC 1 0 hit"}, "I7ABCD", Normal, 3},        // cut to six: I7ABCD stays I7ABCD
+             {{"IK7ABC 1 0 hit"}, "IK7ABCD-5", "hit\r\n", 0}, // ...but IK7ABCD is cut to IK7ABC
+             {{"IK7ABC 1 0 hit"}, "IK7ABCDEF", "hit\r\n", 0},
+             {{"ik7abcdef 1 0 hit"}, "IK7ABC-1", "hit\r\n", 0}, // Call is cut to six too
+             {{"I7ABC 1 0 hit"}, "I7AB-1", Normal, 3},
+             {{"I7ABC 1 0 hit"}, "I7ABCX-1", Normal, 3},
+             {{"I7ABC 1 0 hit"}, "-I7ABC", Normal, 3},        // empty key matches nothing
+             {{}, "I7ABC-1", Normal, 3},
+             {{"I7ABC 1 0 first", "I7ABC 1 1 second"}, "I7ABC-1", "first\r\n", 0},
+             {{"I7XYZ 1 0 other", "I7ABC 1 1 second"}, "I7ABC-1", "second\r\n", 1},
+             {{"I7ABC 9 0 skip", "I7ABC 1 0 never"}, "I7ABC-1", Normal, 3},
+             {{"I7ABC 3 0 x"}, "I7ABC-1", Normal, 3},
+             {{"I7ABC 255 0 x"}, "I7ABC-1", Normal, 3},
+             {{"I7ABC 256 0 wraps to 0"}, "I7ABC-1", NotFound, 0},
+             // An empty exception line is an entry with an empty Call: it
+             // matches no caller, not even an empty key.
+             {{""}, "-1", Normal, 3},
+             {{"", "I7ABC 1 0 behind"}, "I7ABC-1", "behind\r\n", 0},
+         }) {
+        std::string lines;
+        for (const std::string &line : c.Exceptions)
+            lines += line + "\r\n";
+        SCOPED_TRACE(lines + c.Call);
+        Write("PG.CFG", CrLf({"./", Folder(), "2", "0"}) + lines + "-----\r\n");
+        EXPECT_RUN(Run({c.Call, "5", "0", "12"}), c.Output, c.Status);
+    }
+}
+
+TEST_F(ExceptionsTest, FixedTextAndCommandLineActions)
+{
+    struct Case {
+        std::string Entry;
+        std::string Output;
+        int Status;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"I7ABC 1 0 Closed today", "Closed today\r\n", 0},
+             {"I7ABC 1 1 Closed today", "Closed today\r\n", 1},
+             {"I7ABC 1 5 Closed today", "Closed today\r\n", 1},
+             {"I7ABC 1 0 A,B &1", "A,B &1\r\n", 0},
+             {"I7ABC 2 0 PB &1,B", "PB ALL\n\rB\r\n", 3},
+             {"I7ABC 2 1 PB &1,B", "PB ALL\n\rB\r\n", 2},
+             {"I7ABC 2 200 PB &1,B", "PB ALL\n\rB\r\n", 2},
+             {"I7ABC 2 0 [&1|&2|&3|&4|&5]", "[ALL|two|||]\r\n", 3},
+         }) {
+        SCOPED_TRACE(c.Entry);
+        Configure({c.Entry});
+        EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", "ALL", "two"}), c.Output, c.Status);
+    }
+    // The global EndOption plays no part.
+    Write("PG.CFG", ConfigText("./", "./", "2", "1", {"I7ABC 1 0 text"}));
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), CrLf({"text"}), 0);
+}
+
+TEST_F(ExceptionsTest, ExceptionsActBeforeEitherRunMode)
+{
+    // RunMode 1 with no INF.SYS: an acting entry ends the run before the
+    // user file is looked for.
+    Write("PG.CFG", ConfigText("./", "./", "1", "0", {"I7ABC 1 0 diverted"}));
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), CrLf({"diverted"}), 0);
+    EXPECT_RUN(Run({"I7XYZ-1", "5", "0", "12"}),
+               CrLf({"Error !!! Cannot find INF.SYS file !!!", "Please check PG Vantrel configuration file"}), 0);
+}
+
+TEST_F(ExceptionsTest, SubProgramGetsArgumentsOneToFourAsPassed)
+{
+    WriteSubProgram("show.sh", "0");
+    Configure({"I7ABC 0 0 show.sh"});
+    EXPECT_RUN(Run({"i7abc-1", "5", "F", "12", "extra", "more"}),
+               Folder() + "show.sh\ni7abc-1\n5\nF\n12\n", 0);
+    // Arguments passed in one argv element arrive split all the same.
+    EXPECT_RUN(Run({"i7abc-1 5\tF 12 extra"}), Folder() + "show.sh\ni7abc-1\n5\nF\n12\n", 0);
+    // Shell syntax in the caller's values is passed as plain words.
+    EXPECT_RUN(Run({"I7ABC-$(id)", "`x`", ";rm", "|&>"}), Folder() + "show.sh\nI7ABC-$(id)\n`x`\n;rm\n|&>\n", 0);
+}
+
+TEST_F(ExceptionsTest, SubProgramExitStatusIsPassedOn)
+{
+    for (std::string status : {"0", "1", "2", "7", "255"}) {
+        SCOPED_TRACE(status);
+        WriteSubProgram("code.sh", status);
+        Configure({"I7ABC 0 1 code.sh"});
+        EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + "code.sh\nI7ABC-1\n5\n0\n12\n", std::stoi(status));
+    }
+    WriteSubProgram("killed.sh", "TERM");
+    Configure({"I7ABC 0 0 killed.sh"});
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + "killed.sh\nI7ABC-1\n5\n0\n12\n", 128 + 15);
+}
+
+TEST_F(ExceptionsTest, SubProgramThatCannotStart)
+{
+    struct Case {
+        std::string Name;
+        std::string Entry;
+        std::string SubProgramDir;
+        std::string Output;
+    };
+    ASSERT_EQ(mkdir(InFolder("folder").c_str(), 0755), 0);
+    WriteSubProgram("plain.sh", "0", 0644);
+    Write("garbage", "\x7f" "ELF garbage");
+    ASSERT_EQ(chmod(InFolder("garbage").c_str(), 0755), 0);
+    for (const Case &c : std::vector<Case>{
+             {"missing", "I7ABC 0 0 missing.sh", "", NotFound},
+             {"upper-case name only", "I7ABC 0 0 SHOW.SH", "", NotFound},
+             {"folder", "I7ABC 0 0 folder", "", ""},
+             {"not executable", "I7ABC 0 0 plain.sh", "", ""},
+             {"no program format", "I7ABC 0 0 garbage", "", ""},
+             {"folder missing", "I7ABC 0 0 x.sh", "/nonexistent-bbspg-folder/", ""},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Configure({c.Entry}, c.SubProgramDir);
+        EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), c.Output, 0);
+    }
+}
+
+TEST_F(ExceptionsTest, SubProgramPathIsTheFolderFollowedByTheText)
+{
+    // Spaces in Text are part of the file name; no search path is used.
+    WriteSubProgram("my prog.sh", "4");
+    Configure({"I7ABC 0 0 my prog.sh"});
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + "my prog.sh\nI7ABC-1\n5\n0\n12\n", 4);
+    // A folder without its closing "/" runs into the name.
+    WriteSubProgram("pgX.sh", "6");
+    Configure({"I7ABC 0 0 X.sh"}, Folder() + "pg");
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + "pgX.sh\nI7ABC-1\n5\n0\n12\n", 6);
+    // A relative folder is relative to the BBS's current folder.
+    WriteSubProgram("rel.sh", "0");
+    Configure({"I7ABC 0 0 rel.sh"}, "./");
+    RunOptions options;
+    options.WorkingFolder = Folder();
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}, options), "./rel.sh\nI7ABC-1\n5\n0\n12\n", 0);
+    // "sh" alone is not looked up on the search path.
+    Write("PG.CFG", CrLf({"./", "", "2", "0", "I7ABC 0 0 sh", "-----"}));
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}, options), NotFound, 0);
+}
+
+TEST_F(ExceptionsTest, SubProgramSharesTheEnvironmentAndGetsSigpipeBack)
+{
+    Write("env.sh", "#!/bin/sh\nprintf '%s\\n' \"$BBSPG_TEST_VALUE\"\n"
+                    "trap - PIPE\ngrep SigIgn /proc/$$/status\n");
+    ASSERT_EQ(chmod(InFolder("env.sh").c_str(), 0755), 0);
+    Configure({"I7ABC 0 0 env.sh"});
+    RunOptions options;
+    options.Environment = {"BBSPG_TEST_VALUE=passed", "PATH=/usr/bin:/bin"};
+    RunResult result = Run({"I7ABC-1", "5", "0", "12"}, options);
+    EXPECT_EQ(result.Status, 0);
+    ASSERT_EQ(result.Output.substr(0, 7), "passed\n");
+    // SIGPIPE is signal 13: bit 12 of the ignored mask must be clear.
+    std::string mask = result.Output.substr(result.Output.find(':') + 1);
+    unsigned long long ignored = std::stoull(mask, nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << 12), 0u) << result.Output;
+}
+
+}  // namespace
