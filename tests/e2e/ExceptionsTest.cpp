@@ -121,6 +121,16 @@ TEST_F(ExceptionsTest, SubProgramGetsArgumentsOneToFourAsPassed)
     EXPECT_RUN(Run({"I7ABC-$(id)", "`x`", ";rm", "|&>"}), Folder() + "show.sh\nI7ABC-$(id)\n`x`\n;rm\n|&>\n", 0);
 }
 
+TEST_F(ExceptionsTest, SubProgramCommandTextIsCutAt255)
+{
+    // Arguments 1 to 4 joined by spaces make at most 255 characters.
+    WriteSubProgram("show.sh", "0");
+    Configure({"ABC 0 0 show.sh"});
+    std::string a(100, 'a'), b(100, 'b'), c(100, 'c'), d(100, 'd');
+    EXPECT_RUN(Run({"ABC-" + a.substr(4), b, c, d}),
+               Folder() + "show.sh\nABC-" + a.substr(4) + "\n" + b + "\n" + c.substr(0, 53) + "\n", 0);
+}
+
 TEST_F(ExceptionsTest, SubProgramExitStatusIsPassedOn)
 {
     for (std::string status : {"0", "1", "2", "7", "255"}) {
