@@ -1,0 +1,63 @@
+# Installation of the program, its manual page and the example setups, and
+# the Debian package of the same files (cpack -G DEB).
+include(GNUInstallDirs)
+
+install(TARGETS bbspg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Debian keeps manual pages compressed with gzip -9n (no name, no time stamp,
+# so the package is the same on every build); man reads them so everywhere.
+set(BBSPG_MANUAL_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/man/bbspg.1)
+find_program(BBSPG_GZIP gzip)
+if(BBSPG_GZIP)
+    set(BBSPG_MANUAL ${CMAKE_CURRENT_BINARY_DIR}/man/bbspg.1.gz)
+    add_custom_command(OUTPUT ${BBSPG_MANUAL}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+        COMMAND ${BBSPG_GZIP} -9 -n -c ${BBSPG_MANUAL_SOURCE} > ${BBSPG_MANUAL}
+        DEPENDS ${BBSPG_MANUAL_SOURCE}
+        COMMENT "Compressing the manual page bbspg.1")
+else()
+    set(BBSPG_MANUAL ${BBSPG_MANUAL_SOURCE})
+endif()
+add_custom_target(manual ALL DEPENDS ${BBSPG_MANUAL})
+install(FILES ${BBSPG_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The README and the example setups, with their CR LF line ends kept.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+                          GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    PATTERN .gitattributes EXCLUDE
+    PATTERN *.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+                             GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The Debian package: cpack -G DEB in the build folder.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME bbspg)
+set(CPACK_PACKAGE_VENDOR "bbspg developers")
+set(CPACK_PACKAGE_CONTACT "bbspg developers <bbspg@localhost>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multipurpose external program (PG) for packet-radio BBSs")
+set(CPACK_PACKAGE_DESCRIPTION
+"bbspg is an external program, a PG, that a packet-radio bulletin-board
+system on Linux, such as the FBB BBS or LinBPQ, starts once for each
+connected caller. Copied or linked under the name of each program the BBS
+calls, it reads a configuration file of that name and either shows the
+caller one section of a text file, chosen by the caller's language in the
+BBS user file INF.SYS, or writes the lines of a command file back to the
+BBS as commands, with the caller's values filled in. A table of callsign
+exceptions can divert single callers to a sub-program, a fixed line of
+text or a fixed command line.
+
+It is one statically linked executable that allocates no memory at run
+time and never writes a file. The manual page bbspg(1) describes its files
+and exit statuses; example setups are in /usr/share/doc/bbspg/examples.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Linked statically: the package depends on nothing.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

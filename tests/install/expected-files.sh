@@ -1,0 +1,36 @@
+# Shared by the install and package tests: what an installation holds.
+#   expected_files SOURCE_DIR   prints the installed paths, relative to the
+#                               prefix, one a line, sorted
+#   fail MESSAGE...             reports a failed check and ends the test
+#   check_banner PROGRAM        runs PROGRAM with no argument and checks the
+#                               exact bytes of its banner and its status 0
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+expected_files() {
+    {
+        echo bin/bbspg
+        echo share/man/man1/bbspg.1.gz
+        echo share/doc/bbspg/README.md
+        (cd "$1/examples" && find . -type f ! -name .gitattributes) |
+            sed 's|^\./|share/doc/bbspg/examples/|'
+    } | LC_ALL=C sort
+}
+
+check_banner() {
+    expected=$(mktemp)
+    actual=$(mktemp)
+    printf '\r\n\r\nMultipurpose PG for FBB BBS\r\n\r\n------------------------------------\r\n' >"$expected"
+    status=0
+    "$1" </dev/null >"$actual" || status=$?
+    if ! cmp -s "$expected" "$actual"; then
+        od -c "$actual" | head -20
+        rm -f "$expected" "$actual"
+        fail "$1 without arguments does not write the banner"
+    fi
+    rm -f "$expected" "$actual"
+    [ "$status" -eq 0 ] || fail "$1 without arguments ends with status $status, not 0"
+}

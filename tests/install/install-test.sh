@@ -1,0 +1,59 @@
+#!/bin/sh
+# Installs the build into a temporary prefix with cmake --install and checks
+# what lands there: exactly the program, the manual page, the README and the
+# example setups, the examples byte for byte (CR LF kept) and runnable from
+# their installed place with the installed program.
+#   install-test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
+set -eu
+cmake=$1 build=$2 source=$3 version=$4
+. "$(dirname "$0")/expected-files.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "cmake --install failed"; }
+
+# Exactly the expected files, nothing more and nothing less.
+expected_files "$source" >"$work/expected"
+(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed"
+diff "$work/expected" "$work/installed" ||
+    fail "the installed files differ from the expected ones (- missing, + extra)"
+
+# The program runs from its installed place.
+[ -x "$prefix/bin/bbspg" ] || fail "bin/bbspg is not executable"
+check_banner "$prefix/bin/bbspg"
+
+# The manual page is the project's, compressed as Debian keeps them, and names
+# the project's version.
+manual=$prefix/share/man/man1/bbspg.1.gz
+gzip -t "$manual" || fail "the installed manual page is no valid gzip file"
+gzip -dc "$manual" | cmp -s - "$source/man/bbspg.1" ||
+    fail "the installed manual page is not man/bbspg.1"
+grep -q "^\.TH BBSPG 1 [0-9-]* \"bbspg $version\"" "$source/man/bbspg.1" ||
+    fail "the .TH line of man/bbspg.1 does not name version $version"
+
+# The README and the examples, byte for byte; only the scripts executable.
+cmp -s "$source/README.md" "$prefix/share/doc/bbspg/README.md" ||
+    fail "the installed README differs from README.md"
+(cd "$source/examples" && find . -type f ! -name .gitattributes | sed "s|^\./||") | while read -r file; do
+    installed=$prefix/share/doc/bbspg/examples/$file
+    cmp -s "$source/examples/$file" "$installed" ||
+        fail "examples/$file changed on the way (CR LF line ends lost?)"
+    case $file in
+    *.sh) [ -x "$installed" ] || fail "examples/$file is installed without execute permission" ;;
+    *) [ ! -x "$installed" ] || fail "examples/$file is installed executable" ;;
+    esac
+done
+
+# The installed examples, run with the installed program, show what the ones
+# in the source tree show with the built program.
+sh "$source/examples/run.sh" "$build/bbspg" >"$work/from-source" 2>&1 ||
+    { cat "$work/from-source"; fail "examples/run.sh fails in the source tree"; }
+sh "$prefix/share/doc/bbspg/examples/run.sh" "$prefix/bin/bbspg" >"$work/from-prefix" 2>&1 ||
+    { cat "$work/from-prefix"; fail "the installed examples/run.sh fails"; }
+diff "$work/from-source" "$work/from-prefix" ||
+    fail "the installed examples behave differently from the source ones"
+
+echo "installed into a temporary prefix: $(wc -l <"$work/installed") files as expected"

@@ -1,0 +1,75 @@
+#!/bin/sh
+# Builds the Debian package with cpack -G DEB into a temporary folder and
+# checks it with dpkg-deb: its control fields, the files it holds with their
+# owners and modes, and that the program and the manual page it unpacks are
+# the real ones. Skips (status 77) where dpkg-deb is missing.
+#   package-test.sh CPACK BUILD_DIR SOURCE_DIR VERSION
+set -eu
+cpack=$1 build=$2 source=$3 version=$4
+. "$(dirname "$0")/expected-files.sh"
+
+if ! command -v dpkg-deb >/dev/null 2>&1; then
+    echo "SKIPPED: dpkg-deb is not installed (it comes with dpkg)"
+    exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
+set -- "$work"/out/*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || { cat "$work/cpack.log"; fail "cpack made no single .deb file"; }
+deb=$1
+architecture=$(dpkg --print-architecture 2>/dev/null || dpkg-deb -f "$deb" Architecture)
+[ "$(basename "$deb")" = "bbspg_${version}_${architecture}.deb" ] ||
+    fail "the package file is named $(basename "$deb"), not bbspg_${version}_${architecture}.deb"
+
+# The control fields.
+field() {
+    dpkg-deb -f "$deb" "$1"
+}
+[ "$(field Package)" = bbspg ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = hamradio ] || fail "Section is '$(field Section)', not hamradio"
+[ "$(field Priority)" = optional ] || fail "Priority is '$(field Priority)', not optional"
+field Maintainer | grep -q '^[^<]* <[^>]*@[^>]*>$' ||
+    fail "Maintainer '$(field Maintainer)' is not of the form 'Name <address>'"
+# The program is linked statically: the package needs nothing.
+[ -z "$(field Depends)" ] || fail "the package depends on '$(field Depends)'"
+# A one-line summary, then a long description of several lines.
+field Description >"$work/description"
+[ "$(sed -n 1p "$work/description")" = "multipurpose external program (PG) for packet-radio BBSs" ] ||
+    fail "the summary is '$(sed -n 1p "$work/description")'"
+[ "$(wc -l <"$work/description")" -ge 5 ] || fail "the long description is missing or short"
+
+# The files: the same as a cmake --install, under /usr, owned by root, with
+# the program and the scripts executable and everything else not.
+dpkg-deb -c "$deb" >"$work/contents"
+awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' "$work/contents" | LC_ALL=C sort >"$work/packaged"
+expected_files "$source" >"$work/expected"
+diff "$work/expected" "$work/packaged" ||
+    fail "the packaged files differ from the expected ones (- missing, + extra)"
+awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$work/contents" ||
+    fail "files in the package are not owned by root/root"
+awk '$1 ~ /^-/ && $6 ~ /(\/usr\/bin\/bbspg|\.sh)$/ && $1 != "-rwxr-xr-x" { print; bad = 1 }
+     $1 ~ /^-/ && $6 !~ /(\/usr\/bin\/bbspg|\.sh)$/ && $1 != "-rw-r--r--" { print; bad = 1 }
+     $1 ~ /^d/ && $1 != "drwxr-xr-x" { print; bad = 1 }
+     END { exit bad }' "$work/contents" ||
+    fail "files in the package have wrong modes"
+
+# What it unpacks: a working program, stripped as Debian ships programs, and
+# the project's manual page.
+dpkg-deb -x "$deb" "$work/root"
+check_banner "$work/root/usr/bin/bbspg"
+if command -v file >/dev/null 2>&1; then
+    file "$work/root/usr/bin/bbspg" | grep -q 'statically linked' ||
+        fail "the packaged program is not statically linked: $(file "$work/root/usr/bin/bbspg")"
+    file "$work/root/usr/bin/bbspg" | grep -q ', stripped' ||
+        fail "the packaged program is not stripped: $(file "$work/root/usr/bin/bbspg")"
+fi
+gzip -dc "$work/root/usr/share/man/man1/bbspg.1.gz" | cmp -s - "$source/man/bbspg.1" ||
+    fail "the packaged manual page is not man/bbspg.1"
+
+echo "built $(basename "$deb"): $(wc -l <"$work/packaged") files, $(wc -c <"$deb") bytes"
