@@ -1,0 +1,7 @@
+/* The benchmark's floor: a static program that writes one line and exits. */
+#include <unistd.h>
+
+int main(void)
+{
+    return write(1, "ok\r\n", 4) == 4 ? 0 : 1;
+}
