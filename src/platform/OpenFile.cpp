@@ -49,8 +49,16 @@ int OpenInputFile(const Text255 &prefix, const char *fixedName, OpenedFile &file
 {
     Text255 name = JoinName(prefix, fixedName, false);
     int err = TryOpen(name, file);
-    if (err == ENOENT && TryOpen(JoinName(prefix, fixedName, true), file) == 0)
-        return 0;
+    if (err == ENOENT) {
+        // A lower-case file that exists but cannot be read is what the
+        // sysop has to mend, not the missing upper-case name.
+        Text255 lowerName = JoinName(prefix, fixedName, true);
+        int lowerErr = TryOpen(lowerName, file);
+        if (lowerErr != ENOENT) {
+            err = lowerErr;
+            name = lowerName;
+        }
+    }
     if (err == 0)
         return 0;
     char path[FileNameSize];

@@ -14,7 +14,8 @@ struct OpenedFile {
 // Opens prefix + fixedName, or, when no such file exists, prefix + fixedName
 // in lower case. Anything that is not a regular file (a folder, a FIFO, a
 // device) is refused as access denied, so that no read can block or run on
-// for ever. Returns 0, or the error number of the first name's failure.
+// for ever. Returns 0, or the error number of the failure: that of the
+// lower-case name when a file of that name exists, else that of the first.
 int OpenInputFile(const Text255 &prefix, const char *fixedName, OpenedFile &file);
 
 void CloseInputFile(OpenedFile &file);

@@ -2,7 +2,8 @@
 #pragma once
 
 // Sets the process up as the rest of the program expects it: a write to a
-// closed pipe fails instead of killing the program.
+// closed pipe or beyond the file-size limit fails instead of killing the
+// program, and a sub-program's end can be waited for.
 void StartProcess();
 
 // Writes the pending output (a failure there gives the runtime error report)

@@ -62,12 +62,14 @@ int RunProgramFile(const Text255 &path, const Text255 &commandText, int &exitSta
     int count = SplitAtSpaces(words, argv + 1, MostWords);
     argv[count + 1] = nullptr;
 
-    // This program ignores SIGPIPE; the sub-program gets the default back.
+    // This program ignores SIGPIPE and SIGXFSZ; the sub-program gets the
+    // defaults back.
     posix_spawnattr_t attributes;
     sigset_t defaults;
     posix_spawnattr_init(&attributes);
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 

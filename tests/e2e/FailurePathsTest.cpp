@@ -1,0 +1,620 @@
+// Failures that real files, descriptors and limits produce, end to end: each
+// input file missing, unreadable or replaced by something that is not a
+// regular file, reads that fail after the open, standard output that cannot
+// be written, hostile content and arguments, and a fixture folder that no
+// run changes.
+#include "RunCase.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+namespace {
+
+std::string Report(int number, int file, int operation)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", number, file, operation);
+    return line;
+}
+
+const std::string Banner =
+    CrLf({"", "", "Multipurpose PG for FBB BBS", "", "------------------------------------"});
+const std::string NoConfiguration = CrLf({"Error !!! Cannot find configuration file !!!"});
+const std::string NoUserFile =
+    CrLf({"Error !!! Cannot find INF.SYS file !!!", "Please check PG Vantrel configuration file"});
+const std::string TooMany = CrLf({"You cannot set more than 20 exceptions !!!"});
+
+std::string RunModeMessage(int value)
+{
+    return CrLf({"Error in configuration file !!!",
+                 "Parameter number 2 has been set to " + std::to_string(value) +
+                     " but it can really only be set to 1 or 2"});
+}
+
+const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "0", "ALL"};
+
+bool FindProgram(const std::string &path)
+{
+    return access(path.c_str(), X_OK) == 0;
+}
+
+// What stands in place of an input file.
+enum class Stand {
+    Missing,
+    Folder,
+    Fifo,
+    DevZero,
+    Socket,
+    LinkLoop,
+    ProcSelfMem,  // opens as a regular file; its first page cannot be read
+    LowerCaseFolder,
+};
+
+const char *StandName(Stand stand)
+{
+    switch (stand) {
+    case Stand::Missing:
+        return "missing";
+    case Stand::Folder:
+        return "folder";
+    case Stand::Fifo:
+        return "FIFO";
+    case Stand::DevZero:
+        return "/dev/zero";
+    case Stand::Socket:
+        return "socket";
+    case Stand::LinkLoop:
+        return "symbolic link loop";
+    case Stand::ProcSelfMem:
+        return "/proc/self/mem";
+    case Stand::LowerCaseFolder:
+        return "upper-case name missing, lower-case name a folder";
+    }
+    return "";
+}
+
+// The second name tried: the fixed part in lower case ("PG.cmd", "inf.sys").
+std::string LowerCaseName(const std::string &name)
+{
+    std::string lower = name;
+    std::size_t fixed = name == "INF.SYS" ? 0 : name.find('.');
+    for (std::size_t i = fixed; i < lower.size(); ++i)
+        lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i])));
+    return lower;
+}
+
+class FailurePathsTest : public ProgramTest {
+protected:
+    // A setup in which every file is in place: RunMode 1 shows "Hello",
+    // RunMode 2 relays "CMD ALL".
+    void WriteGoodFiles(const std::string &runMode)
+    {
+        Write("PG.CFG", ConfigText(Folder(), Folder(), runMode, "0"));
+        Write("PG.CMD", CrLf({"CMD &1"}));
+        Write("PG.TXT", CrLf({"@@ 1", "Hello"}));
+        Write("INF.SYS", UserRecord("I7ABC", 0));
+    }
+
+    // Puts stand in place of the file name; returns a descriptor to close
+    // after the run (the listening socket), or -1.
+    int Replace(const std::string &name, Stand stand)
+    {
+        std::string path = InFolder(name);
+        std::filesystem::remove(path);
+        switch (stand) {
+        case Stand::Missing:
+            return -1;
+        case Stand::Folder:
+            EXPECT_EQ(mkdir(path.c_str(), 0755), 0);
+            return -1;
+        case Stand::Fifo:
+            EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+            return -1;
+        case Stand::DevZero:
+            std::filesystem::create_symlink("/dev/zero", path);
+            return -1;
+        case Stand::LinkLoop:
+            std::filesystem::create_symlink(name, path);
+            return -1;
+        case Stand::ProcSelfMem:
+            std::filesystem::create_symlink("/proc/self/mem", path);
+            return -1;
+        case Stand::LowerCaseFolder: {
+            EXPECT_EQ(mkdir(InFolder(LowerCaseName(name)).c_str(), 0755), 0);
+            return -1;
+        }
+        case Stand::Socket: {
+            int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+            struct sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            EXPECT_LT(path.size(), sizeof address.sun_path);
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+            EXPECT_EQ(bind(listener, reinterpret_cast<struct sockaddr *>(&address), sizeof address), 0);
+            EXPECT_EQ(listen(listener, 1), 0);
+            return listener;
+        }
+        }
+        return -1;
+    }
+
+    // Runs with a short time limit: a run that blocks on a file fails.
+    RunResult RunQuickly(const std::vector<std::string> &arguments, RunOptions options = {}) const
+    {
+        options.TimeoutSeconds = 5;
+        return Run(arguments, options);
+    }
+};
+
+TEST_F(FailurePathsTest, EveryInputFileInEveryBadState)
+{
+    struct Case {
+        std::string File;
+        std::string RunMode;
+        Stand What;
+        std::string Output;
+        int Status;
+    };
+    std::vector<Case> cases;
+    for (Stand stand : {Stand::Missing, Stand::Folder, Stand::Fifo, Stand::DevZero, Stand::Socket,
+                        Stand::LinkLoop, Stand::LowerCaseFolder})
+        cases.push_back({"PG.CFG", "2", stand, NoConfiguration, 0});
+    cases.push_back({"PG.CFG", "2", Stand::ProcSelfMem, Report(161, 1, 2), 161});
+    for (Stand stand : {Stand::Missing, Stand::Folder, Stand::Fifo, Stand::DevZero, Stand::Socket,
+                        Stand::LinkLoop, Stand::LowerCaseFolder, Stand::ProcSelfMem})
+        cases.push_back({"INF.SYS", "1", stand, stand == Stand::ProcSelfMem ? Report(161, 4, 3) : NoUserFile,
+                         stand == Stand::ProcSelfMem ? 161 : 0});
+    struct Numbered {
+        Stand What;
+        int Number;
+        int Operation;
+    };
+    for (Numbered n : std::vector<Numbered>{{Stand::Missing, 2, 1},
+                                            {Stand::Folder, 5, 1},
+                                            {Stand::Fifo, 5, 1},
+                                            {Stand::DevZero, 5, 1},
+                                            {Stand::Socket, 5, 1},
+                                            {Stand::LinkLoop, 3, 1},
+                                            {Stand::LowerCaseFolder, 5, 1},
+                                            {Stand::ProcSelfMem, 161, 2}}) {
+        cases.push_back({"PG.CMD", "2", n.What, Report(n.Number, 2, n.Operation), n.Number});
+        cases.push_back({"PG.TXT", "1", n.What, Report(n.Number, 3, n.Operation), n.Number});
+    }
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File + ": " + StandName(c.What));
+        WriteGoodFiles(c.RunMode);
+        int keep = Replace(c.File, c.What);
+        EXPECT_RUN(RunQuickly(Caller), c.Output, c.Status);
+        if (keep >= 0)
+            close(keep);
+        std::filesystem::remove_all(InFolder(c.File));
+        std::filesystem::remove_all(InFolder(LowerCaseName(c.File)));
+    }
+}
+
+TEST_F(FailurePathsTest, FolderOfAFileMissingOrNoFolder)
+{
+    WriteGoodFiles("1");
+    RunOptions elsewhere;
+    elsewhere.Argv0 = InFolder("gone/PG.EXE");
+    EXPECT_RUN(RunQuickly(Caller, elsewhere), NoConfiguration, 0);
+    for (const std::string &systemDir : {Folder() + "gone/", Folder() + "PG.CMD/"}) {
+        SCOPED_TRACE(systemDir);
+        Write("PG.CFG", ConfigText(systemDir, Folder(), "1", "0"));
+        EXPECT_RUN(RunQuickly(Caller), NoUserFile, 0);
+    }
+}
+
+// Permission bits do not stop root: as root the program is run as the
+// unprivileged user "nobody" through setpriv.
+TEST_F(FailurePathsTest, UnreadableFilesAndFolders)
+{
+    const std::string setpriv = "/usr/bin/setpriv";
+    bool asRoot = geteuid() == 0;
+    if (asRoot && !FindProgram(setpriv))
+        GTEST_SKIP() << "running as root and setpriv is missing: permission bits cannot be tested";
+    auto runAsUser = [&](const std::vector<std::string> &arguments) {
+        if (!asRoot)
+            return RunQuickly(arguments);
+        std::vector<std::string> words = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                          program_};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        RunOptions options;
+        options.TimeoutSeconds = 5;
+        return RunProgramFile(setpriv, words, options);
+    };
+    ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+    RunResult banner = runAsUser({"A"});
+    if (banner.Output != Banner)
+        GTEST_SKIP() << "the unprivileged user cannot run " << BBSPG_EXECUTABLE
+                     << " (status " << banner.Status << "): permission bits cannot be tested";
+
+    struct Case {
+        std::string File;
+        std::string RunMode;
+        std::string Output;
+        int Status;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"PG.CFG", "2", NoConfiguration, 0},
+             {"PG.CMD", "2", Report(5, 2, 1), 5},
+             {"PG.TXT", "1", Report(5, 3, 1), 5},
+             {"INF.SYS", "1", NoUserFile, 0},
+         }) {
+        SCOPED_TRACE(c.File);
+        WriteGoodFiles(c.RunMode);
+        for (const char *name : {"PG.CFG", "PG.CMD", "PG.TXT", "INF.SYS"})
+            ASSERT_EQ(chmod(InFolder(name).c_str(), 0644), 0);
+        ASSERT_EQ(chmod(InFolder(c.File).c_str(), 0), 0);
+        EXPECT_RUN(runAsUser(Caller), c.Output, c.Status);
+    }
+
+    // INF.SYS in a folder that may not be searched.
+    WriteGoodFiles("1");
+    ASSERT_EQ(mkdir(InFolder("locked").c_str(), 0700), 0);
+    Write("locked/INF.SYS", UserRecord("I7ABC", 0));
+    Write("PG.CFG", ConfigText(Folder() + "locked/", Folder(), "1", "0"));
+    for (const char *name : {"PG.CFG", "PG.CMD", "PG.TXT"})
+        ASSERT_EQ(chmod(InFolder(name).c_str(), 0644), 0);
+    ASSERT_EQ(chmod(InFolder("locked").c_str(), asRoot ? 0700 : 0), 0);
+    EXPECT_RUN(runAsUser(Caller), NoUserFile, 0);
+    ASSERT_EQ(chmod(InFolder("locked").c_str(), 0700), 0);
+}
+
+// An output big enough for several writes of the output buffer.
+std::string LongCommandFile(std::string &relayed)
+{
+    std::string file;
+    for (int i = 0; i < 3000; ++i)
+        file += "LINE " + std::to_string(i) + " " + std::string(90, 'x') + "\r\n";
+    relayed = file;
+    return file;
+}
+
+TEST_F(FailurePathsTest, StandardOutputOnAFullDevice)
+{
+    int full = open("/dev/full", O_WRONLY);
+    if (full < 0)
+        GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        std::string Name;
+        std::vector<std::string> Arguments;
+        std::string CommandFile;  // empty: none
+        int Status;
+    };
+    std::string relayed;
+    for (const Case &c : std::vector<Case>{
+             {"banner", {"A"}, CrLf({"CMD"}), 101},
+             {"configuration message", Caller, "", 101},
+             {"relay", Caller, CrLf({"CMD"}), 101},
+             {"long relay", Caller, LongCommandFile(relayed), 101},
+             // The report cannot be written either: the status is the number
+             // of the error being reported.
+             {"missing command file", Caller, "", 2},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Write("PG.CFG", c.Name == "configuration message" ? ConfigText("./", "./", "7", "0")
+                                                          : ConfigText("./", "./", "2", "0"));
+        std::filesystem::remove(InFolder("PG.CMD"));
+        if (!c.CommandFile.empty())
+            Write("PG.CMD", c.CommandFile);
+        RunOptions options;
+        options.StdoutDescriptor = full;
+        EXPECT_RUN(RunQuickly(c.Arguments, options), "", c.Status);
+    }
+    close(full);
+}
+
+TEST_F(FailurePathsTest, StandardOutputClosedOrAPipeWithoutReader)
+{
+    Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+    Write("PG.CMD", CrLf({"CMD"}));
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    RunOptions pipe;
+    pipe.StdoutDescriptor = ends[1];
+    // Not killed by SIGPIPE: the write fails and the status says so.
+    EXPECT_RUN(RunQuickly(Caller, pipe), "", 101);
+    close(ends[1]);
+
+    RunOptions closed;
+    closed.CloseStdout = true;
+    EXPECT_RUN(RunQuickly(Caller, closed), "", 101);
+    EXPECT_RUN(RunQuickly({"A"}, closed), "", 101);
+    // Descriptor 1 is then the first file the program opens, read-only, so no
+    // write can reach a file.
+    std::filesystem::remove(InFolder("PG.CMD"));
+    EXPECT_RUN(RunQuickly(Caller, closed), "", 2);
+    EXPECT_EQ(ReadFile(InFolder("PG.CFG")), ConfigText("./", "./", "2", "0"));
+}
+
+TEST_F(FailurePathsTest, OutputWrittenBeforeAFailureStaysWritten)
+{
+    std::string relayed;
+    Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+    Write("PG.CMD", LongCommandFile(relayed));
+
+    // The reader takes the first 64 KiB and goes away. The program must not
+    // inherit the reading end.
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    std::string taken;
+    std::thread reader([&] {
+        char buffer[4096];
+        while (taken.size() < 65536) {
+            ssize_t got = read(ends[0], buffer, std::min<std::size_t>(sizeof buffer, 65536 - taken.size()));
+            if (got <= 0)
+                break;
+            taken.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(ends[0]);
+    });
+    RunOptions pipe;
+    pipe.StdoutDescriptor = ends[1];
+    RunResult result = RunQuickly(Caller, pipe);
+    close(ends[1]);
+    reader.join();
+    EXPECT_RUN(result, "", 101);
+    EXPECT_EQ(taken.size(), 65536u);
+    EXPECT_EQ(taken, relayed.substr(0, taken.size()));
+
+    // A file-size limit on the output file: no death by SIGXFSZ, and the
+    // file holds what fitted.
+    const std::string prlimit = "/usr/bin/prlimit";
+    if (!FindProgram(prlimit))
+        GTEST_SKIP() << "prlimit is missing: the file-size limit is not tested";
+    std::string outputPath = InFolder("output");
+    int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(output, 0);
+    std::vector<std::string> words = {"--fsize=100000", "--", program_};
+    words.insert(words.end(), Caller.begin(), Caller.end());
+    RunOptions limited;
+    limited.StdoutDescriptor = output;
+    limited.TimeoutSeconds = 5;
+    EXPECT_RUN(RunProgramFile(prlimit, words, limited), "", 101);
+    close(output);
+    std::string written = ReadFile(outputPath);
+    EXPECT_GE(written.size(), 65536u);
+    EXPECT_EQ(written, relayed.substr(0, written.size()));
+}
+
+TEST_F(FailurePathsTest, SubProgramStatusSurvivesAnIgnoredSigchld)
+{
+    // A BBS that ignores SIGCHLD passes that on; the kernel would then reap
+    // the sub-program itself and leave no status to wait for.
+    const std::string env = "/usr/bin/env";
+    if (!FindProgram(env))
+        GTEST_SKIP() << "env is missing";
+    Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"I7ABC 0 0 sub"}));
+    Write("sub", "#!/bin/sh\nexit 7\n");
+    ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
+    std::vector<std::string> words = {"--ignore-signal=CHLD", program_};
+    words.insert(words.end(), Caller.begin(), Caller.end());
+    RunResult probe = RunProgramFile(env, {"--ignore-signal=CHLD", "true"});
+    if (probe.Status != 0)
+        GTEST_SKIP() << "env cannot start a program with SIGCHLD ignored";
+    EXPECT_RUN(RunProgramFile(env, words), "", 7);
+}
+
+TEST_F(FailurePathsTest, HostileFileContent)
+{
+    struct Case {
+        std::string Name;
+        std::string RunMode;
+        std::string Config;   // empty: the usual one
+        std::string File;     // the command file (RunMode 2) or section text (RunMode 1)
+        std::string Output;
+        int Status;
+    };
+    const std::string longLine(100000, 'L');
+    std::string tenThousand = CrLf({"./", "./", "2", "0"});
+    for (int i = 0; i < 10000; ++i)
+        tenThousand += "X" + std::to_string(i) + " 1 0 text\r\n";
+    tenThousand += "-----\r\n";
+    const std::string nulAndFf("A\0B\xff\xfe\r\n", 7);
+    for (const Case &c : std::vector<Case>{
+             {"NUL and 0xFF in the command file", "2", "", nulAndFf, nulAndFf, 3},
+             {"NUL and 0xFF in a section", "1", "", "@@ 1\r\n" + nulAndFf, nulAndFf, 0},
+             {"NUL in a header line", "1", "", std::string("@@ \0" "1\r\nX\r\n@@ 1\r\nY\r\n", 19), CrLf({"Y"}), 0},
+             {"line of 100,000 characters in the command file", "2", "", longLine + "\r\nnext\r\n",
+              CrLf({longLine.substr(0, 255), "next"}), 3},
+             {"line of 100,000 characters in a section", "1", "", "@@ 1\r\n" + longLine + "\r\nnext\r\n",
+              CrLf({longLine.substr(0, 255), "next"}), 0},
+             {"header of 100,000 characters", "1", "", "@@ " + longLine + " 1\r\nX\r\n@@ 1\r\nY\r\n",
+              CrLf({"Y"}), 0},
+             {"command file of 100,000 characters and no line end", "2", "", longLine,
+              CrLf({longLine.substr(0, 255)}), 3},
+             {"section text of only Ctrl-Z", "1", "", "\x1a", "", 0},
+             {"section text of Ctrl-Z bytes", "1", "", std::string(70000, '\x1a'), "", 0},
+             {"configuration of only Ctrl-Z", "2", "\x1a", CrLf({"CMD"}), RunModeMessage(0), 0},
+             {"configuration of 10,000 exception lines", "2", tenThousand, CrLf({"CMD"}), TooMany, 0},
+             {"value line of 100,000 characters", "2", CrLf({longLine, "./", "2", "0", "-----"}),
+              CrLf({"CMD"}), CrLf({"CMD"}), 3},
+             {"configuration with NUL bytes in SystemDir", "1",
+              ConfigText(std::string("./\0x/", 5), "./", "1", "0"), CrLf({"@@ 1", "X"}), NoUserFile, 0},
+             {"configuration of 0xFF bytes", "2", std::string(1000, '\xff'), CrLf({"CMD"}), RunModeMessage(0), 0},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Write("PG.CFG", c.Config.empty() ? ConfigText(Folder(), Folder(), c.RunMode, "0") : c.Config);
+        Write(c.RunMode == "2" ? "PG.CMD" : "PG.TXT", c.File);
+        Write("INF.SYS", UserRecord("I7ABC", 0));
+        EXPECT_RUN(RunQuickly({"I7ABC-1", "5", "0", "0"}), c.Output, c.Status);
+    }
+}
+
+TEST_F(FailurePathsTest, NumbersAtAndBeyondTheirLimits)
+{
+    struct Case {
+        std::string RunMode;
+        std::string Output;
+    };
+    const std::string relayed = CrLf({"CMD"});
+    for (const Case &c : std::vector<Case>{
+             {"2", relayed},
+             {"258", relayed},
+             {"65538", relayed},        // wraps to 16 bits: 2
+             {"-254", relayed},         // 65282 modulo 256
+             {"$FFFFFF02", relayed},    // 32 bits, low 16 bits $FF02
+             {"$0000000002", relayed},  // leading zeros do not count
+             {"2147483647", RunModeMessage(255)},
+             {"2147483648", RunModeMessage(0)},
+             {"-2147483648", RunModeMessage(0)},
+             {"-2147483649", RunModeMessage(0)},
+             {"$100000002", RunModeMessage(0)},
+             {"99999999999999999999", RunModeMessage(0)},
+             {"+2", relayed},
+             {"++2", RunModeMessage(0)},
+         }) {
+        SCOPED_TRACE(c.RunMode);
+        Write("PG.CFG", ConfigText("./", "./", c.RunMode, "0"));
+        Write("PG.CMD", relayed);
+        EXPECT_RUN(RunQuickly(Caller), c.Output, c.Output == relayed ? 3 : 0);
+    }
+
+    // Record numbers: 16 bits, and a negative one reads no record.
+    Write("PG.CFG", ConfigText(Folder(), "./", "1", "0"));
+    Write("PG.TXT", CrLf({"@@ 1", "first", "@@ 2", "second"}));
+    Write("INF.SYS", UserRecord("I7ABC", 0) + UserRecord("I7ABD", 1));
+    struct Record {
+        std::string Number;
+        std::string Output;
+        int Status;
+    };
+    for (const Record &r : std::vector<Record>{
+             {"1", CrLf({"second"}), 0},
+             {"2", Report(100, 4, 3), 100},
+             {"32767", Report(100, 4, 3), 100},
+             {"32768", Report(100, 4, 3), 100},
+             {"65535", Report(100, 4, 3), 100},
+             {"65536", CrLf({"first"}), 0},
+             {"65537", CrLf({"second"}), 0},
+             {"$FFFF", Report(100, 4, 3), 100},
+             {"-1", Report(100, 4, 3), 100},
+             {"-65535", CrLf({"second"}), 0},
+             {"2147483648", CrLf({"first"}), 0},
+         }) {
+        SCOPED_TRACE("record " + r.Number);
+        EXPECT_RUN(RunQuickly({"I7ABC-1", "5", "0", r.Number}), r.Output, r.Status);
+    }
+}
+
+TEST_F(FailurePathsTest, HostileArguments)
+{
+    Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"IK7ABC 0 0 sub"}));
+    Write("PG.CMD", CrLf({"[&1|&5]"}));
+    Write("sub", "#!/bin/sh\nprintf '%s|' \"$@\"\n");
+    ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
+
+    // A callsign of 255 characters fills the whole command text of the
+    // sub-program, which then gets that one word.
+    std::string call255 = "IK7ABC-" + std::string(248, 'Z');
+    EXPECT_RUN(RunQuickly({call255, "5", "0", "0"}), call255 + "|", 0);
+    std::string call300 = "IK7ABC-" + std::string(293, 'Z');
+    EXPECT_RUN(RunQuickly({call300, "5", "0", "0"}), call300.substr(0, 255) + "|", 0);
+
+    // Five thousand words of 255 characters: nine are kept.
+    Write("PG.CMD", CrLf({"&1", "&5"}));
+    std::vector<std::string> many = {"I7ABC-1", "5", "0", "0"};
+    for (int i = 0; i < 5000; ++i)
+        many.push_back(std::string(255, static_cast<char>('a' + i % 26)));
+    EXPECT_RUN(RunQuickly(many), CrLf({many[4], many[8]}), 3);
+
+    // Every control character separates, and a byte of 255 does not.
+    Write("PG.CMD", CrLf({"[&1|&5]"}));
+    std::string controls;
+    for (int c = 1; c <= 32; ++c)
+        controls += static_cast<char>(c);
+    EXPECT_RUN(RunQuickly({controls + "I7ABC-1" + controls + "5 0 0" + controls + "\xff" + controls + "x\x7f"}),
+               "[\xff|]\r\n", 3);
+}
+
+TEST_F(FailurePathsTest, EmptyArgumentVectorGivesTheBanner)
+{
+    // Started with no argv[0] at all, the program still finds itself (or
+    // not) and writes its banner.
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        char *argv[] = {nullptr};
+        char *envp[] = {nullptr};
+        execve(program_.c_str(), argv, envp);
+        _exit(127);
+    }
+    close(out[1]);
+    std::string output;
+    char buffer[512];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(output, Banner);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Every entry of the folder: its type, mode, size, time and bytes.
+std::map<std::string, std::string> Snapshot(const std::string &folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat status;
+        EXPECT_EQ(lstat(entry.path().c_str(), &status), 0);
+        std::string facts = std::to_string(status.st_mode) + " " + std::to_string(status.st_size) + " " +
+                            std::to_string(status.st_mtim.tv_sec) + "." +
+                            std::to_string(status.st_mtim.tv_nsec);
+        if (S_ISREG(status.st_mode))
+            facts += " " + ReadFile(entry.path());
+        entries[entry.path()] = facts;
+    }
+    return entries;
+}
+
+TEST_F(FailurePathsTest, NoRunChangesTheFixtureFolder)
+{
+    Write("PG.CMD", CrLf({"CMD &1"}));
+    Write("PG.TXT", CrLf({"@@ 1", "Hello"}));
+    Write("INF.SYS", UserRecord("I7ABC", 0));
+    Write("sub", "#!/bin/sh\nexit 4\n");
+    ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
+    const std::initializer_list<std::string_view> exceptions = {"SUB 0 0 sub", "TEXT 1 0 closed",
+                                                                 "CMD 2 0 PB &1", "PASS 3 0 x"};
+    struct Case {
+        std::string RunMode;
+        std::string Call;
+        std::string Output;
+        int Status;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"1", "I7ABC-1", CrLf({"Hello"}), 0},
+             {"2", "I7ABC-1", CrLf({"CMD ALL"}), 3},
+             {"1", "SUB-1", "", 4},
+             {"1", "TEXT-1", CrLf({"closed"}), 0},
+             {"1", "CMD-1", CrLf({"PB ALL"}), 3},
+             {"2", "PASS-1", CrLf({"CMD ALL"}), 3},
+             {"7", "I7ABC-1", RunModeMessage(7), 0},
+         }) {
+        SCOPED_TRACE(c.RunMode + " " + c.Call);
+        Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "0", exceptions));
+        std::map<std::string, std::string> before = Snapshot(Folder());
+        EXPECT_RUN(Run({c.Call, "5", "0", "0", "ALL"}), c.Output, c.Status);
+        EXPECT_RUN(Run({"A"}), Banner, 0);
+        EXPECT_EQ(Snapshot(Folder()), before);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Test build only: the seam of SystemCalls.h, linked in place of the real
+// one into bbspg_faulty, with one call made to fail on request.
+//
+// BBSPG_FAULT="N MODE [ERRNO]" counts every call through the seam from 1:
+//   transient   call N fails, every later call works;
+//   persistent  call N fails and so does every later call of the same kind
+//               (open, read, pread, write, spawn or wait);
+//   trace       nothing fails; every call is noted.
+// Call N fails with ERRNO when given, else with the usual error of its kind.
+// The program itself never writes to standard error, so the notes go there:
+// "open PATH", "read PATH", "pread PATH", "write 1", "spawn PATH", "wait"
+// for the failed call, and in trace mode "N " in front and the result behind.
+// No variable set: nothing fails, nothing is noted.
+#include "platform/SystemCalls.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+enum Kind { Open, Read, Pread, Write, Spawn, Wait, KindCount };
+
+const char *const KindNames[KindCount] = {"open", "read", "pread", "write", "spawn", "wait"};
+const int UsualErrors[KindCount] = {EMFILE, EIO, EIO, ENOSPC, ENOENT, ECHILD};
+
+struct Plan {
+    bool Loaded = false;
+    long Target = 0;  // 0: nothing fails
+    bool Persistent = false;
+    bool Trace = false;
+    int Error = 0;    // 0: the usual error of the kind
+};
+
+Plan ThePlan;
+long Calls = 0;
+int FailingError[KindCount];  // persistent failures from call N on
+
+constexpr int MostDescriptors = 64;
+char Paths[MostDescriptors][256];
+
+void LoadPlan()
+{
+    Plan &plan = ThePlan;
+    if (plan.Loaded)
+        return;
+    plan.Loaded = true;
+    const char *text = std::getenv("BBSPG_FAULT");
+    if (text == nullptr)
+        return;
+    char mode[16] = "";
+    int error = 0;
+    if (std::sscanf(text, "%ld %15s %d", &plan.Target, mode, &error) < 2)
+        return;
+    plan.Persistent = std::strcmp(mode, "persistent") == 0;
+    plan.Trace = std::strcmp(mode, "trace") == 0;
+    plan.Error = error;
+}
+
+void Note(const char *text)
+{
+    ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
+    (void)ignored;
+}
+
+const char *PathOf(int descriptor)
+{
+    if (descriptor < 0 || descriptor >= MostDescriptors)
+        return "?";
+    return Paths[descriptor];
+}
+
+// Counts the call; true when it is to fail, with errno set to the error.
+bool Fails(Kind kind, const char *what)
+{
+    LoadPlan();
+    const Plan &plan = ThePlan;
+    ++Calls;
+    if (plan.Trace)
+        return false;
+    if (Calls == plan.Target) {
+        char note[400];
+        std::snprintf(note, sizeof note, "%s %s\n", KindNames[kind], what);
+        Note(note);
+        errno = plan.Error != 0 ? plan.Error : UsualErrors[kind];
+        if (plan.Persistent)
+            FailingError[kind] = errno;
+        return true;
+    }
+    if (FailingError[kind] != 0) {
+        errno = FailingError[kind];
+        return true;
+    }
+    return false;
+}
+
+void Trace(Kind kind, const char *what, long result)
+{
+    if (!ThePlan.Trace)
+        return;
+    char note[400];
+    std::snprintf(note, sizeof note, "%ld %s %s %ld\n", Calls, KindNames[kind], what, result);
+    Note(note);
+}
+
+}  // namespace
+
+int SysOpen(const char *path, int flags)
+{
+    if (Fails(Open, path))
+        return -1;
+    int descriptor = open(path, flags);
+    if (descriptor >= 0 && descriptor < MostDescriptors)
+        std::snprintf(Paths[descriptor], sizeof Paths[descriptor], "%s", path);
+    Trace(Open, path, descriptor);
+    return descriptor;
+}
+
+ssize_t SysRead(int descriptor, void *buffer, size_t count)
+{
+    if (Fails(Read, PathOf(descriptor)))
+        return -1;
+    ssize_t got = read(descriptor, buffer, count);
+    Trace(Read, PathOf(descriptor), got);
+    return got;
+}
+
+ssize_t SysPread(int descriptor, void *buffer, size_t count, off_t offset)
+{
+    if (Fails(Pread, PathOf(descriptor)))
+        return -1;
+    ssize_t got = pread(descriptor, buffer, count, offset);
+    Trace(Pread, PathOf(descriptor), got);
+    return got;
+}
+
+ssize_t SysWrite(int descriptor, const void *buffer, size_t count)
+{
+    char what[16];
+    std::snprintf(what, sizeof what, "%d", descriptor);
+    if (Fails(Write, what))
+        return -1;
+    ssize_t written = write(descriptor, buffer, count);
+    Trace(Write, what, written);
+    return written;
+}
+
+int SysSpawn(pid_t *child, const char *path, const posix_spawnattr_t *attributes,
+             char *const argv[], char *const environment[])
+{
+    if (Fails(Spawn, path))
+        return errno;
+    int err = posix_spawn(child, path, nullptr, attributes, argv, environment);
+    Trace(Spawn, path, err);
+    return err;
+}
+
+pid_t SysWait(pid_t child, int *status)
+{
+    if (Fails(Wait, "child"))
+        return -1;
+    pid_t ended = waitpid(child, status, 0);
+    Trace(Wait, "child", ended);
+    return ended;
+}
