@@ -1,0 +1,44 @@
+#!/bin/sh
+# Runs the walkthrough of README.md as written, against an installation in a
+# temporary prefix instead of the Debian package, and checks that every
+# command shown with "$ " in front gives exactly the output shown below it.
+# The first block (building and installing the package) is left out; /usr
+# and /tmp/pg in the commands become the temporary prefix and folder.
+#   walkthrough-test.sh CMAKE BUILD_DIR SOURCE_DIR
+set -eu
+cmake=$1 build=$2 source=$3
+. "$(dirname "$0")/expected-files.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$cmake" --install "$build" --prefix "$work/usr" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "cmake --install failed"; }
+
+# The indented blocks of the section, each ended by a line "@@END".
+awk '/^## Walkthrough$/ { inside = 1; next }
+     inside && /^## / { exit }
+     inside && /^    / { if (blank && open) print ""; blank = 0; open = 1; print substr($0, 5); next }
+     inside && /^$/ { if (open) blank = 1; next }
+     inside { if (open) print "@@END"; open = 0; blank = 0 }
+     END { if (open) print "@@END" }' "$source/README.md" >"$work/blocks"
+[ -s "$work/blocks" ] || fail "README.md has no walkthrough"
+
+# A script that runs the blocks in order, and the output it must give: setup
+# blocks run quietly, each "$ " command behind a marker line.
+awk -v script="$work/script" -v expected="$work/expected" -v commands="$work/commands" '
+    /^@@END$/ { if (kind == "setup") print "} >/dev/null" >script; kind = ""; next }
+    kind == "" && /^\$ / { kind = "shown" }
+    kind == "" { kind = (first++ == 0) ? "skip" : "setup"; if (kind == "setup") print "{" >script }
+    kind == "skip" { next }
+    kind == "setup" { print >script; next }
+    /^\$ / { shown++; print "echo @@ " shown >script; print substr($0, 3) >script
+             print "@@ " shown ": " substr($0, 3) >commands; print "@@ " shown >expected; next }
+    { print >expected }' "$work/blocks"
+sed -i -e "s|/usr/|$work/usr/|g" -e "s|/tmp/pg|$work/pg|g" "$work/script" "$work/expected"
+
+(cd "$work" && sh "$work/script" 2>&1) | tr -d '\r' >"$work/actual"
+if ! diff "$work/expected" "$work/actual"; then
+    cat "$work/commands"
+    fail "the walkthrough's outputs differ from what README.md shows (< README, > real)"
+fi
+echo "the walkthrough gives the outputs shown, for $(wc -l <"$work/commands") commands"
