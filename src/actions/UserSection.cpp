@@ -60,7 +60,10 @@ void ShowUserSection(std::uint8_t number)
         RuntimeError(err, FileKind::SectionText, Operation::Open);
     Text255 digits = IntToText(number);
     Text255 line;
-    while (!TextFileAtEnd(file)) {
+    for (;;) {
+        SkipTextLinesWithout(file, "@@");  // body lines, skipped without a copy
+        if (TextFileAtEnd(file))
+            return;
         ReadTextLine(file, line);
         if (IsHeader(line) && HeaderSelects(line, digits)) {
             WriteSection(file, line);

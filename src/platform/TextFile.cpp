@@ -32,42 +32,33 @@ bool FillBuffer(TextFile &file)
             return false;
         }
         file.End = static_cast<std::size_t>(got);
+        const void *eot = std::memchr(file.Buffer, EndOfText, file.End);
+        file.TextEnd = eot == nullptr
+                           ? file.End
+                           : static_cast<std::size_t>(static_cast<const unsigned char *>(eot) - file.Buffer);
         return true;
     }
 }
 
 // The first carriage return or Ctrl-Z in the unread part of the buffer, or
-// its end.
+// its end. The Ctrl-Z is looked for once per buffer, when it is read.
 std::size_t FindLineEnd(const TextFile &file)
 {
     const unsigned char *from = file.Buffer + file.Start;
-    std::size_t count = file.End - file.Start;
-    const void *cr = std::memchr(from, CarriageReturn, count);
-    if (cr != nullptr)
-        count = static_cast<std::size_t>(static_cast<const unsigned char *>(cr) - from);
-    const void *eot = std::memchr(from, EndOfText, count);
-    if (eot != nullptr)
-        count = static_cast<std::size_t>(static_cast<const unsigned char *>(eot) - from);
-    return file.Start + count;
+    const void *cr = std::memchr(from, CarriageReturn, file.TextEnd - file.Start);
+    if (cr == nullptr)
+        return file.TextEnd;
+    return static_cast<std::size_t>(static_cast<const unsigned char *>(cr) - file.Buffer);
 }
 
-}  // namespace
-
-int OpenTextFile(TextFile &file, FileKind kind, const Text255 &prefix, const char *fixedName)
+// Consumes the next line and its line end; appends its characters to line
+// unless line is null.
+void ConsumeLine(TextFile &file, Text255 *line)
 {
-    file.Kind = kind;
-    file.Start = 0;
-    file.End = 0;
-    file.Exhausted = false;
-    return OpenInputFile(prefix, fixedName, file.File);
-}
-
-void ReadTextLine(TextFile &file, Text255 &line)
-{
-    line.Length = 0;
     while (FillBuffer(file)) {
         std::size_t end = FindLineEnd(file);
-        TextAppendBytes(line, file.Buffer + file.Start, end - file.Start);
+        if (line != nullptr)
+            TextAppendBytes(*line, file.Buffer + file.Start, end - file.Start);
         file.Start = end;
         if (end == file.End)
             continue;
@@ -77,6 +68,84 @@ void ReadTextLine(TextFile &file, Text255 &line)
         if (FillBuffer(file) && file.Buffer[file.Start] == LineFeed)
             ++file.Start;
         return;
+    }
+}
+
+// Whether the line at Start may begin with prefix: true when it does, and
+// when the text read so far ends before the prefix could be compared.
+bool MayBeginWith(const TextFile &file, const char *prefix)
+{
+    const unsigned char *at = file.Buffer + file.Start;
+    std::size_t known = file.TextEnd - file.Start;
+    for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
+        if (i == known)
+            return true;
+        if (at[i] != static_cast<unsigned char>(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+// The first line start behind Start, up to the first Ctrl-Z, whose first
+// character is first; 0 when there is none in the buffer. A line starts
+// behind a carriage return, and behind the line feed that follows one.
+std::size_t NextLineStartWith(const TextFile &file, unsigned char first)
+{
+    const unsigned char *buffer = file.Buffer;
+    std::size_t from = file.Start + 1;
+    while (from < file.TextEnd) {
+        const void *found = std::memchr(buffer + from, first, file.TextEnd - from);
+        if (found == nullptr)
+            return 0;
+        std::size_t p = static_cast<std::size_t>(static_cast<const unsigned char *>(found) - buffer);
+        unsigned char before = buffer[p - 1];
+        if (before == CarriageReturn ||
+            (before == LineFeed && p - 1 > file.Start && buffer[p - 2] == CarriageReturn))
+            return p;
+        from = p + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int OpenTextFile(TextFile &file, FileKind kind, const Text255 &prefix, const char *fixedName)
+{
+    file.Kind = kind;
+    file.Start = 0;
+    file.End = 0;
+    file.TextEnd = 0;
+    file.Exhausted = false;
+    return OpenInputFile(prefix, fixedName, file.File);
+}
+
+void ReadTextLine(TextFile &file, Text255 &line)
+{
+    line.Length = 0;
+    ConsumeLine(file, &line);
+}
+
+void SkipTextLinesWithout(TextFile &file, const char *prefix)
+{
+    unsigned char first = static_cast<unsigned char>(prefix[0]);
+    while (FillBuffer(file)) {
+        if (MayBeginWith(file, prefix))
+            return;
+        std::size_t next = NextLineStartWith(file, first);
+        if (next != 0) {
+            file.Start = next;
+            continue;
+        }
+        // No line in the rest of the buffer begins with prefix: go on at
+        // the start of its last line, which may go on in the next buffer.
+        const void *cr = memrchr(file.Buffer + file.Start, CarriageReturn, file.TextEnd - file.Start);
+        if (cr == nullptr) {
+            ConsumeLine(file, nullptr);
+            continue;
+        }
+        file.Start = static_cast<std::size_t>(static_cast<const unsigned char *>(cr) - file.Buffer) + 1;
+        if (FillBuffer(file) && file.Buffer[file.Start] == LineFeed)
+            ++file.Start;
     }
 }
 

@@ -18,6 +18,7 @@ struct TextFile {
     FileKind Kind = FileKind::Configuration;
     std::size_t Start = 0;   // next unread byte in Buffer
     std::size_t End = 0;     // one past the last byte read into Buffer
+    std::size_t TextEnd = 0; // the first Ctrl-Z in Buffer before End, else End
     bool Exhausted = false;  // the last read found the end of the file
     unsigned char Buffer[TextBufferSize];
 };
@@ -29,6 +30,12 @@ int OpenTextFile(TextFile &file, FileKind kind, const Text255 &prefix, const cha
 // Reads the next line into line; at the end of the text, the empty line.
 // A read that fails ends the run with the runtime error report.
 void ReadTextLine(TextFile &file, Text255 &line);
+
+// Consumes, as ReadTextLine would but without keeping them, the next lines
+// that surely do not begin with prefix; stops in front of a line that may
+// begin with it (read it to see) or at the end of the text. The prefix holds
+// neither a carriage return nor a Ctrl-Z.
+void SkipTextLinesWithout(TextFile &file, const char *prefix);
 
 // True when no character is left or the next one is a Ctrl-Z. Consumes
 // nothing.
