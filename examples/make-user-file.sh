@@ -16,10 +16,10 @@ file=$1
 shift
 : >"$file"
 for entry in "$@"; do
-    call=${entry%%:*}
+    call=$(printf '%.7s' "${entry%%:*}")
     language=${entry#*:}
     # Callsign, then zeros up to the language byte, the byte, zeros to the end.
-    printf '%.7s' "$call" >>"$file"
+    printf '%s' "$call" >>"$file"
     head -c $((offset - ${#call})) /dev/zero >>"$file"
     printf "\\$(printf '%03o' "$language")" >>"$file"
     head -c $((size - offset - 1)) /dev/zero >>"$file"
