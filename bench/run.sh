@@ -19,9 +19,10 @@ fi
 say() { printf '%s\n' "$*" >&2; }
 
 say "== building into $build"
-cmake -S "$root/bench" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBBSPG_WERROR=ON >"$build.log" 2>&1 ||
-    { cat "$build.log" >&2; exit 1; }
-cmake --build "$build" -j4 >>"$build.log" 2>&1 || { cat "$build.log" >&2; exit 1; }
+mkdir -p "$build"
+cmake -S "$root/bench" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBBSPG_WERROR=ON >"$build/build.log" 2>&1 ||
+    { cat "$build/build.log" >&2; exit 1; }
+cmake --build "$build" -j4 >>"$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }
 runner=$build/bench_runner
 
 say "== making the inputs in $work"
