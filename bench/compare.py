@@ -6,7 +6,7 @@ every byte of behaviour.
     bench/compare.py OLD-PROGRAM NEW-PROGRAM [CASES] [SEED]
 
 The inputs aim at the fast paths: section texts with headers at and around
-the 64 KiB buffer boundaries, Ctrl-Z, lone line feeds and lines over 255
+the boundaries of the text reader's buffer, Ctrl-Z, lone line feeds and lines over 255
 characters; command files and macro values with commas, ampersands and
 digits, near the 255 cut.
 """
@@ -18,7 +18,7 @@ import sys
 import tempfile
 
 CR, LF = b"\r", b"\n"
-BUFFER = 64 * 1024
+BUFFER = 128 * 1024  # the text reader's buffer, TextBufferSize
 
 
 def config(run_mode, folder):
@@ -54,14 +54,14 @@ def body(rng):
 
 
 def section_text(rng):
-    target = rng.choice([300, 3000, BUFFER - 40, BUFFER + 3000, 3 * BUFFER + 500])
+    target = rng.choice([300, 3000, BUFFER // 2 + 100, BUFFER - 40, BUFFER + 3000, 3 * BUFFER + 500])
     out = bytearray()
     while len(out) < target:
         out += header(rng) if rng.random() < 0.15 else body(rng)
         out += line_end(rng)
     if rng.random() < 0.5:
         # a header line that starts right at, or just around, a buffer boundary
-        boundary = rng.choice([BUFFER, 2 * BUFFER]) + rng.randint(-3, 2)
+        boundary = rng.choice([BUFFER // 2, BUFFER, 2 * BUFFER]) + rng.randint(-3, 2)
         if boundary > 4 and boundary < len(out):
             out[boundary - 2:boundary] = CR + LF
             out[boundary:boundary + 4] = b"@@ 1"

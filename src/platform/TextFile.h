@@ -11,7 +11,7 @@
 #include "platform/OpenFile.h"
 #include "text/Text255.h"
 
-inline constexpr std::size_t TextBufferSize = 64 * 1024;
+inline constexpr std::size_t TextBufferSize = 128 * 1024;
 
 struct TextFile {
     OpenedFile File;
