@@ -3,6 +3,7 @@
 // 255 cut, and missing arguments.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "TestText.h"
@@ -122,6 +123,58 @@ TEST(ExpandMacrosTest, TextWithoutCommasOrTokensIsUnchanged)
     for (const std::string &text : {std::string(), std::string(255, '&'), std::string("\n\r\x1a\xff&"),
                                     std::string(255, '1')})
         EXPECT_EQ(Expanded(text), text);
+}
+
+// The passes as plainly as they can be written, on std::string: search from
+// the start after every replacement (from behind the value when the value
+// holds the token), cut at 255 after every insertion.
+std::string ReferenceExpansion(std::string text, const std::vector<std::string> &values)
+{
+    std::vector<std::pair<std::string, std::string>> passes = {{",", "\n\r"}};
+    for (int k = 0; k < 5; ++k)
+        passes.push_back({"&" + std::to_string(k + 1), k < static_cast<int>(values.size()) ? values[k] : ""});
+    for (const auto &[token, value] : passes) {
+        bool ownToken = value.find(token) != std::string::npos;
+        std::size_t from = 0;
+        for (;;) {
+            std::size_t at = text.find(token, ownToken ? from : 0);
+            if (at == std::string::npos)
+                break;
+            text.replace(at, token.size(), value);
+            if (text.size() > 255)
+                text.resize(255);
+            from = at + value.size();
+            if (ownToken && from > text.size())
+                break;
+        }
+    }
+    return text;
+}
+
+TEST(ExpandMacrosTest, AgreesWithThePlainPassesOnRandomLines)
+{
+    std::mt19937 random(20261222);
+    const std::string alphabet = "&&&12345,,x";
+    auto randomText = [&](std::size_t most) {
+        std::string text(random() % (most + 1), ' ');
+        for (char &c : text)
+            c = alphabet[random() % alphabet.size()];
+        return text;
+    };
+    for (int round = 0; round < 200000; ++round) {
+        std::vector<std::string> values;
+        for (int k = 0, count = static_cast<int>(random() % 6); k < count; ++k) {
+            // Values are words: no spaces, and now and then long ones.
+            std::string value = randomText(random() % 8 == 0 ? 120 : 5);
+            if (value.empty())
+                value = "v";
+            values.push_back(value);
+        }
+        std::string text = randomText(random() % 4 == 0 ? 255 : 20);
+        SetMacroValues(values);
+        std::string expected = ReferenceExpansion(text, values);
+        ASSERT_EQ(Expanded(text), expected) << "text '" << text << "' values " << values.size();
+    }
 }
 
 }  // namespace
