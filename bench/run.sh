@@ -5,6 +5,8 @@
 # (interleaved, repeated, medians) and prints one table of ratios.
 #   bench/run.sh            the whole benchmark, a few minutes at most
 #   BENCH_QUICK=1 bench/run.sh    fewer rounds, for trying a change
+#   BENCH_PROGRAM=FILE bench/run.sh   measures another build of the program
+#                                     (an older one, say) in place of this one
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench
@@ -24,9 +26,10 @@ cmake -S "$root/bench" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBBSPG_WER
     { cat "$build/build.log" >&2; exit 1; }
 cmake --build "$build" -j4 >>"$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }
 runner=$build/bench_runner
+program=${BENCH_PROGRAM:-$build/bbspg/bbspg}
 
 say "== making the inputs in $work"
-sh "$root/bench/make-inputs.sh" "$work" "$build/bbspg/bbspg" "$build/bbspg_dynamic"
+sh "$root/bench/make-inputs.sh" "$work" "$program" "$build/bbspg_dynamic"
 # The no-op is copied like the program, so that both reach the page cache the
 # same way (the resident size of a mapped file depends on it).
 mkdir -p "$work/noop"
