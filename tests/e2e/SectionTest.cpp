@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <random>
+
 namespace {
 
 const std::string NoUserFile =
@@ -251,6 +253,125 @@ TEST_F(SectionTest, LargeTextFindsTheSectionAtItsEnd)
     text += "@@ 9\r\nlast\r\n";
     Write("PG.TXT", text);
     EXPECT_RUN(RunRecord("0"), CrLf({"last"}), 0);
+}
+
+// The section display written as plainly as it can be, on std::string: the
+// DOS line rules, the header rule and the read-before-end rule.
+struct PlainTextReader {
+    const std::string &Text;
+    std::size_t At = 0;
+
+    bool AtEnd() const { return At >= Text.size() || Text[At] == '\x1a'; }
+
+    std::string Line()
+    {
+        std::string line;
+        while (At < Text.size() && Text[At] != '\r' && Text[At] != '\x1a') {
+            if (line.size() < 255)
+                line += Text[At];
+            ++At;
+        }
+        if (At < Text.size() && Text[At] == '\r' && ++At < Text.size() && Text[At] == '\n')
+            ++At;
+        return line;
+    }
+};
+
+bool PlainHeaderSelects(const std::string &line, const std::string &digits)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] != ' ' && (i == 0 || line[i - 1] == ' '))
+            starts.push_back(i);
+    for (std::size_t w = 1; w < starts.size(); ++w) {
+        std::size_t end = w + 1 < starts.size() ? line.find(' ', starts[w]) : line.size();
+        std::string selector = line.substr(starts[w], end - starts[w]);
+        bool prefix = selector.size() <= digits.size() && digits.compare(0, selector.size(), selector) == 0;
+        if ((w == 1 && selector == "@@") || prefix)
+            return true;
+    }
+    return false;
+}
+
+std::string PlainSection(const std::string &text, int number)
+{
+    PlainTextReader reader{text};
+    std::string digits = std::to_string(number);
+    std::string out;
+    while (!reader.AtEnd()) {
+        std::string line = reader.Line();
+        if (line.compare(0, 2, "@@") != 0 || !PlainHeaderSelects(line, digits))
+            continue;
+        do {
+            line = reader.Line();
+            if (line.compare(0, 2, "@@") == 0)
+                break;
+            out += line + "\r\n";
+        } while (!reader.AtEnd());
+        break;
+    }
+    return out;
+}
+
+TEST_F(SectionTest, AgreesWithThePlainDisplayOnLargeRandomTexts)
+{
+    // Texts of several hundred kilobytes, so that lines, headers and line
+    // ends fall across the reader's buffer boundaries at every offset.
+    std::mt19937 random(1222);
+    const std::vector<std::string> headers = {
+        "@@ 1", "@@ 12", "@@ 2 1", "@@ 3 @@", "@@ @@", "@@ @@ ", "@@", "@@x 1", "@@1", " @@ 1", "@", "@ @@ 1",
+        "x@@ 1", "@@ 1 ", std::string(300, 'L') + "@@ 1", "\n@@ 1", "@\r@@ 1", "\r@@ 1", "\r@@ @@",
+        "\r\n\r@@ 2 1", "\r\r@@ 13"};
+    const std::vector<std::string> ends = {"\r\n", "\r\n", "\r\n", "\r", "\n", "\r\n\n", "\r\r\n"};
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        std::size_t size = 100000 + random() % 400000;
+        // Headers close together, or so rare that the first selecting one
+        // lies buffers deep.
+        unsigned rarity = round % 2 == 0 ? 40 : 4000;
+        for (int n = 0; text.size() < size; ++n) {
+            // Mostly body lines, each its own, so that every section differs.
+            std::string piece = random() % rarity == 0 ? headers[random() % headers.size()]
+                                : random() % 4 == 0 ? std::string()
+                                                    : "b" + std::to_string(n);
+            text += piece + ends[random() % ends.size()];
+        }
+        for (std::string header : {"@@ 1\r\n", "@@ 2\r\n", "@@ 255\r\n", "@@ @@\r\n"})
+            text += header + "tail " + header;
+        if (round % 5 == 0)
+            text.insert(random() % text.size(), "\x1a");
+        int number = std::vector<int>{1, 2, 12, 13, 255, 0}[random() % 6];
+        SCOPED_TRACE("round " + std::to_string(round) + " number " + std::to_string(number));
+        Write("INF.SYS", UserRecord("I7ABC", static_cast<unsigned char>(number - 1)));
+        Write("PG.TXT", text);
+        RunResult result = RunRecord("0");
+        ASSERT_EQ(result.Status, 0);
+        ASSERT_EQ(result.Output, PlainSection(text, number));
+    }
+}
+
+TEST_F(SectionTest, HeadersAcrossReadBoundaries)
+{
+    // A header line, and the line end in front of it, placed at every
+    // offset around each power of two from 4 KiB to 512 KiB, where a read
+    // through any buffer of such a size ends.
+    UserFileWithLanguage(0);
+    for (std::size_t boundary = 4096; boundary <= 512 * 1024; boundary *= 2) {
+        for (int shift = -3; shift <= 2; ++shift) {
+            for (std::string lineEnd : {"\r\n", "\r"}) {
+                std::size_t lineEndAt = static_cast<std::size_t>(static_cast<long>(boundary) - 1 + shift);
+                std::string text;
+                while (text.size() + 10 <= lineEndAt)
+                    text += "ffffffff\r\n";
+                text += std::string(lineEndAt - text.size(), 'f');
+                text += lineEnd + "@@ 1\r\nhit\r\n@@ @@\r\nmissed\r\n";
+                SCOPED_TRACE(std::to_string(boundary) + " " + std::to_string(shift) + " " +
+                             std::to_string(lineEnd.size()));
+                Write("PG.TXT", text);
+                ASSERT_EQ(RunRecord("0").Output, "hit\r\n");
+            }
+        }
+    }
 }
 
 }  // namespace
