@@ -1,0 +1,16 @@
+# libFuzzer targets in fuzz/ (the "fuzz" preset, clang only): the library is
+# built with coverage for the fuzzer and with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+option(BBSPG_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+if(BBSPG_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang: configure with CMAKE_CXX_COMPILER=clang++")
+    endif()
+    set(BBSPG_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_options(bbspg_options INTERFACE ${BBSPG_FUZZ_FLAGS} -fsanitize=fuzzer-no-link)
+    target_link_options(bbspg_options INTERFACE ${BBSPG_FUZZ_FLAGS})
+    target_compile_definitions(bbspg_options INTERFACE BBSPG_SANITIZED)
+    set_property(TARGET bbspg PROPERTY LINK_OPTIONS "")
+    add_subdirectory(fuzz)
+endif()

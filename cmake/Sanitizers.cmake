@@ -1,0 +1,18 @@
+# A build of the program and every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer (the "asan" preset). Any report ends the run
+# that made it, so a test sees it as a changed status and standard error.
+option(BBSPG_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(BBSPG_SANITIZE)
+    set(BBSPG_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
+    # The sanitizers' red zones make stack frames far larger than the
+    # program's own limit.
+    target_compile_options(bbspg_options INTERFACE ${BBSPG_SANITIZER_FLAGS}
+        $<$<CXX_COMPILER_ID:GNU>:-Wno-stack-usage>)
+    target_link_options(bbspg_options INTERFACE ${BBSPG_SANITIZER_FLAGS})
+    target_compile_definitions(bbspg_options INTERFACE BBSPG_SANITIZED)
+    # The sanitizer runtimes cannot be linked statically (so the "asan" test
+    # preset leaves out the package test, which checks for a static program).
+    set_property(TARGET bbspg PROPERTY LINK_OPTIONS "")
+endif()

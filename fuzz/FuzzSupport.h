@@ -1,0 +1,31 @@
+// What the fuzz targets share: the caught output and exit of a run, the
+// folder that holds the files a run reads, and the program's arguments.
+#pragma once
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern std::string FuzzOutput;
+// A run that ends the process jumps here with its status in FuzzExitStatus.
+extern std::jmp_buf FuzzExit;
+extern int FuzzExitStatus;
+
+void CloseWhatTheRunOpened();
+
+// A folder of this process's own, with a trailing "/".
+std::string FuzzFolder();
+void PutFile(const std::string &name, const std::uint8_t *data, std::size_t size);
+
+// Aborts with the input's finding when a check fails.
+#define FUZZ_CHECK(condition)                                                      \
+    do {                                                                           \
+        if (!(condition)) {                                                        \
+            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, \
+                         __LINE__);                                                \
+            __builtin_trap();                                                      \
+        }                                                                          \
+    } while (0)

@@ -1,0 +1,104 @@
+// The seam of SystemCalls.h for the fuzz targets: files are opened and read
+// for real (and every descriptor opened is remembered, so that a target can
+// close what a run left open), standard output is caught in memory, and no
+// program is ever started. The program's exit (_exit, wrapped at link time)
+// jumps back into the target.
+#include "FuzzSupport.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/SystemCalls.h"
+
+std::string FuzzOutput;
+std::jmp_buf FuzzExit;
+int FuzzExitStatus = 0;
+
+namespace {
+
+std::vector<int> Opened;
+
+}  // namespace
+
+extern "C" [[noreturn]] void __wrap__exit(int status)
+{
+    FuzzExitStatus = status;
+    std::longjmp(FuzzExit, 1);
+}
+
+void CloseWhatTheRunOpened()
+{
+    for (int descriptor : Opened)
+        close(descriptor);
+    Opened.clear();
+}
+
+std::string FuzzFolder()
+{
+    static std::string folder = [] {
+        char pattern[] = "/tmp/bbspg-fuzz-XXXXXX";
+        if (access("/dev/shm", W_OK) == 0)
+            std::snprintf(pattern, sizeof pattern, "/dev/shm/bbspg-XXXXXX");
+        if (mkdtemp(pattern) == nullptr)
+            std::abort();
+        return std::string(pattern) + "/";
+    }();
+    return folder;
+}
+
+void PutFile(const std::string &name, const std::uint8_t *data, std::size_t size)
+{
+    std::string path = FuzzFolder() + name;
+    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        std::abort();
+    for (std::size_t done = 0; done < size;) {
+        ssize_t written = write(descriptor, data + done, size - done);
+        if (written <= 0)
+            std::abort();
+        done += static_cast<std::size_t>(written);
+    }
+    close(descriptor);
+}
+
+int SysOpen(const char *path, int flags)
+{
+    int descriptor = open(path, flags);
+    if (descriptor >= 0)
+        Opened.push_back(descriptor);
+    return descriptor;
+}
+
+ssize_t SysRead(int descriptor, void *buffer, size_t count)
+{
+    return read(descriptor, buffer, count);
+}
+
+ssize_t SysPread(int descriptor, void *buffer, size_t count, off_t offset)
+{
+    return pread(descriptor, buffer, count, offset);
+}
+
+ssize_t SysWrite(int descriptor, const void *buffer, size_t count)
+{
+    if (descriptor != STDOUT_FILENO) {
+        errno = EBADF;
+        return -1;
+    }
+    FuzzOutput.append(static_cast<const char *>(buffer), count);
+    return static_cast<ssize_t>(count);
+}
+
+int SysSpawn(pid_t *, const char *, const posix_spawnattr_t *, char *const[], char *const[])
+{
+    return ENOENT;
+}
+
+pid_t SysWait(pid_t, int *)
+{
+    errno = ECHILD;
+    return -1;
+}

@@ -1,0 +1,171 @@
+// Plain std::string models of the word and number utilities, the DOS line
+// rules and the argument split, written straight from their rules, for the
+// fuzz targets to hold the program's own versions against.
+#pragma once
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace reference {
+
+inline std::string Cut255(const std::string &text)
+{
+    return text.substr(0, 255);
+}
+
+inline std::string UpperCase(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return text;
+}
+
+inline std::string LeftPart(unsigned count, const std::string &text)
+{
+    return text.substr(0, count);
+}
+
+// 1-based position of word n counted from position start; 0 when none.
+inline unsigned NthWordPos(unsigned start, unsigned n, const std::string &text)
+{
+    if (text.empty() || n == 0 || start > text.size())
+        return 0;
+    if (start == 0)
+        start = 1;
+    bool inside = false;
+    unsigned counter = 0;
+    for (unsigned p = start; p <= text.size(); ++p) {
+        bool space = text[p - 1] == ' ';
+        if (!inside && !space) {
+            inside = true;
+            if (++counter == n)
+                return p;
+        } else if (inside && space) {
+            inside = false;
+        }
+    }
+    return 0;
+}
+
+inline unsigned WordPos(unsigned n, const std::string &text)
+{
+    return NthWordPos(1, n, text);
+}
+
+inline unsigned WordCount(const std::string &text)
+{
+    unsigned count = 0;
+    bool inside = false;
+    for (char c : text) {
+        if (!inside && c != ' ')
+            ++count;
+        inside = c != ' ';
+    }
+    return count;
+}
+
+inline std::string ExtractWords(unsigned first, unsigned count, const std::string &text)
+{
+    if (text.empty())
+        return "";
+    unsigned b = WordPos(first, text);
+    if (b == 0 || count == 0)
+        return "";
+    unsigned n = NthWordPos(b, count + 1, text);
+    unsigned e = static_cast<unsigned>(text.size());
+    if (n != 0) {
+        e = n - 1;
+        while (text[e - 1] == ' ')
+            --e;
+    }
+    return text.substr(b - 1, e - b + 1);
+}
+
+inline std::int16_t TextToInt(const std::string &text)
+{
+    std::size_t p = 0;
+    while (p < text.size() && text[p] == ' ')
+        ++p;
+    bool negative = false;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-'))
+        negative = text[p++] == '-';
+    bool hex = p < text.size() && text[p] == '$';
+    if (hex)
+        ++p;
+    if (p == text.size())
+        return 0;
+    std::string digits = text.substr(p);
+    for (char c : digits) {
+        bool ok = hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : (c >= '0' && c <= '9');
+        if (!ok)
+            return 0;
+    }
+    std::size_t significant = digits.find_first_not_of('0');
+    digits = significant == std::string::npos ? "0" : digits.substr(significant);
+    if (digits.size() > (hex ? 8u : 10u))
+        return 0;
+    std::uint64_t value = std::stoull(digits, nullptr, hex ? 16 : 10);
+    if (!hex && value > (negative ? 2147483648ull : 2147483647ull))
+        return 0;
+    std::uint32_t pattern = static_cast<std::uint32_t>(value);
+    if (negative)
+        pattern = 0u - pattern;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(pattern & 0xFFFF));
+}
+
+inline bool StartsWith(const std::string &text, const std::string &prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A DOS text file read line by line.
+struct TextFile {
+    std::string Bytes;
+    std::size_t At = 0;
+
+    bool AtEnd() const { return At >= Bytes.size() || Bytes[At] == '\x1a'; }
+
+    std::string ReadLine()
+    {
+        std::string line;
+        while (At < Bytes.size()) {
+            char c = Bytes[At];
+            if (c == '\x1a')
+                return line;
+            ++At;
+            if (c == '\r') {
+                if (At < Bytes.size() && Bytes[At] == '\n')
+                    ++At;
+                return line;
+            }
+            if (line.size() < 255)
+                line += c;
+        }
+        return line;
+    }
+};
+
+// The words of the command line: argv[1..] split at every byte of 32 or
+// less, each cut at 255; only the first nine are kept.
+inline std::vector<std::string> SplitArguments(const std::vector<std::string> &elements)
+{
+    std::vector<std::string> words;
+    for (const std::string &element : elements) {
+        std::string word;
+        for (char c : element + " ") {
+            if (static_cast<unsigned char>(c) <= ' ') {
+                if (!word.empty() && words.size() < 9)
+                    words.push_back(Cut255(word));
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+    }
+    return words;
+}
+
+}  // namespace reference

@@ -1,0 +1,73 @@
+// Fuzz target: the section display on arbitrary text files and section
+// numbers, held against a plain model of the rules; the display must end on
+// every input. Input: the section number, then the file.
+#include "FuzzSupport.h"
+#include "Reference.h"
+#include "actions/UserSection.h"
+#include "platform/Arguments.h"
+#include "platform/Output.h"
+
+namespace {
+
+bool Selects(const std::string &header, const std::string &digits)
+{
+    unsigned words = reference::WordCount(header);
+    for (unsigned w = 2; w <= words; ++w) {
+        std::string selector = reference::ExtractWords(w, 1, header);
+        if (w == 2 && selector == "@@")
+            return true;
+        if (reference::StartsWith(digits, selector))
+            return true;
+    }
+    return false;
+}
+
+std::string Show(const std::string &bytes, unsigned number)
+{
+    reference::TextFile file{bytes};
+    std::string digits = std::to_string(number);
+    std::string output;
+    while (!file.AtEnd()) {
+        std::string line = file.ReadLine();
+        if (!reference::StartsWith(line, "@@") || !Selects(line, digits))
+            continue;
+        do {
+            line = file.ReadLine();
+            if (reference::StartsWith(line, "@@"))
+                break;
+            output += line + "\r\n";
+        } while (!file.AtEnd());
+        break;
+    }
+    return output;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static bool started = [] {
+        static std::string ownPath = FuzzFolder() + "F";
+        static char *argv[] = {ownPath.data(), nullptr};
+        TakeArguments(1, argv);
+        return true;
+    }();
+    (void)started;
+    if (size < 1)
+        return 0;
+    std::uint8_t number = data[0];
+    PutFile("F.TXT", data + 1, size - 1);
+    FuzzOutput.clear();
+
+    bool ended = false;
+    if (setjmp(FuzzExit) == 0) {
+        ShowUserSection(number);
+        FlushOutput();
+    } else {
+        ended = true;
+    }
+    CloseWhatTheRunOpened();
+    FUZZ_CHECK(!ended);
+    FUZZ_CHECK(FuzzOutput == Show(std::string(reinterpret_cast<const char *>(data + 1), size - 1), number));
+    return 0;
+}

@@ -1,0 +1,51 @@
+// Fuzz target: the word and number utilities, each held against its plain
+// model, and IntToText read back by TextToInt. Input: start, word number,
+// first word, count, a 32-bit value, then the text (cut at 255).
+#include <algorithm>
+#include <cstring>
+
+#include "FuzzSupport.h"
+#include "Reference.h"
+#include "text/Numbers.h"
+#include "text/Words.h"
+
+namespace {
+
+std::string Str(const Text255 &text)
+{
+    return std::string(reinterpret_cast<const char *>(text.Chars), text.Length);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 8)
+        return 0;
+    std::uint8_t start = data[0];
+    std::uint8_t n = data[1];
+    std::uint8_t first = data[2];
+    std::uint8_t count = data[3];
+    std::int32_t value = 0;
+    std::memcpy(&value, data + 4, sizeof value);
+    std::string text(reinterpret_cast<const char *>(data + 8), std::min<std::size_t>(size - 8, 255));
+    Text255 t = TextOfBytes(text.data(), text.size());
+
+    FUZZ_CHECK(Str(LeftPart(count, t)) == reference::LeftPart(count, text));
+    FUZZ_CHECK(Str(UpperCase(t)) == reference::UpperCase(text));
+    FUZZ_CHECK(NthWordPos(start, n, t) == reference::NthWordPos(start, n, text));
+    FUZZ_CHECK(WordPos(n, t) == reference::WordPos(n, text));
+    FUZZ_CHECK(WordCount(t) == reference::WordCount(text));
+    FUZZ_CHECK(WordCount(t) <= 128);
+    FUZZ_CHECK(Str(ExtractWords(first, count, t)) == reference::ExtractWords(first, count, text));
+    FUZZ_CHECK(TextToInt(t) == reference::TextToInt(text));
+
+    Text255 digits = IntToText(value);
+    FUZZ_CHECK(Str(digits) == std::to_string(value));
+    FUZZ_CHECK(digits.Length <= 11);
+    // The decimal text of any 32-bit value reads back as its low 16 bits.
+    FUZZ_CHECK(TextToInt(digits) == static_cast<std::int16_t>(static_cast<std::uint16_t>(value)));
+    std::int16_t small = static_cast<std::int16_t>(value);
+    FUZZ_CHECK(TextToInt(IntToText(small)) == small);
+    return 0;
+}

@@ -1,0 +1,85 @@
+// No heap at run time, proven: the dynamically linked twin of the program
+// runs under valgrind for each mode, each exception Action and the error
+// paths, and must report no allocation and no memory error. (A sub-program
+// that cannot start is left out: valgrind turns the vfork of posix_spawn
+// into a fork, so the failed start is not reported back to the program.)
+#include "RunCase.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+// valgrind's path from PATH, or the empty text.
+std::string FindValgrind()
+{
+    const char *path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        std::string candidate = folder + "/valgrind";
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return "";
+}
+
+class HeapTest : public ProgramTest {};
+
+TEST_F(HeapTest, NoRunAllocatesOrTouchesMemoryWrongly)
+{
+#ifdef BBSPG_SANITIZED
+    GTEST_SKIP() << "valgrind cannot run a program built with the sanitizers";
+#endif
+    std::string valgrind = FindValgrind();
+    if (valgrind.empty())
+        GTEST_SKIP() << "valgrind is not installed: the heap proof did not run";
+
+    Write("PG.CMD", CrLf({"CMD &1,&2"}));
+    Write("PG.TXT", CrLf({"@@ 1", "Hello"}));
+    Write("INF.SYS", UserRecord("I7ABC", 0));
+    Write("sub", "#!/bin/sh\nexit 4\n");
+    ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
+    struct Case {
+        std::string Name;
+        std::string RunMode;
+        std::vector<std::string> Arguments;
+        std::string Output;
+        int Status;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"banner", "1", {"A"}, CrLf({"", "", "Multipurpose PG for FBB BBS", "",
+                                        "------------------------------------"}), 0},
+             {"section display", "1", {"I7ABC-1", "5", "0", "0"}, CrLf({"Hello"}), 0},
+             {"command relay", "2", {"I7ABC-1", "5", "0", "0", "A", "B"}, "CMD A\n\rB\r\n", 3},
+             {"action 0", "1", {"SUB-1", "5", "0", "0"}, "", 4},
+             {"action 1", "1", {"TEXT-1", "5", "0", "0"}, CrLf({"closed"}), 0},
+             {"action 2", "1", {"CMD-1", "5", "0", "0", "A"}, CrLf({"PB A"}), 3},
+             {"action 3", "2", {"PASS-1", "5", "0", "0", "A"}, "CMD A\n\r\r\n", 3},
+             {"configuration message", "7", {"I7ABC-1", "5", "0", "0"},
+              CrLf({"Error in configuration file !!!",
+                    "Parameter number 2 has been set to 7 but it can really only be set to 1 or 2"}),
+              0},
+             {"runtime error", "1", {"I7ABC-1", "5", "0", "9"}, CrLf({"Runtime error 100 at 0004:0003."}),
+              100},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "0",
+                                   {"SUB 0 0 sub", "TEXT 1 0 closed", "CMD 2 0 PB &1", "PASS 3 0 x"}));
+        std::string log = InFolder("valgrind.log");
+        std::vector<std::string> words = {"--log-file=" + log, "--trace-children=no", program_};
+        words.insert(words.end(), c.Arguments.begin(), c.Arguments.end());
+        RunOptions options;
+        options.TimeoutSeconds = 60;
+        EXPECT_RUN(RunProgramFile(valgrind, words, options), c.Output, c.Status);
+        std::string report = ReadFile(log);
+        EXPECT_NE(report.find("total heap usage: 0 allocs, 0 frees, 0 bytes allocated"), std::string::npos)
+            << report;
+        EXPECT_NE(report.find("ERROR SUMMARY: 0 errors from 0 contexts"), std::string::npos) << report;
+    }
+}
+
+}  // namespace
