@@ -21,14 +21,18 @@ std::uint8_t NumberModulo256(const Text255 &text)
 }
 
 // Fields: the callsign, the action, the end option, then the rest of the line
-// from word 4 on, or the whole line when it has fewer than four words.
+// from word 4 on, or the whole line when it has fewer than four words. Each
+// word is taken as ExtractWords gives it alone; the line is walked once.
 void FillExceptionEntry(ExceptionEntry &entry, const Text255 &line)
 {
-    entry.Call = LeftPart(CallLength, UpperCase(ExtractWords(1, 1, line)));
-    entry.Action = NumberModulo256(ExtractWords(2, 1, line));
-    entry.EndOption = NumberModulo256(ExtractWords(3, 1, line));
-    int textStart = WordPos(4, line);
-    entry.Text = TextPart(line, textStart == 0 ? 1 : textStart, ExceptionTextLength);
+    std::uint8_t at = WordPos(1, line);
+    Text255 word = WordAt(at, line, at);
+    entry.Call = LeftPart(CallLength, UpperCase(word));
+    word = WordAt(at, line, at);
+    entry.Action = NumberModulo256(word);
+    word = WordAt(at, line, at);
+    entry.EndOption = NumberModulo256(word);
+    entry.Text = TextPart(line, at == 0 ? 1 : at, ExceptionTextLength);
 }
 
 }  // namespace

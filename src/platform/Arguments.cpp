@@ -60,7 +60,7 @@ void TakeArguments(int argc, char **argv)
 
 const Text255 &Argument(int n)
 {
-    static const Text255 Empty;
+    static const Text255 Empty{};
     if (n < 0 || n > KeptArguments)
         return Empty;
     return Arguments[n];

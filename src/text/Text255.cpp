@@ -51,10 +51,11 @@ int TextSearchFrom(const Text255 &pattern, const Text255 &text, int from)
 {
     if (from < 1)
         from = 1;
-    if (pattern.Length == 0 || pattern.Length > text.Length)
+    int lastStart = text.Length - pattern.Length + 1;
+    if (pattern.Length == 0 || from > lastStart)
         return 0;
-    const unsigned char *end = text.Chars + text.Length - pattern.Length + 1;
-    const unsigned char *at = text.Chars + from - 1;
+    const unsigned char *end = text.Chars + lastStart;
+    const unsigned char *at = text.Chars + (from - 1);
     while (at < end) {
         const void *found = std::memchr(at, pattern.Chars[0], static_cast<std::size_t>(end - at));
         if (found == nullptr)

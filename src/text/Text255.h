@@ -10,7 +10,7 @@ inline constexpr int TextCapacity = 255;
 
 struct Text255 {
     std::uint8_t Length = 0;
-    unsigned char Chars[TextCapacity] = {};
+    unsigned char Chars[TextCapacity];  // only the first Length are meaningful
 };
 
 // A text holding the bytes of a C string or of a byte range, cut at 255.

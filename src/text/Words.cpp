@@ -5,6 +5,19 @@ namespace {
 
 constexpr unsigned char Space = ' ';
 
+// The end of a run of words from begin when the next word begins at next
+// (0: none follows, and the run takes the rest of source with it).
+Text255 WordsUpTo(int begin, int next, const Text255 &source)
+{
+    int end = source.Length;
+    if (next != 0) {
+        end = next - 1;
+        while (source.Chars[end - 1] == Space)
+            --end;
+    }
+    return TextPart(source, begin, end - begin + 1);
+}
+
 }  // namespace
 
 Text255 LeftPart(std::uint8_t count, const Text255 &source)
@@ -76,11 +89,14 @@ Text255 ExtractWords(std::uint8_t first, std::uint8_t count, const Text255 &sour
     if (begin == 0 || count == 0)
         return empty;
     int next = NthWordPos(static_cast<std::uint8_t>(begin), count + 1, source);
-    int end = source.Length;
-    if (next != 0) {
-        end = next - 1;
-        while (source.Chars[end - 1] == Space)
-            --end;
-    }
-    return TextPart(source, begin, end - begin + 1);
+    return WordsUpTo(begin, next, source);
+}
+
+Text255 WordAt(std::uint8_t start, const Text255 &source, std::uint8_t &next)
+{
+    next = 0;
+    if (start == 0 || start > source.Length)
+        return Text255{};
+    next = NthWordPos(start, 2, source);
+    return WordsUpTo(start, next, source);
 }

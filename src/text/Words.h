@@ -22,3 +22,8 @@ std::uint8_t WordCount(const Text255 &source);
 // Words first to first + count - 1, with the spacing between them; when no
 // word follows them, the trailing spaces of source come along.
 Text255 ExtractWords(std::uint8_t first, std::uint8_t count, const Text255 &source);
+
+// The word that begins at position start, as ExtractWords gives one word,
+// and in next the position of the word behind it (0 when there is none), so
+// that a caller can walk the words of a line in one scan.
+Text255 WordAt(std::uint8_t start, const Text255 &source, std::uint8_t &next);

@@ -40,6 +40,10 @@ TEST(TextTest, SearchFindsTheFirstOccurrence)
     EXPECT_EQ(TextSearch(T("c"), T("abc")), 3);
     EXPECT_EQ(TextSearchFrom(T("c"), T("abc"), 4), 0);
     EXPECT_EQ(TextSearch(T("&1"), T("abc&")), 0);  // a token cut at the end is none
+    // A search from just behind a full text finds nothing (and points nowhere).
+    EXPECT_EQ(TextSearchFrom(T("x"), T(Full), 256), 0);
+    EXPECT_EQ(TextSearchFrom(T("xx"), T(Full), 255), 0);
+    EXPECT_EQ(TextSearchFrom(T("xx"), T(Full), 254), 254);
 }
 
 TEST(TextTest, JoinsAndInsertsKeepTheFirst255Characters)

@@ -105,4 +105,19 @@ TEST(WordsTest, ExtractWordsKeepsInnerSpacingAndTrailingSpaces)
     }
 }
 
+TEST(WordsTest, WalkingWordsAtGivesWhatExtractWordsGives)
+{
+    for (const std::string &text :
+         {std::string("  I7ABC   0  1  ECHO HI  "), std::string("A"), std::string("A "), std::string("   "),
+          std::string(""), std::string("a\tb  c"), Alternating, std::string(255, 'L'), std::string(254, ' ') + "Z"}) {
+        SCOPED_TRACE("'" + text + "'");
+        std::uint8_t at = WordPos(1, T(text));
+        for (int n = 1; n <= 130; ++n) {
+            std::uint8_t expectedNext = WordPos(static_cast<std::uint8_t>(n + 1), T(text));
+            ASSERT_EQ(S(WordAt(at, T(text), at)), S(ExtractWords(static_cast<std::uint8_t>(n), 1, T(text))));
+            ASSERT_EQ(at, n + 1 <= 255 ? expectedNext : 0) << n;
+        }
+    }
+}
+
 }  // namespace
