@@ -69,82 +69,66 @@ void ReplaceCommas(Text255 &text, const unsigned char *firstComma)
     text.Length = static_cast<std::uint8_t>(length);
 }
 
-// What the passes will meet in a text: its commas, its tokens of each
-// macro, and whether it holds "&&".
-struct Survey {
-    int Commas = 0;
-    int Ampersands = 0;
-    int Tokens[MacroCount] = {};
-    bool DoubleAmpersand = false;
-};
-
-Survey SurveyText(const Text255 &text)
+// The six passes done as one sweep, into out; false when one sweep cannot
+// stand for them. It can when the text holds no "&&" and no value that goes
+// in holds a "&" (then no replacement forms a token that was not there from
+// the start, and no comma of a value is ever met), and when no pass, taken
+// in its order, makes the text longer than 255 (then nothing is ever cut):
+// every comma and every token is then replaced, whatever the order.
+bool ExpandInOneSweep(const Text255 &text, Text255 &out)
 {
-    Survey survey;
     const unsigned char *chars = text.Chars;
     int length = text.Length;
-    for (int i = 0; i < length; ++i) {
-        unsigned char c = chars[i];
-        if (c == ',') {
-            ++survey.Commas;
-        } else if (c == '&') {
-            ++survey.Ampersands;
-            unsigned char next = i + 1 < length ? chars[i + 1] : 0;
-            if (next == '&')
-                survey.DoubleAmpersand = true;
-            else if (next >= '1' && next < '1' + MacroCount)
-                ++survey.Tokens[next - '1'];
-        }
-    }
-    return survey;
-}
-
-// Whether the six passes can be done in one sweep: when the text holds no
-// "&&" and no value that goes in holds a "&", no replacement can form a
-// token that was not there from the start, and a comma inside a value is
-// never met; when no pass makes the text longer than 255, nothing is ever
-// cut. Every comma and every token is then replaced, whatever the order.
-bool OneSweepSuffices(const Text255 &text, const Survey &survey)
-{
-    if (survey.DoubleAmpersand)
-        return false;
-    int length = text.Length + survey.Commas;
-    if (length > TextCapacity)
-        return false;
-    for (int k = 0; k < MacroCount; ++k) {
-        if (survey.Tokens[k] == 0)
-            continue;
-        const Text255 &value = Argument(FirstMacroArgument + k);
-        if (std::memchr(value.Chars, '&', value.Length) != nullptr)
-            return false;
-        length += survey.Tokens[k] * (value.Length - 2);
-        if (length > TextCapacity)
-            return false;
-    }
-    return true;
-}
-
-void ReplaceInOneSweep(Text255 &text)
-{
-    unsigned char out[TextCapacity];
     int done = 0;
-    const unsigned char *chars = text.Chars;
-    int length = text.Length;
-    for (int i = 0; i < length; ++i) {
-        unsigned char c = chars[i];
-        if (c == ',') {
-            out[done++] = '\n';
-            out[done++] = '\r';
-        } else if (c == '&' && i + 1 < length && chars[i + 1] >= '1' && chars[i + 1] < '1' + MacroCount) {
-            const Text255 &value = Argument(FirstMacroArgument + (chars[++i] - '1'));
-            std::memcpy(out + done, value.Chars, value.Length);
-            done += value.Length;
-        } else {
-            out[done++] = c;
+    int commas = 0;
+    int growth[MacroCount] = {};
+    for (int i = 0; i < length;) {
+        int run = i;
+        while (run < length && chars[run] != ',' && chars[run] != '&')
+            ++run;
+        if (done + (run - i) > TextCapacity)
+            return false;
+        std::memcpy(out.Chars + done, chars + i, static_cast<std::size_t>(run - i));
+        done += run - i;
+        i = run;
+        if (i == length)
+            break;
+        if (chars[i] == ',') {
+            if (done + 2 > TextCapacity)
+                return false;
+            out.Chars[done++] = '\n';
+            out.Chars[done++] = '\r';
+            ++commas;
+            i += 1;
+            continue;
         }
+        unsigned char next = i + 1 < length ? chars[i + 1] : 0;
+        if (next == '&')
+            return false;
+        if (next < '1' || next >= '1' + MacroCount) {
+            if (done == TextCapacity)
+                return false;
+            out.Chars[done++] = '&';
+            i += 1;
+            continue;
+        }
+        const Text255 &value = Argument(FirstMacroArgument + (next - '1'));
+        if (done + value.Length > TextCapacity || std::memchr(value.Chars, '&', value.Length) != nullptr)
+            return false;
+        std::memcpy(out.Chars + done, value.Chars, value.Length);
+        done += value.Length;
+        growth[next - '1'] += value.Length - 2;
+        i += 2;
     }
-    std::memcpy(text.Chars, out, static_cast<std::size_t>(done));
-    text.Length = static_cast<std::uint8_t>(done);
+    // The lengths after each pass, in the order of the passes.
+    int passLength = length + commas;
+    for (int k = 0; k < MacroCount; ++k) {
+        if (passLength > TextCapacity)
+            return false;
+        passLength += growth[k];
+    }
+    out.Length = static_cast<std::uint8_t>(done);
+    return true;
 }
 
 const unsigned char *FindChar(const Text255 &text, unsigned char c)
@@ -156,15 +140,16 @@ const unsigned char *FindChar(const Text255 &text, unsigned char c)
 
 void ExpandMacros(Text255 &text)
 {
-    Survey survey = SurveyText(text);
-    if (survey.Commas == 0 && survey.Ampersands == 0)
+    const unsigned char *comma = FindChar(text, ',');
+    if (comma == nullptr && FindChar(text, '&') == nullptr)
         return;  // no pass has anything to do
-    if (OneSweepSuffices(text, survey)) {
-        ReplaceInOneSweep(text);
+    Text255 swept;
+    if (ExpandInOneSweep(text, swept)) {
+        text = swept;
         return;
     }
-    if (survey.Commas != 0)
-        ReplaceCommas(text, FindChar(text, ','));
+    if (comma != nullptr)
+        ReplaceCommas(text, comma);
     if (FindChar(text, '&') == nullptr)
         return;
     Text255 token = TextOf("&1");
