@@ -83,17 +83,15 @@ bool ExpandInOneSweep(const Text255 &text, Text255 &out)
     int commas = 0;
     int growth[MacroCount] = {};
     for (int i = 0; i < length;) {
-        int run = i;
-        while (run < length && chars[run] != ',' && chars[run] != '&')
-            ++run;
-        if (done + (run - i) > TextCapacity)
-            return false;
-        std::memcpy(out.Chars + done, chars + i, static_cast<std::size_t>(run - i));
-        done += run - i;
-        i = run;
-        if (i == length)
-            break;
-        if (chars[i] == ',') {
+        unsigned char c = chars[i];
+        if (c != ',' && c != '&') {
+            if (done == TextCapacity)
+                return false;
+            out.Chars[done++] = c;
+            ++i;
+            continue;
+        }
+        if (c == ',') {
             if (done + 2 > TextCapacity)
                 return false;
             out.Chars[done++] = '\n';

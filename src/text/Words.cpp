@@ -27,34 +27,36 @@ Text255 LeftPart(std::uint8_t count, const Text255 &source)
 
 Text255 UpperCase(const Text255 &source)
 {
-    Text255 result = source;
-    for (int i = 0; i < result.Length; ++i) {
-        unsigned char c = result.Chars[i];
-        if (c >= 'a' && c <= 'z')
-            result.Chars[i] = static_cast<unsigned char>(c - ('a' - 'A'));
+    Text255 result;
+    result.Length = source.Length;
+    for (int i = 0; i < source.Length; ++i) {
+        unsigned char c = source.Chars[i];
+        result.Chars[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
     }
     return result;
 }
 
 // The scan has two states, between words and inside a word, and starts
 // between words, so the first non-space character examined begins a word.
+// Each state is a loop of its own.
 std::uint8_t NthWordPos(std::uint8_t start, int n, const Text255 &source)
 {
     if (start == 0)
         start = 1;
-    if (source.Length == 0 || n <= 0 || start > source.Length)
+    int length = source.Length;
+    if (length == 0 || n <= 0 || start > length)
         return 0;
-    bool insideWord = false;
+    const unsigned char *chars = source.Chars;
     int counter = 0;
-    for (int p = start; p <= source.Length; ++p) {
-        bool space = source.Chars[p - 1] == Space;
-        if (!insideWord && !space) {
-            insideWord = true;
-            if (++counter == n)
-                return static_cast<std::uint8_t>(p);
-        } else if (insideWord && space) {
-            insideWord = false;
-        }
+    for (int p = start - 1; p < length;) {
+        while (p < length && chars[p] == Space)
+            ++p;
+        if (p == length)
+            return 0;
+        if (++counter == n)
+            return static_cast<std::uint8_t>(p + 1);
+        while (p < length && chars[p] != Space)
+            ++p;
     }
     return 0;
 }
@@ -66,16 +68,17 @@ std::uint8_t WordPos(std::uint8_t n, const Text255 &source)
 
 std::uint8_t WordCount(const Text255 &source)
 {
-    bool insideWord = false;
+    int length = source.Length;
+    const unsigned char *chars = source.Chars;
     int counter = 0;
-    for (int p = 1; p <= source.Length; ++p) {
-        bool space = source.Chars[p - 1] == Space;
-        if (!insideWord && !space) {
-            insideWord = true;
-            ++counter;
-        } else if (insideWord && space) {
-            insideWord = false;
-        }
+    for (int p = 0; p < length;) {
+        while (p < length && chars[p] == Space)
+            ++p;
+        if (p == length)
+            break;
+        ++counter;
+        while (p < length && chars[p] != Space)
+            ++p;
     }
     return static_cast<std::uint8_t>(counter);
 }
