@@ -45,5 +45,5 @@ setup exceptions EXCEPT
 show exceptions EXCEPT I0SUB-1 5 0 12
 show exceptions EXCEPT I0TXT-1 5 0 12
 show exceptions EXCEPT I0CMD-1 5 0 12 I7XYZ
-show exceptions EXCEPT I0SKIP-1 5 0 12
-show exceptions EXCEPT I7ABC-1 5 0 12
+show exceptions EXCEPT I0SKIP-1 5 0 12 I7XYZ
+show exceptions EXCEPT I7ABC-1 5 0 12 I7XYZ
