@@ -97,13 +97,7 @@ void ResetSettings()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static bool started = [] {
-        static std::string ownPath = FuzzFolder() + "F";
-        static char *argv[] = {ownPath.data(), nullptr};
-        TakeArguments(1, argv);
-        return true;
-    }();
-    (void)started;
+    StartAsFuzzProgram();
     PutFile("F.CFG", data, size);
     ResetSettings();
 

@@ -19,6 +19,9 @@ void CloseWhatTheRunOpened();
 // A folder of this process's own, with a trailing "/".
 std::string FuzzFolder();
 void PutFile(const std::string &name, const std::uint8_t *data, std::size_t size);
+// Gives the run the own path FuzzFolder() + "F" (so it reads F.CFG, F.TXT...)
+// and no further arguments; once per process.
+void StartAsFuzzProgram();
 
 // Aborts with the input's finding when a check fails.
 #define FUZZ_CHECK(condition)                                                      \

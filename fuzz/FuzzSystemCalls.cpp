@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/Arguments.h"
 #include "platform/SystemCalls.h"
 
 std::string FuzzOutput;
@@ -34,6 +35,17 @@ void CloseWhatTheRunOpened()
     for (int descriptor : Opened)
         close(descriptor);
     Opened.clear();
+}
+
+void StartAsFuzzProgram()
+{
+    static bool started = [] {
+        static std::string ownPath = FuzzFolder() + "F";
+        static char *argv[] = {ownPath.data(), nullptr};
+        TakeArguments(1, argv);
+        return true;
+    }();
+    (void)started;
 }
 
 std::string FuzzFolder()

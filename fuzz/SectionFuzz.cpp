@@ -46,13 +46,7 @@ std::string Show(const std::string &bytes, unsigned number)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static bool started = [] {
-        static std::string ownPath = FuzzFolder() + "F";
-        static char *argv[] = {ownPath.data(), nullptr};
-        TakeArguments(1, argv);
-        return true;
-    }();
-    (void)started;
+    StartAsFuzzProgram();
     if (size < 1)
         return 0;
     std::uint8_t number = data[0];
