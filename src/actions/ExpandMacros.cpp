@@ -39,36 +39,6 @@ void ReplaceToken(Text255 &text, const Text255 &token, const Text255 &value)
     }
 }
 
-// The comma pass in one sweep. Its value, line feed and carriage return,
-// holds no comma and forms none with its neighbours, and each replacement
-// only lengthens the text behind it, so cutting the text at 255 once at the
-// end leaves what cutting it after every replacement leaves.
-void ReplaceCommas(Text255 &text, const unsigned char *firstComma)
-{
-    unsigned char out[TextCapacity];
-    int length = 0;
-    const unsigned char *from = text.Chars;
-    const unsigned char *end = text.Chars + text.Length;
-    const unsigned char *comma = firstComma;
-    while (length < TextCapacity) {
-        int plain = static_cast<int>((comma != nullptr ? comma : end) - from);
-        if (plain > TextCapacity - length)
-            plain = TextCapacity - length;
-        std::memcpy(out + length, from, static_cast<std::size_t>(plain));
-        length += plain;
-        if (comma == nullptr || length == TextCapacity)
-            break;
-        out[length++] = '\n';
-        if (length < TextCapacity)
-            out[length++] = '\r';
-        from = comma + 1;
-        comma = static_cast<const unsigned char *>(
-            std::memchr(from, ',', static_cast<std::size_t>(end - from)));
-    }
-    std::memcpy(text.Chars, out, static_cast<std::size_t>(length));
-    text.Length = static_cast<std::uint8_t>(length);
-}
-
 // The six passes done as one sweep, into out; false when one sweep cannot
 // stand for them. It can when the text holds no "&&" and no value that goes
 // in holds a "&" (then no replacement forms a token that was not there from
@@ -138,18 +108,14 @@ const unsigned char *FindChar(const Text255 &text, unsigned char c)
 
 void ExpandMacros(Text255 &text)
 {
-    const unsigned char *comma = FindChar(text, ',');
-    if (comma == nullptr && FindChar(text, '&') == nullptr)
+    if (FindChar(text, ',') == nullptr && FindChar(text, '&') == nullptr)
         return;  // no pass has anything to do
     Text255 swept;
     if (ExpandInOneSweep(text, swept)) {
         text = swept;
         return;
     }
-    if (comma != nullptr)
-        ReplaceCommas(text, comma);
-    if (FindChar(text, '&') == nullptr)
-        return;
+    ReplaceToken(text, TextOf(","), TextOf("\n\r"));
     Text255 token = TextOf("&1");
     for (int k = 0; k < MacroCount; ++k) {
         token.Chars[1] = static_cast<unsigned char>('1' + k);
