@@ -51,6 +51,14 @@ std::size_t FindLineEnd(const TextFile &file)
     return static_cast<std::size_t>(static_cast<const unsigned char *>(cr) - file.Buffer);
 }
 
+// Consumes the carriage return at Start and one line feed right behind it.
+void ConsumeLineEnd(TextFile &file)
+{
+    ++file.Start;
+    if (FillBuffer(file) && file.Buffer[file.Start] == LineFeed)
+        ++file.Start;
+}
+
 // Consumes the next line and its line end; appends its characters to line
 // unless line is null.
 void ConsumeLine(TextFile &file, Text255 *line)
@@ -62,11 +70,8 @@ void ConsumeLine(TextFile &file, Text255 *line)
         file.Start = end;
         if (end == file.End)
             continue;
-        if (file.Buffer[end] == EndOfText)
-            return;
-        ++file.Start;  // the carriage return
-        if (FillBuffer(file) && file.Buffer[file.Start] == LineFeed)
-            ++file.Start;
+        if (file.Buffer[end] != EndOfText)
+            ConsumeLineEnd(file);
         return;
     }
 }
@@ -143,9 +148,8 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix)
             ConsumeLine(file, nullptr);
             continue;
         }
-        file.Start = static_cast<std::size_t>(static_cast<const unsigned char *>(cr) - file.Buffer) + 1;
-        if (FillBuffer(file) && file.Buffer[file.Start] == LineFeed)
-            ++file.Start;
+        file.Start = static_cast<std::size_t>(static_cast<const unsigned char *>(cr) - file.Buffer);
+        ConsumeLineEnd(file);
     }
 }
 
