@@ -1,6 +1,8 @@
 // Word scanning and the small text conversions built on it.
 #include "text/Words.h"
 
+#include <climits>
+
 namespace {
 
 constexpr unsigned char Space = ' ';
@@ -16,6 +18,29 @@ Text255 WordsUpTo(int begin, int next, const Text255 &source)
             --end;
     }
     return TextPart(source, begin, end - begin + 1);
+}
+
+// The one word scan. It has two states, between words and inside a word,
+// each a loop of its own, and starts between words, so the first non-space
+// character examined begins a word. Counts the words from index from on
+// into counted and returns the 1-based position of word n, or 0 when the
+// text holds fewer.
+int ScanWords(int from, int n, const Text255 &source, int &counted)
+{
+    int length = source.Length;
+    const unsigned char *chars = source.Chars;
+    counted = 0;
+    for (int p = from; p < length;) {
+        while (p < length && chars[p] == Space)
+            ++p;
+        if (p == length)
+            return 0;
+        if (++counted == n)
+            return p + 1;
+        while (p < length && chars[p] != Space)
+            ++p;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -36,29 +61,14 @@ Text255 UpperCase(const Text255 &source)
     return result;
 }
 
-// The scan has two states, between words and inside a word, and starts
-// between words, so the first non-space character examined begins a word.
-// Each state is a loop of its own.
 std::uint8_t NthWordPos(std::uint8_t start, int n, const Text255 &source)
 {
     if (start == 0)
         start = 1;
-    int length = source.Length;
-    if (length == 0 || n <= 0 || start > length)
+    if (source.Length == 0 || n <= 0 || start > source.Length)
         return 0;
-    const unsigned char *chars = source.Chars;
-    int counter = 0;
-    for (int p = start - 1; p < length;) {
-        while (p < length && chars[p] == Space)
-            ++p;
-        if (p == length)
-            return 0;
-        if (++counter == n)
-            return static_cast<std::uint8_t>(p + 1);
-        while (p < length && chars[p] != Space)
-            ++p;
-    }
-    return 0;
+    int counted = 0;
+    return static_cast<std::uint8_t>(ScanWords(start - 1, n, source, counted));
 }
 
 std::uint8_t WordPos(std::uint8_t n, const Text255 &source)
@@ -68,19 +78,9 @@ std::uint8_t WordPos(std::uint8_t n, const Text255 &source)
 
 std::uint8_t WordCount(const Text255 &source)
 {
-    int length = source.Length;
-    const unsigned char *chars = source.Chars;
-    int counter = 0;
-    for (int p = 0; p < length;) {
-        while (p < length && chars[p] == Space)
-            ++p;
-        if (p == length)
-            break;
-        ++counter;
-        while (p < length && chars[p] != Space)
-            ++p;
-    }
-    return static_cast<std::uint8_t>(counter);
+    int counted = 0;
+    ScanWords(0, INT_MAX, source, counted);
+    return static_cast<std::uint8_t>(counted);
 }
 
 Text255 ExtractWords(std::uint8_t first, std::uint8_t count, const Text255 &source)
