@@ -3,8 +3,11 @@
 
 // Sets the process up as the rest of the program expects it: a write to a
 // closed pipe or beyond the file-size limit fails instead of killing the
-// program, and a sub-program's end can be waited for.
+// program.
 void StartProcess();
+
+// Sets what signal signalNumber does to the process (SIG_IGN, SIG_DFL).
+void SetDisposition(int signalNumber, void (*handler)(int));
 
 // Writes the pending output (a failure there gives the runtime error report)
 // and ends the process with status.

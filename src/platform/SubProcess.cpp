@@ -9,6 +9,7 @@
 #include "platform/Failure.h"
 #include "platform/FileName.h"
 #include "platform/Output.h"
+#include "platform/Process.h"
 #include "platform/SystemCalls.h"
 
 extern char **environ;
@@ -73,6 +74,9 @@ int RunProgramFile(const Text255 &path, const Text255 &commandText, int &exitSta
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
+    // A BBS that ignores SIGCHLD would pass that on, and the kernel would then
+    // reap the sub-program by itself and leave no exit status to wait for.
+    SetDisposition(SIGCHLD, SIG_DFL);
     FlushOutput();
     pid_t child = 0;
     int err = SysSpawn(&child, file, &attributes, argv, environ);
