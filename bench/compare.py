@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Runs two builds of the program on the same random inputs and reports any
 difference in standard output or exit status: a check that speed work kept
 every byte of behaviour.

@@ -7,6 +7,7 @@
 #   bulk/      RunMode 2 on a command file of 1,000,000 lines
 #   *-dyn/     the same small setups for the dynamically linked twin
 #   make-inputs.sh FOLDER PROGRAM DYNAMIC-TWIN
+# SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 work=$1
 program=$2

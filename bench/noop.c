@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* The benchmark's floor: a static program that writes one line and exits. */
 #include <unistd.h>
 

@@ -7,6 +7,7 @@
 #   BENCH_QUICK=1 bench/run.sh    fewer rounds, for trying a change
 #   BENCH_PROGRAM=FILE bench/run.sh   measures another build of the program
 #                                     (an older one, say) in place of this one
+# SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* The benchmark's runner.
  *
  *   runner run ROUNDS OUT -- NAME PROGRAM ARGS... -- NAME PROGRAM ARGS...

@@ -1,6 +1,7 @@
 # libFuzzer targets in fuzz/ (the "fuzz" preset, clang only): the library is
 # built with coverage for the fuzzer and with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
+# SPDX-License-Identifier: GPL-2.0-or-later
 option(BBSPG_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 
 if(BBSPG_FUZZ)

@@ -1,5 +1,6 @@
 # Installation of the program, its manual page and the example setups, and
 # the Debian package of the same files (cpack -G DEB).
+# SPDX-License-Identifier: GPL-2.0-or-later
 include(GNUInstallDirs)
 
 install(TARGETS bbspg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,6 +1,7 @@
 # A build of the program and every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer (the "asan" preset). Any report ends the run
 # that made it, so a test sees it as a changed status and standard error.
+# SPDX-License-Identifier: GPL-2.0-or-later
 option(BBSPG_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 if(BBSPG_SANITIZE)

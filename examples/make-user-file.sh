@@ -5,6 +5,7 @@
 #   make-user-file.sh FILE CALL:LANGUAGE...
 # With -w in front of FILE the records take the 64-bit FBB layout instead:
 # 380 bytes, the language at offset 109.
+# SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 size=360 offset=93
 if [ "${1:-}" = "-w" ]; then

@@ -2,6 +2,7 @@
 # Runs the program on the example setups, as a BBS would start it, and shows
 # what it writes and the exit status.
 #   run.sh PROGRAM
+# SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 program=$(realpath "$1")
 examples=$(dirname "$(realpath "$0")")

@@ -4,6 +4,7 @@
 // variable of its own file, which a single run never needs to reset; a
 // fuzzer runs it many times in one process, so its source is compiled in
 // here, where that count can be set back to 0 before each run.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "../src/config/Configuration.cpp"
 
 #include <unistd.h>

@@ -1,5 +1,6 @@
 // What the fuzz targets share: the caught output and exit of a run, the
 // folder that holds the files a run reads, and the program's arguments.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <csetjmp>

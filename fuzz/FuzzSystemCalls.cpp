@@ -3,6 +3,7 @@
 // close what a run left open), standard output is caught in memory, and no
 // program is ever started. The program's exit (_exit, wrapped at link time)
 // jumps back into the target.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "FuzzSupport.h"
 
 #include <cerrno>

@@ -2,6 +2,7 @@
 // ExpandMacros, held against plain models. Input: NUL-separated pieces; the
 // last is the text to expand, the others are argv elements behind four
 // fixed ones, so that their words become the values of "&1" to "&5".
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <algorithm>
 
 #include "FuzzSupport.h"

@@ -1,6 +1,7 @@
 // Plain std::string models of the word and number utilities, the DOS line
 // rules and the argument split, written straight from their rules, for the
 // fuzz targets to hold the program's own versions against.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cctype>

@@ -1,6 +1,7 @@
 // Fuzz target: the section display on arbitrary text files and section
 // numbers, held against a plain model of the rules; the display must end on
 // every input. Input: the section number, then the file.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "FuzzSupport.h"
 #include "Reference.h"
 #include "actions/UserSection.h"

@@ -1,6 +1,7 @@
 // Fuzz target: the word and number utilities, each held against its plain
 // model, and IntToText read back by TextToInt. Input: start, word number,
 // first word, count, a 32-bit value, then the text (cut at 255).
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <algorithm>
 #include <cstring>
 

@@ -4,6 +4,7 @@
 # into the repository) and prints the executions of each. A finding stops
 # the run with a non-zero status and leaves the input in BUILD/fuzz-findings.
 #   fuzz/run.sh SECONDS [BUILD_DIR]
+# SPDX-License-Identifier: GPL-2.0-or-later
 set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh SECONDS [BUILD_DIR]}
 source=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,5 @@
 // BaseCallsign: I7abc-1 gives I7ABC.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/Callsign.h"
 
 #include "config/Settings.h"

@@ -1,4 +1,5 @@
 // The caller's callsign as a lookup key.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include "text/Text255.h"

@@ -1,4 +1,5 @@
 // The command relay: every line of the command file, expanded, in order.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/CommandRelay.h"
 
 #include "actions/ExpandMacros.h"

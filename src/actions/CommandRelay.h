@@ -1,4 +1,5 @@
 // RunMode 2: the command file relayed to the BBS.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Writes each line of BasePath + ".CMD" with its macros filled in and ends

@@ -1,6 +1,7 @@
 // The exception check: the first slot whose Call is the caller's base
 // callsign decides. Action 0 runs a sub-program, 1 writes a fixed line, 2 an
 // expanded command line; any other value lets the run mode go on.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/Exceptions.h"
 
 #include "actions/Callsign.h"

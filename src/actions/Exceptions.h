@@ -1,4 +1,5 @@
 // The callsign exceptions, checked before the run mode acts.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include "config/Settings.h"

@@ -1,5 +1,6 @@
 // The six replacement passes: "," then "&1" to "&5", each on what the
 // previous one left, so that a comma inside a caller's value stays a comma.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/ExpandMacros.h"
 
 #include <cstring>

@@ -2,6 +2,7 @@
 // records of 360 bytes with the language at offset 93, and the 64-bit FBB
 // layout of 380 bytes with the language at offset 109. Both begin with the
 // callsign, which tells from the caller's own record which layout it is.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <cstddef>
 
 #include "actions/Callsign.h"

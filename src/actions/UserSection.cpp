@@ -1,6 +1,7 @@
 // The section display: the first section whose "@@" header selects the
 // caller's number. A selector selects the numbers whose decimal text begins
 // with it; "@@" as the header's second word selects every number.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/UserSection.h"
 
 #include "driver/BasePath.h"

@@ -1,5 +1,6 @@
 // RunMode 1: the caller's section of the text file, chosen by the caller's
 // record in the BBS's user file.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The configuration reader: four value lines, then the exception section up
 // to its "-----" terminator. Comment lines are allowed only in front of the
 // value lines and in front of the first line of the section.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "config/Configuration.h"
 
 #include "config/Settings.h"

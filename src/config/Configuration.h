@@ -1,4 +1,5 @@
 // The configuration file: BasePath + ".CFG".
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include "text/Text255.h"

@@ -1,4 +1,5 @@
 // Storage of the settings; everything starts empty or zero.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "config/Settings.h"
 
 Text255 SystemDir;

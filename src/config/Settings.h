@@ -1,5 +1,6 @@
 // The settings of the configuration file and the exception table: filled
 // once at the start of a run, only read afterwards.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // BasePath, formed from argument 0 each time one of the files is opened.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "driver/BasePath.h"
 
 #include "platform/Arguments.h"

@@ -1,4 +1,5 @@
 // The name the program's own files are formed from.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include "text/Text255.h"

@@ -1,5 +1,6 @@
 // The banner, the configuration messages, the user file message and the
 // sub-program line.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "driver/ReportError.h"
 
 #include "config/Settings.h"

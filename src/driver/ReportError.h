@@ -1,4 +1,5 @@
 // The program's fixed messages, all written in one place.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 enum MessageCode {

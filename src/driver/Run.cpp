@@ -1,5 +1,6 @@
 // The run driver: banner or configuration, the exception check, then the run
 // mode. Every path ends the process.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "driver/Run.h"
 
 #include "actions/CommandRelay.h"

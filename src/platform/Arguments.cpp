@@ -1,4 +1,5 @@
 // The arguments of the run and the program's own path.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Arguments.h"
 
 #include <climits>

@@ -1,5 +1,6 @@
 // The command line as the BBS passes it: argument 0 is the program's own
 // path, 1 to 9 the words of the command line.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include "text/Text255.h"

@@ -1,4 +1,5 @@
 // The runtime error report and the mapping of system errors to its numbers.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Failure.h"
 
 #include <cerrno>

@@ -1,5 +1,6 @@
 // The runtime error report that ends a run on any failure the program does
 // not handle itself, and the codes that tell a sysop what failed.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstdint>

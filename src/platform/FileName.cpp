@@ -1,4 +1,5 @@
 // Conversion of texts to the C strings that the kernel takes as file names.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/FileName.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 // File names as the kernel takes them: a text made into a C string.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 // Opening input files under their given name or its lower-case form.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/OpenFile.h"
 
 #include <cerrno>

@@ -1,5 +1,6 @@
 // Opening the program's input files: read-only, never blocking, regular
 // files only.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstdint>

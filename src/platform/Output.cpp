@@ -1,4 +1,5 @@
 // The buffered standard output.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Output.h"
 
 #include <cerrno>

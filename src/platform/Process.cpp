@@ -1,4 +1,5 @@
 // Process start-up and exit.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Process.h"
 
 #include <csignal>

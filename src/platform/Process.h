@@ -1,4 +1,5 @@
 // The start and the end of the process.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Sets the process up as the rest of the program expects it: a write to a

@@ -1,4 +1,5 @@
 // Positioned reads of record files.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/RecordFile.h"
 
 #include <cerrno>

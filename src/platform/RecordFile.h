@@ -1,4 +1,5 @@
 // Files of fixed-size records, read by position and never as a whole.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstddef>

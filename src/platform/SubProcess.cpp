@@ -1,4 +1,5 @@
 // Sub-programs, started with posix_spawn and waited for.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/SubProcess.h"
 
 #include <cerrno>

@@ -1,4 +1,5 @@
 // Running another program in this one's place and waiting for its end.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include "text/Text255.h"

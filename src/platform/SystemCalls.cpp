@@ -1,4 +1,5 @@
 // The real system calls behind the seam of SystemCalls.h.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/SystemCalls.h"
 
 #include <fcntl.h>

@@ -1,6 +1,7 @@
 // The one seam between the program and the kernel: every open, read, write,
 // spawn and wait goes through these routines. The program links the real
 // ones; a test build links replacements that fail on request.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <spawn.h>

@@ -1,4 +1,5 @@
 // The DOS text-file reader.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TextFile.h"
 
 #include <cerrno>

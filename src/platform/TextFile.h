@@ -2,6 +2,7 @@
 // return ends a line and one line feed right behind it belongs to the line
 // end; a lone line feed is an ordinary character; Ctrl-Z ends the text; a
 // line is cut at 255 characters and the rest of it skipped.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // Decimal output of integers, and the one number syntax of the files and
 // arguments.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "text/Numbers.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // Conversions between texts and integers.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstdint>

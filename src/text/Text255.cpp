@@ -1,4 +1,5 @@
 // The fixed-size text type and its basic operations.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "text/Text255.h"
 
 #include <cstring>

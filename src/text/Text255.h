@@ -1,6 +1,7 @@
 // Text255: a text of 0 to 255 bytes held in fixed storage, and the handful of
 // operations (part, search, join, insert, delete) that the rest of the program
 // uses instead of doing index arithmetic on raw buffers. Positions are 1-based.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 // Word scanning and the small text conversions built on it.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "text/Words.h"
 
 #include <climits>

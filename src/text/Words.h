@@ -1,5 +1,6 @@
 // The one notion of a word used throughout the program: a run of characters
 // other than the space (32). Tabs and every other byte are word characters.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstdint>

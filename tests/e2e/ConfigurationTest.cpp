@@ -1,6 +1,7 @@
 // The configuration file end to end: its four messages, comment lines, the
 // value rules and the exception section. The exception table is observed
 // through Action 1 entries, whose Text and exit status show every field.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
 #include <sys/stat.h>

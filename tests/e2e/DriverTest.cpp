@@ -1,5 +1,6 @@
 // The run driver end to end: the banner, the own path and the names of the
 // files, and how the command line is split into arguments.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
 #include <fcntl.h>

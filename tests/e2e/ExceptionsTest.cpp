@@ -1,5 +1,6 @@
 // Callsign exceptions end to end: the lookup, the three actions with their
 // exit statuses, and sub-programs started in the program's place.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
 #include <sys/stat.h>

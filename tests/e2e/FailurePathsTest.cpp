@@ -3,6 +3,7 @@
 // regular file, reads that fail after the open, standard output that cannot
 // be written, hostile content and arguments, and a fixture folder that no
 // run changes.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
 #include <fcntl.h>

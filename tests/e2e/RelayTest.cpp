@@ -1,5 +1,6 @@
 // RunMode 2 end to end: the command file relayed line by line with its
 // macros filled in, the line rules of the file, and the exit statuses.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
 // The end-to-end test helper: case folders and runs of the real program.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
 #include <fcntl.h>

@@ -2,6 +2,7 @@
 // a program name, its files written there as raw bytes, standard input on
 // /dev/null, and the exact bytes of standard output and the exit status
 // taken back.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <gtest/gtest.h>

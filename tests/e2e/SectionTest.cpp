@@ -1,5 +1,6 @@
 // RunMode 1 end to end: the caller's record in INF.SYS, both of its layouts,
 // the selector rule of the section headers and the failure paths.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
 #include <sys/stat.h>

@@ -6,6 +6,7 @@
 // must be what that failure gives: the configuration message, the INF.SYS
 // lines, the Italian line, or the runtime error report with its number,
 // operation code and status, with the output in front of it written.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
 #include <sys/stat.h>

@@ -11,6 +11,7 @@
 // "open PATH", "read PATH", "pread PATH", "write 1", "spawn PATH", "wait"
 // for the failed call, and in trace mode "N " in front and the result behind.
 // No variable set: nothing fails, nothing is noted.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/SystemCalls.h"
 
 #include <cerrno>

@@ -3,6 +3,7 @@
 // paths, and must report no allocation and no memory error. (A sub-program
 // that cannot start is left out: valgrind turns the vfork of posix_spawn
 // into a fork, so the failed start is not reported back to the program.)
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
 #include <sys/stat.h>

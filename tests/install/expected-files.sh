@@ -4,6 +4,7 @@
 #   fail MESSAGE...             reports a failed check and ends the test
 #   check_banner PROGRAM        runs PROGRAM with no argument and checks the
 #                               exact bytes of its banner and its status 0
+# SPDX-License-Identifier: GPL-2.0-or-later
 
 fail() {
     echo "FAIL: $*"

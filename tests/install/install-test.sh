@@ -4,6 +4,7 @@
 # example setups, the examples byte for byte (CR LF kept) and runnable from
 # their installed place with the installed program.
 #   install-test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
+# SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 cmake=$1 build=$2 source=$3 version=$4
 . "$(dirname "$0")/expected-files.sh"

@@ -2,6 +2,7 @@
 # Renders the manual page with one formatter and fails on any warning it
 # gives. Skips (status 77) where that formatter is not installed.
 #   manual-test.sh groff|mandoc MANUAL
+# SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 tool=$1 manual=$2
 

@@ -4,6 +4,7 @@
 # owners and modes, and that the program and the manual page it unpacks are
 # the real ones. Skips (status 77) where dpkg-deb is missing.
 #   package-test.sh CPACK BUILD_DIR SOURCE_DIR VERSION
+# SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 cpack=$1 build=$2 source=$3 version=$4
 . "$(dirname "$0")/expected-files.sh"

@@ -5,6 +5,7 @@
 # The first block (building and installing the package) is left out; /usr
 # and /tmp/pg in the commands become the temporary prefix and folder.
 #   walkthrough-test.sh CMAKE BUILD_DIR SOURCE_DIR
+# SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 cmake=$1 build=$2 source=$3
 . "$(dirname "$0")/expected-files.sh"

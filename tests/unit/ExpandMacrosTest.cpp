@@ -1,6 +1,7 @@
 // ExpandMacros on the cases that catch real faults: the search again from
 // the start after each replacement, the value that holds its own token, the
 // 255 cut, and missing arguments.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
 #include <random>

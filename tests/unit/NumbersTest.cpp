@@ -1,5 +1,6 @@
 // The number syntax: what counts as a number, its 32-bit range and the
 // wrap to 16 bits.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
 #include <climits>

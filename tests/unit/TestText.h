@@ -1,4 +1,5 @@
 // Conversions between Text255 and std::string for the unit tests.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // The text type's operations: parts, search, joins and inserts at the
 // 255-character limit, deletes.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
 #include "TestText.h"

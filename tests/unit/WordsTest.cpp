@@ -1,5 +1,6 @@
 // The word utilities, on the cases where a scan with an off-by-one or a
 // wrong notion of a separator goes wrong.
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
 #include "TestText.h"
