@@ -105,13 +105,8 @@ ssize_t SysWrite(int descriptor, const void *buffer, size_t count)
     return static_cast<ssize_t>(count);
 }
 
-int SysSpawn(pid_t *, const char *, const posix_spawnattr_t *, char *const[], char *const[])
+int SysExec(const char *, char *const[], char *const[])
 {
-    return ENOENT;
-}
-
-pid_t SysWait(pid_t, int *)
-{
-    errno = ECHILD;
+    errno = ENOENT;
     return -1;
 }

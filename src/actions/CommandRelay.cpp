@@ -4,7 +4,7 @@
 
 #include "actions/ExpandMacros.h"
 #include "config/Settings.h"
-#include "driver/BasePath.h"
+#include "platform/Arguments.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"
 #include "platform/Process.h"

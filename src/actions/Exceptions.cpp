@@ -41,17 +41,9 @@ void CheckExceptions(const Text255 &callsign)
 
 void RunSubProgram(const ExceptionEntry &entry)
 {
-    Text255 path = SubProgramDir;
-    TextAppend(path, entry.Text);
-    Text255 commandText = Argument(1);
-    for (int n = 2; n <= 4; ++n) {
-        TextAppendChar(commandText, ' ');
-        TextAppend(commandText, Argument(n));
-    }
-    int exitStatus = 0;
-    int err = RunProgramFile(path, commandText, exitStatus);
-    if (err == 0)
-        EndRun(exitStatus);
+    const Text255 *const arguments[SubProgramArguments] = {&Argument(1), &Argument(2), &Argument(3),
+                                                           &Argument(4)};
+    int err = StartProgramInPlace(SubProgramDir, entry.Text, arguments);
     if (err == ErrorFileNotFound)
         ReportError(MessageSubProgramNotFound);
     EndRun(0);

@@ -10,6 +10,7 @@
 // here.
 void CheckExceptions(const Text255 &callsign);
 
-// Runs SubProgramDir + the entry's Text in this program's place and ends the
-// run with its exit status.
+// Runs SubProgramDir + the entry's Text in this program's place, with
+// arguments 1 to 4: its exit status is then the run's. A program that cannot
+// be started ends the run with status 0.
 [[noreturn]] void RunSubProgram(const ExceptionEntry &entry);

@@ -40,10 +40,11 @@ bool RecordBelongsTo(const unsigned char *record, const Text255 &key)
 void ReadUserRecord(std::uint8_t &sectionNumber)
 {
     OpenedFile file;
-    if (OpenInputFile(SystemDir, "INF.SYS", file) != 0)
+    if (OpenInputFile(PartOf(SystemDir), "INF.SYS", file) != 0)
         ReportError(MessageNoUserFile);
 
-    std::int64_t number = TextToInt(Argument(4));
+    // The record number whole: 65537 is not record 1, another caller's.
+    std::int64_t number = TextToInt32(Argument(4));
     unsigned char record[WideRecordSize];
     if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(RecordSize), record,
                     RecordSize) < RecordSize)

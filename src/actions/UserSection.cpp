@@ -4,7 +4,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/UserSection.h"
 
-#include "driver/BasePath.h"
+#include "platform/Arguments.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"
 #include "platform/TextFile.h"

@@ -5,7 +5,7 @@
 #include "config/Configuration.h"
 
 #include "config/Settings.h"
-#include "driver/BasePath.h"
+#include "platform/Arguments.h"
 #include "driver/ReportError.h"
 #include "platform/TextFile.h"
 #include "text/Numbers.h"
@@ -48,7 +48,10 @@ void ReadConfigLine(Text255 &line)
 void LoadConfiguration()
 {
     TextFile &file = ConfigurationFile;
-    if (OpenTextFile(file, FileKind::Configuration, BasePath(), ".CFG") != 0)
+    // Without a known own path there is no file of the program's own to
+    // read, and ".CFG" of the working folder is someone else's.
+    NamePart base = BasePath();
+    if (base.Length == 0 || OpenTextFile(file, FileKind::Configuration, base, ".CFG") != 0)
         ReportError(MessageNoConfiguration);
 
     Text255 line;

@@ -6,7 +6,7 @@
 
 int main(int argc, char **argv)
 {
-    StartProcess();
+    SetUpSignals();
     TakeArguments(argc, argv);
     RunDriver();
 }

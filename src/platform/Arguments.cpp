@@ -1,4 +1,5 @@
-// The arguments of the run and the program's own path.
+// The arguments of the run, the program's own path and the name its files
+// are formed from.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Arguments.h"
 
@@ -8,8 +9,10 @@
 
 namespace {
 
-Text255 Arguments[KeptArguments + 1];
+Text255 Arguments[KeptArguments + 1];  // [0] is unused: see OwnPath
 int WordsOnCommandLine = 0;
+char OwnPath[PATH_MAX];
+std::size_t OwnPathLength = 0;
 
 bool IsSeparator(unsigned char c)
 {
@@ -34,17 +37,23 @@ void SplitIntoWords(const char *element)
     }
 }
 
-// argv[0] when it names a path, so that each name a program file is copied or
-// linked under reads its own files; else what the kernel says we run.
-Text255 FindOwnPath(const char *argv0)
+// The own path, whole: argv[0] when it names a path, so that each name a
+// program file is copied or linked under reads its own files; else what the
+// kernel says we run. Empty when neither gives a path that fits.
+void FindOwnPath(const char *argv0)
 {
-    if (argv0 != nullptr && std::strchr(argv0, '/') != nullptr)
-        return TextOf(argv0);
-    char target[TextCapacity + 1];
-    ssize_t length = readlink("/proc/self/exe", target, sizeof target);
-    if (length <= 0)
-        return Text255{};
-    return TextOfBytes(target, static_cast<std::size_t>(length));
+    OwnPathLength = 0;
+    if (argv0 != nullptr && std::strchr(argv0, '/') != nullptr) {
+        std::size_t length = std::strlen(argv0);
+        if (length < sizeof OwnPath) {
+            std::memcpy(OwnPath, argv0, length);
+            OwnPathLength = length;
+        }
+        return;
+    }
+    ssize_t length = readlink("/proc/self/exe", OwnPath, sizeof OwnPath);
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof OwnPath)
+        OwnPathLength = static_cast<std::size_t>(length);
 }
 
 }  // namespace
@@ -54,7 +63,7 @@ void TakeArguments(int argc, char **argv)
     for (Text255 &argument : Arguments)
         argument = Text255{};
     WordsOnCommandLine = 0;
-    Arguments[0] = FindOwnPath(argc > 0 ? argv[0] : nullptr);
+    FindOwnPath(argc > 0 ? argv[0] : nullptr);
     for (int i = 1; i < argc; ++i)
         SplitIntoWords(argv[i]);
 }
@@ -62,7 +71,7 @@ void TakeArguments(int argc, char **argv)
 const Text255 &Argument(int n)
 {
     static const Text255 Empty{};
-    if (n < 0 || n > KeptArguments)
+    if (n < 1 || n > KeptArguments)
         return Empty;
     return Arguments[n];
 }
@@ -70,4 +79,20 @@ const Text255 &Argument(int n)
 int ArgumentCount()
 {
     return WordsOnCommandLine;
+}
+
+NamePart BasePath()
+{
+    const unsigned char *path = reinterpret_cast<const unsigned char *>(OwnPath);
+    std::size_t nameStart = 0;
+    std::size_t lastDot = 0;  // 0: none; a dot at the name's start is none
+    for (std::size_t i = 0; i < OwnPathLength; ++i) {
+        if (path[i] == '/') {
+            nameStart = i + 1;
+            lastDot = 0;
+        } else if (path[i] == '.' && i > nameStart) {
+            lastDot = i;
+        }
+    }
+    return {path, lastDot == 0 ? OwnPathLength : lastDot};
 }

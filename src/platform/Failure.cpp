@@ -3,10 +3,10 @@
 #include "platform/Failure.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <sys/stat.h>
 
-#include "platform/FileName.h"
 #include "platform/Output.h"
 #include "platform/Process.h"
 
@@ -31,10 +31,10 @@ void PutHex4(char *at, unsigned value)
 // ENOENT means "file not found" only when the folder part of the name exists.
 bool FolderOfPathExists(const char *path)
 {
+    static char folder[PATH_MAX];
     const char *slash = std::strrchr(path, '/');
     if (slash == nullptr)
         return true;
-    char folder[FileNameSize];
     std::size_t length = static_cast<std::size_t>(slash - path) + 1;
     if (length >= sizeof folder)
         return false;

@@ -1,14 +1,38 @@
-// Conversion of texts to the C strings that the kernel takes as file names.
+// Joining the parts of a file name.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/FileName.h"
 
+#include <cerrno>
 #include <cstring>
 
-bool ToFileName(const Text255 &name, char (&out)[FileNameSize])
+NamePart PartOf(const Text255 &text)
 {
-    if (std::memchr(name.Chars, '\0', name.Length) != nullptr)
-        return false;
-    std::memcpy(out, name.Chars, name.Length);
-    out[name.Length] = '\0';
-    return true;
+    return {text.Chars, text.Length};
+}
+
+NamePart PartOf(const char *chars)
+{
+    return {reinterpret_cast<const unsigned char *>(chars), std::strlen(chars)};
+}
+
+void FormFileName(FileName &name, NamePart first, NamePart second)
+{
+    name.Length = 0;
+    name.Chars[0] = '\0';
+    name.Error = 0;
+    if (first.Length >= sizeof name.Chars || second.Length >= sizeof name.Chars - first.Length) {
+        name.Error = ENAMETOOLONG;
+        return;
+    }
+    if (std::memchr(first.Chars, '\0', first.Length) != nullptr ||
+        std::memchr(second.Chars, '\0', second.Length) != nullptr) {
+        name.Error = ENOENT;
+        return;
+    }
+    if (first.Length > 0)
+        std::memcpy(name.Chars, first.Chars, first.Length);
+    if (second.Length > 0)
+        std::memcpy(name.Chars + first.Length, second.Chars, second.Length);
+    name.Length = first.Length + second.Length;
+    name.Chars[name.Length] = '\0';
 }

@@ -3,23 +3,26 @@
 #include "platform/OpenFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Failure.h"
-#include "platform/FileName.h"
 #include "platform/SystemCalls.h"
 
 namespace {
 
+// The name being opened; a path can be far longer than any stack frame of
+// the program may be.
+FileName Name;
+
 // Opens name; 0 or the errno of the failure.
-int TryOpen(const Text255 &name, OpenedFile &file)
+int TryOpen(const FileName &name, OpenedFile &file)
 {
-    char path[FileNameSize];
-    if (!ToFileName(name, path))
-        return ENOENT;
-    int descriptor = SysOpen(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (name.Error != 0)
+        return name.Error;
+    int descriptor = SysOpen(name.Chars, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return errno;
     struct stat status;
@@ -32,40 +35,37 @@ int TryOpen(const Text255 &name, OpenedFile &file)
     return 0;
 }
 
-Text255 JoinName(const Text255 &prefix, const char *fixedName, bool lowerCase)
+// Lowers the last count characters of name: its fixed part.
+void LowerTail(FileName &name, std::size_t count)
 {
-    Text255 name = prefix;
-    for (const char *p = fixedName; *p != '\0'; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (lowerCase && c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c + ('a' - 'A'));
-        TextAppendChar(name, c);
+    for (std::size_t i = name.Length - count; i < name.Length; ++i) {
+        unsigned char c = static_cast<unsigned char>(name.Chars[i]);
+        if (c >= 'A' && c <= 'Z')
+            name.Chars[i] = static_cast<char>(c + ('a' - 'A'));
     }
-    return name;
 }
 
 }  // namespace
 
-int OpenInputFile(const Text255 &prefix, const char *fixedName, OpenedFile &file)
+int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
 {
-    Text255 name = JoinName(prefix, fixedName, false);
+    FileName &name = Name;
+    FormFileName(name, prefix, PartOf(fixedName));
+    if (name.Error == ENOENT)
+        return ErrorFileNotFound;
     int err = TryOpen(name, file);
     if (err == ENOENT) {
         // A lower-case file that exists but cannot be read is what the
-        // sysop has to mend, not the missing upper-case name.
-        Text255 lowerName = JoinName(prefix, fixedName, true);
-        int lowerErr = TryOpen(lowerName, file);
-        if (lowerErr != ENOENT) {
+        // sysop has to mend, not the missing upper-case name. Both names
+        // lie in the same folder, which is all the error number looks at.
+        LowerTail(name, std::strlen(fixedName));
+        int lowerErr = TryOpen(name, file);
+        if (lowerErr != ENOENT)
             err = lowerErr;
-            name = lowerName;
-        }
     }
     if (err == 0)
         return 0;
-    char path[FileNameSize];
-    if (!ToFileName(name, path))
-        return ErrorFileNotFound;
-    return OpenErrorNumber(err, path);
+    return OpenErrorNumber(err, name.Chars);
 }
 
 void CloseInputFile(OpenedFile &file)

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/Failure.h"
@@ -16,6 +17,21 @@ constexpr std::size_t OutputBufferSize = 64 * 1024;
 unsigned char Pending[OutputBufferSize];
 std::size_t PendingCount = 0;
 
+// A host may leave standard output in non-blocking mode (the mode belongs to
+// the pipe, which the host shares): a full pipe is then no failure, only a
+// wait. False when even the wait fails.
+bool WaitUntilWritable()
+{
+    struct pollfd output = {STDOUT_FILENO, POLLOUT, 0};
+    for (;;) {
+        int ready = poll(&output, 1, -1);
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
 // Writes everything pending; false when a write fails or writes nothing.
 // Either way nothing is pending afterwards.
 bool TryFlush()
@@ -24,6 +40,8 @@ bool TryFlush()
     while (done < PendingCount) {
         ssize_t written = SysWrite(STDOUT_FILENO, Pending + done, PendingCount - done);
         if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitUntilWritable())
             continue;
         if (written <= 0) {
             PendingCount = 0;
@@ -56,11 +74,6 @@ void WriteBytes(const void *bytes, std::size_t count)
         from += part;
         count -= part;
     }
-}
-
-void WriteText(const Text255 &text)
-{
-    WriteBytes(text.Chars, text.Length);
 }
 
 void WriteLine(const Text255 &text)

@@ -8,7 +8,6 @@
 #include "text/Text255.h"
 
 void WriteBytes(const void *bytes, std::size_t count);
-void WriteText(const Text255 &text);
 // The text followed by CR LF.
 void WriteLine(const Text255 &text);
 void WriteCStringLine(const char *chars);

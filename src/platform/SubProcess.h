@@ -1,13 +1,17 @@
-// Running another program in this one's place and waiting for its end.
+// Another program run in this one's place.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include "text/Text255.h"
 
-// Starts the program file path with argv made of path and the words of
-// commandText (split at its spaces), sharing this program's environment,
-// folder and standard streams, and waits for its end. Pending output is
-// written first. Returns 0 and sets exitStatus (the child's exit code, or
-// 128 + N when signal N ended it), or returns the error number of a start
-// that failed.
-int RunProgramFile(const Text255 &path, const Text255 &commandText, int &exitStatus);
+inline constexpr int SubProgramArguments = 4;
+
+// Writes the pending output, then replaces this process by the program file
+// folder + name (the name whole, no search path, no shell), with argv made
+// of that path and the arguments, each whole, and this program's
+// environment, folder and standard streams. The signals this program changed
+// and the signal mask are set back to the defaults first. Returns only when
+// the program cannot be started: the error number of the failure, with this
+// process as it was.
+int StartProgramInPlace(const Text255 &folder, const Text255 &name,
+                        const Text255 *const (&arguments)[SubProgramArguments]);

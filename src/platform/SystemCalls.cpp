@@ -3,7 +3,6 @@
 #include "platform/SystemCalls.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 int SysOpen(const char *path, int flags)
@@ -26,13 +25,7 @@ ssize_t SysWrite(int descriptor, const void *buffer, size_t count)
     return write(descriptor, buffer, count);
 }
 
-int SysSpawn(pid_t *child, const char *path, const posix_spawnattr_t *attributes,
-             char *const argv[], char *const environment[])
+int SysExec(const char *path, char *const argv[], char *const environment[])
 {
-    return posix_spawn(child, path, nullptr, attributes, argv, environment);
-}
-
-pid_t SysWait(pid_t child, int *status)
-{
-    return waitpid(child, status, 0);
+    return execve(path, argv, environment);
 }

@@ -115,7 +115,7 @@ std::size_t NextLineStartWith(const TextFile &file, unsigned char first)
 
 }  // namespace
 
-int OpenTextFile(TextFile &file, FileKind kind, const Text255 &prefix, const char *fixedName)
+int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName)
 {
     file.Kind = kind;
     file.Start = 0;

@@ -26,7 +26,7 @@ struct TextFile {
 
 // Opens prefix + fixedName (see OpenInputFile); 0 or the error number. Kind
 // names the file in runtime error reports.
-int OpenTextFile(TextFile &file, FileKind kind, const Text255 &prefix, const char *fixedName);
+int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName);
 
 // Reads the next line into line; at the end of the text, the empty line.
 // A read that fails ends the run with the runtime error report.

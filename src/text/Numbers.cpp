@@ -41,7 +41,7 @@ Text255 IntToText(std::int32_t value)
     return text;
 }
 
-std::int16_t TextToInt(const Text255 &source)
+std::int32_t TextToInt32(const Text255 &source)
 {
     int p = 0;
     int length = source.Length;
@@ -70,12 +70,13 @@ std::int16_t TextToInt(const Text255 &source)
             return 0;
     }
 
-    if (hex) {
-        std::uint32_t pattern = static_cast<std::uint32_t>(magnitude);
-        return Low16Bits(negative ? 0u - pattern : pattern);
-    }
-    if (magnitude > (negative ? 2147483648u : 2147483647u))
-        return 0;
     std::uint32_t pattern = static_cast<std::uint32_t>(magnitude);
-    return Low16Bits(negative ? 0u - pattern : pattern);
+    if (!hex && magnitude > (negative ? 2147483648u : 2147483647u))
+        return 0;
+    return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
+}
+
+std::int16_t TextToInt(const Text255 &source)
+{
+    return Low16Bits(static_cast<std::uint32_t>(TextToInt32(source)));
 }

@@ -127,6 +127,72 @@ TEST_F(DriverTest, Argv0WithoutSlashFallsBackToTheProgramFile)
                0);
 }
 
+TEST_F(DriverTest, LongOwnPathsAreNotCut)
+{
+    // Beside each name lies a decoy of the name cut at 255 characters: its
+    // EndOption of 1 would end the relay with status 2.
+    const std::string name(251, 'Q');
+    std::string program = LinkProgram(name);
+    Write(name + ".CFG", RelayConfig);
+    Write(name + ".CMD", CrLf({"real"}));
+    Write(name + ".C", ConfigText("./", "./", "2", "1"));
+    struct Case {
+        std::string Argv0;
+    };
+    for (const Case &c : std::vector<Case>{
+             {"./" + name},              // 253 characters: ".CFG" would be cut to ".C"
+             {"././" + name},            // 255 characters: cut, it would name the program itself
+             {Folder() + name},          // an absolute path over 255 characters
+             {Folder() + "./" + name},
+         }) {
+        SCOPED_TRACE(c.Argv0.size());
+        RunOptions options;
+        options.Argv0 = c.Argv0;
+        options.WorkingFolder = Folder();
+        EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}, options), CrLf({"real"}), 3);
+    }
+}
+
+TEST_F(DriverTest, OwnPathOverPathMaxReadsNoFile)
+{
+    // An argv[0] the kernel cannot take as a name: no file is looked for,
+    // not even one cut from it, and not the dot-files of the working folder.
+    Write(".CFG", RelayConfig);
+    Write(".CMD", CrLf({"decoy"}));
+    RunOptions options;
+    options.Argv0 = "./" + std::string(5000, 'Q');
+    options.WorkingFolder = Folder();
+    EXPECT_RUN(Run({"A", "B", "C", "D"}, options), CrLf({"Error !!! Cannot find configuration file !!!"}), 0);
+}
+
+TEST_F(DriverTest, WithoutProcAndAPathTheOwnPathIsUnknown)
+{
+    // Started by a bare name with /proc hidden in a private mount namespace,
+    // the program has no own path: it must not read ./.CFG instead.
+    std::string unshare = "/usr/bin/unshare";
+    std::vector<std::string> namespaceWords;
+    for (std::vector<std::string> words : {std::vector<std::string>{"-m", "--propagation", "private"},
+                                          std::vector<std::string>{"-r", "-m", "--propagation", "private"}}) {
+        std::vector<std::string> probe = words;
+        probe.insert(probe.end(), {"/bin/sh", "-c", "mount -t tmpfs none /proc"});
+        if (access(unshare.c_str(), X_OK) == 0 && RunProgramFile(unshare, probe).Status == 0) {
+            namespaceWords = words;
+            break;
+        }
+    }
+    if (namespaceWords.empty())
+        GTEST_SKIP() << "no private mount namespace with /proc hidden can be made here (unshare -m)";
+    LinkProgram("pg");
+    Write("pg.CFG", RelayConfig);
+    Write(".CFG", RelayConfig);
+    Write(".CMD", CrLf({"decoy"}));
+    std::vector<std::string> words = namespaceWords;
+    words.insert(words.end(), {"/bin/sh", "-c",
+                               "mount -t tmpfs none /proc && cd '" + Folder() + "' && PATH='" + Folder() +
+                                   "' && exec pg A B C D"});
+    EXPECT_RUN(RunProgramFile(unshare, words), CrLf({"Error !!! Cannot find configuration file !!!"}), 0);
+}
+
 TEST_F(DriverTest, LowerCaseExtensionsAreFoundWhenTheUpperCaseOnesAreMissing)
 {
     std::string program = LinkProgram("info");

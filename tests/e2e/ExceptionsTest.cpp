@@ -3,7 +3,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,14 +126,16 @@ TEST_F(ExceptionsTest, SubProgramGetsArgumentsOneToFourAsPassed)
     EXPECT_RUN(Run({"I7ABC-$(id)", "`x`", ";rm", "|&>"}), Folder() + "show.sh\nI7ABC-$(id)\n`x`\n;rm\n|&>\n", 0);
 }
 
-TEST_F(ExceptionsTest, SubProgramCommandTextIsCutAt255)
+TEST_F(ExceptionsTest, SubProgramGetsEachArgumentWhole)
 {
-    // Arguments 1 to 4 joined by spaces make at most 255 characters.
     WriteSubProgram("show.sh", "0");
     Configure({"ABC 0 0 show.sh"});
     std::string a(100, 'a'), b(100, 'b'), c(100, 'c'), d(100, 'd');
     EXPECT_RUN(Run({"ABC-" + a.substr(4), b, c, d}),
-               Folder() + "show.sh\nABC-" + a.substr(4) + "\n" + b + "\n" + c.substr(0, 53) + "\n", 0);
+               Folder() + "show.sh\nABC-" + a.substr(4) + "\n" + b + "\n" + c + "\n" + d + "\n", 0);
+    // A long callsign does not push the record number off the end.
+    std::string call = "ABC-" + std::string(242, 'x');
+    EXPECT_RUN(Run({call, "5", "0", "12345"}), Folder() + "show.sh\n" + call + "\n5\n0\n12345\n", 0);
 }
 
 TEST_F(ExceptionsTest, SubProgramExitStatusIsPassedOn)
@@ -155,6 +161,7 @@ TEST_F(ExceptionsTest, SubProgramThatCannotStart)
     };
     ASSERT_EQ(mkdir(InFolder("folder").c_str(), 0755), 0);
     WriteSubProgram("plain.sh", "0", 0644);
+    WriteSubProgram("run.sh", "0");
     Write("garbage", "\x7f" "ELF garbage");
     ASSERT_EQ(chmod(InFolder("garbage").c_str(), 0755), 0);
     for (const Case &c : std::vector<Case>{
@@ -164,6 +171,8 @@ TEST_F(ExceptionsTest, SubProgramThatCannotStart)
              {"not executable", "I7ABC 0 0 plain.sh", "", ""},
              {"no program format", "I7ABC 0 0 garbage", "", ""},
              {"folder missing", "I7ABC 0 0 x.sh", "/nonexistent-bbspg-folder/", ""},
+             // The name is not cut at a NUL byte, which would start run.sh.
+             {"NUL in the name", std::string("I7ABC 0 0 run.sh\0x", 18), "", NotFound},
          }) {
         SCOPED_TRACE(c.Name);
         Configure({c.Entry}, c.SubProgramDir);
@@ -192,6 +201,59 @@ TEST_F(ExceptionsTest, SubProgramPathIsTheFolderFollowedByTheText)
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}, options), NotFound, 0);
 }
 
+TEST_F(ExceptionsTest, LongSubProgramPathIsNotCut)
+{
+    // A folder line of 243 characters and a name of 27: the first 255 of
+    // the path would name the decoy "hello-world-".
+    std::string folder = Folder() + std::string(243 - Folder().size() - 1, 'd') + "/";
+    ASSERT_EQ(folder.size(), 243u);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    WriteFile(folder + "hello-world-program-long.sh", "#!/bin/sh\necho real\n");
+    WriteFile(folder + "hello-world-", "#!/bin/sh\necho decoy\n");
+    for (const char *name : {"hello-world-program-long.sh", "hello-world-"})
+        ASSERT_EQ(chmod((folder + name).c_str(), 0755), 0);
+    Configure({"I7ABC 0 0 hello-world-program-long.sh"}, folder);
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), "real\n", 0);
+}
+
+// The sub-program takes the program's process: a host that kills the
+// program kills the sub-program, and the pipe to the caller ends with it.
+TEST_F(ExceptionsTest, SubProgramEndsWhenTheHostKillsTheProgram)
+{
+    Write("sleeper.sh", "#!/bin/sh\nprintf 'started\\n'\nexec sleep 30\n");
+    ASSERT_EQ(chmod(InFolder("sleeper.sh").c_str(), 0755), 0);
+    Configure({"I7ABC 0 0 sleeper.sh"});
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        execl(program_.c_str(), program_.c_str(), "I7ABC-1", "5", "0", "12", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    char buffer[64];
+    std::string got;
+    struct pollfd reader = {out[0], POLLIN, 0};
+    while (got.find('\n') == std::string::npos && poll(&reader, 1, 10000) > 0) {
+        ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, "started\n");
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // Nothing holds the pipe open any more: it reads its end at once.
+    ASSERT_EQ(poll(&reader, 1, 2000), 1);
+    EXPECT_EQ(read(out[0], buffer, sizeof buffer), 0);
+    close(out[0]);
+}
+
 TEST_F(ExceptionsTest, SubProgramSharesTheEnvironmentAndGetsSigpipeBack)
 {
     Write("env.sh", "#!/bin/sh\nprintf '%s\\n' \"$BBSPG_TEST_VALUE\"\n"
@@ -207,6 +269,17 @@ TEST_F(ExceptionsTest, SubProgramSharesTheEnvironmentAndGetsSigpipeBack)
     std::string mask = result.Output.substr(result.Output.find(':') + 1);
     unsigned long long ignored = std::stoull(mask, nullptr, 16);
     EXPECT_EQ(ignored & (1ull << 12), 0u) << result.Output;
+
+    // A host that blocks signals passes its mask on; the sub-program gets
+    // none blocked.
+    Write("mask.sh", "#!/bin/sh\ngrep SigBlk /proc/$$/status\n");
+    ASSERT_EQ(chmod(InFolder("mask.sh").c_str(), 0755), 0);
+    Configure({"I7ABC 0 0 mask.sh"});
+    RunResult probe = RunProgramFile("/usr/bin/env", {"--block-signal=PIPE,TERM", "true"});
+    if (probe.Status != 0)
+        GTEST_SKIP() << "env cannot start a program with signals blocked";
+    EXPECT_RUN(RunProgramFile("/usr/bin/env", {"--block-signal=PIPE,TERM", program_, "I7ABC-1", "5", "0", "12"}),
+               "SigBlk:\t0000000000000000\n", 0);
 }
 
 }  // namespace

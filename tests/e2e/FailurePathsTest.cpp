@@ -342,6 +342,41 @@ TEST_F(FailurePathsTest, StandardOutputClosedOrAPipeWithoutReader)
     EXPECT_EQ(ReadFile(InFolder("PG.CFG")), ConfigText("./", "./", "2", "0"));
 }
 
+TEST_F(FailurePathsTest, NonBlockingPipeReadSlowlyGetsEveryByte)
+{
+    // A host may leave the pipe non-blocking: a full pipe is then a wait,
+    // not a failed write.
+    std::string relayed;
+    std::string file;
+    for (int k = 0; k < 10; ++k)
+        file += LongCommandFile(relayed);
+    relayed = file;
+    Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+    Write("PG.CMD", file);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK), 0);
+    std::string received;
+    std::thread reader([&] {
+        char buffer[8192];
+        for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) != 0;) {
+            if (got < 0)
+                break;
+            received.append(buffer, static_cast<std::size_t>(got));
+            usleep(200);
+        }
+    });
+    RunOptions options;
+    options.StdoutDescriptor = ends[1];
+    RunResult result = RunQuickly(Caller, options);
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    EXPECT_RUN(result, "", 3);
+    EXPECT_EQ(received.size(), relayed.size());
+    EXPECT_TRUE(received == relayed);
+}
+
 TEST_F(FailurePathsTest, OutputWrittenBeforeAFailureStaysWritten)
 {
     std::string relayed;
@@ -485,7 +520,7 @@ TEST_F(FailurePathsTest, NumbersAtAndBeyondTheirLimits)
         EXPECT_RUN(RunQuickly(Caller), c.Output, c.Output == relayed ? 3 : 0);
     }
 
-    // Record numbers: 16 bits, and a negative one reads no record.
+    // Record numbers: 32 bits, no wrap, and a negative one reads no record.
     Write("PG.CFG", ConfigText(Folder(), "./", "1", "0"));
     Write("PG.TXT", CrLf({"@@ 1", "first", "@@ 2", "second"}));
     Write("INF.SYS", UserRecord("I7ABC", 0) + UserRecord("I7ABD", 1));
@@ -500,12 +535,15 @@ TEST_F(FailurePathsTest, NumbersAtAndBeyondTheirLimits)
              {"32767", Report(100, 4, 3), 100},
              {"32768", Report(100, 4, 3), 100},
              {"65535", Report(100, 4, 3), 100},
-             {"65536", CrLf({"first"}), 0},
-             {"65537", CrLf({"second"}), 0},
+             {"65536", Report(100, 4, 3), 100},
+             {"65537", Report(100, 4, 3), 100},
              {"$FFFF", Report(100, 4, 3), 100},
+             {"$10001", Report(100, 4, 3), 100},
              {"-1", Report(100, 4, 3), 100},
-             {"-65535", CrLf({"second"}), 0},
-             {"2147483648", CrLf({"first"}), 0},
+             {"-65535", Report(100, 4, 3), 100},
+             {"$FFFFFFFF", Report(100, 4, 3), 100},
+             {"2147483647", Report(100, 4, 3), 100},
+             {"2147483648", CrLf({"first"}), 0},  // no number: record 0
          }) {
         SCOPED_TRACE("record " + r.Number);
         EXPECT_RUN(RunQuickly({"I7ABC-1", "5", "0", r.Number}), r.Output, r.Status);
@@ -519,12 +557,12 @@ TEST_F(FailurePathsTest, HostileArguments)
     Write("sub", "#!/bin/sh\nprintf '%s|' \"$@\"\n");
     ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
 
-    // A callsign of 255 characters fills the whole command text of the
-    // sub-program, which then gets that one word.
+    // A callsign of 255 characters and more: the sub-program gets it as the
+    // program keeps it (255 characters), and the other arguments behind it.
     std::string call255 = "IK7ABC-" + std::string(248, 'Z');
-    EXPECT_RUN(RunQuickly({call255, "5", "0", "0"}), call255 + "|", 0);
+    EXPECT_RUN(RunQuickly({call255, "5", "0", "0"}), call255 + "|5|0|0|", 0);
     std::string call300 = "IK7ABC-" + std::string(293, 'Z');
-    EXPECT_RUN(RunQuickly({call300, "5", "0", "0"}), call300.substr(0, 255) + "|", 0);
+    EXPECT_RUN(RunQuickly({call300, "5", "0", "0"}), call300.substr(0, 255) + "|5|0|0|", 0);
 
     // Five thousand words of 255 characters: nine are kept.
     Write("PG.CMD", CrLf({"&1", "&5"}));

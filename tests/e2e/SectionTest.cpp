@@ -3,7 +3,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -162,14 +164,53 @@ TEST_F(SectionTest, RecordBeyondTheFileOrNegativeEndsWithStatus100)
     Write("INF.SYS", UserRecord("I7AAA", 0) + UserRecord("I7BBB", 1) + std::string(359, '\0'));
     Write("PG.TXT", CrLf({"@@ @@", "any"}));
     const std::string Report = CrLf({"Runtime error 100 at 0004:0003."});
-    for (std::string record : {"2", "3", "32767", "32768", "65535", "-1", "-32768"}) {
+    // 65536 is no other name of record 0: record numbers do not wrap.
+    for (std::string record : {"2", "3", "32767", "32768", "65535", "65536", "-1", "-32768"}) {
         SCOPED_TRACE(record);
         EXPECT_RUN(RunRecord(record), Report, 100);
     }
-    // 65536 wraps to record 0.
-    EXPECT_RUN(RunRecord("65536"), CrLf({"any"}), 0);
     Write("INF.SYS", "");
     EXPECT_RUN(RunRecord("0"), Report, 100);
+}
+
+TEST_F(SectionTest, RecordNumbersBeyond16BitsReadTheirRecords)
+{
+    // A sparse file of 100,001 records; only those read hold a caller.
+    const std::string path = InFolder("INF.SYS");
+    WriteFile(path, "");
+    ASSERT_EQ(truncate(path.c_str(), 100001 * 360), 0);
+    struct Placed {
+        long Number;
+        std::string Call;
+        unsigned char Language;
+    };
+    const std::vector<Placed> placed = {{1, "I7ONE", 1}, {65537, "I7BIG", 2}, {100000, "I7TOP", 3}};
+    int file = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(file, 0);
+    for (const Placed &p : placed) {
+        std::string record = UserRecord(p.Call, p.Language);
+        ASSERT_EQ(pwrite(file, record.data(), record.size(), p.Number * 360), 360);
+    }
+    close(file);
+    Write("PG.TXT", CrLf({"@@ 1", "first", "@@ 2", "second", "@@ 3", "third", "@@ 4", "fourth"}));
+    EXPECT_RUN(RunRecord("1", "I7ONE-1"), CrLf({"second"}), 0);
+    EXPECT_RUN(RunRecord("65537", "I7BIG-1"), CrLf({"third"}), 0);
+    EXPECT_RUN(RunRecord("100000", "I7TOP-1"), CrLf({"fourth"}), 0);
+    EXPECT_RUN(RunRecord("100001", "I7TOP-1"), CrLf({"Runtime error 100 at 0004:0003."}), 100);
+}
+
+TEST_F(SectionTest, LongSystemDirIsNotCut)
+{
+    // A folder line of 250 characters: with INF.SYS behind it the name is
+    // 257 long, and its first 255 would name the decoy INF.S.
+    std::string folder = Folder() + std::string(250 - Folder().size() - 1, 's') + "/";
+    ASSERT_EQ(folder.size(), 250u);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    WriteFile(folder + "INF.SYS", UserRecord("I7ABC", 1));
+    WriteFile(folder + "INF.S", UserRecord("I7ABC", 0));
+    Write("PG.CFG", ConfigText(folder, "./", "1", "0"));
+    Write("PG.TXT", CrLf({"@@ 1", "decoy", "@@ 2", "real"}));
+    EXPECT_RUN(RunRecord("0"), CrLf({"real"}), 0);
 }
 
 TEST_F(SectionTest, UserFileThatCannotBeOpenedGivesItsMessage)
@@ -185,6 +226,11 @@ TEST_F(SectionTest, UserFileThatCannotBeOpenedGivesItsMessage)
     Write("PG.CFG", ConfigText(Folder() + "dir/", "./", "1", "0"));
     EXPECT_RUN(RunRecord("0"), NoUserFile, 0);
     Write("PG.CFG", ConfigText(Folder() + "missing/", "./", "1", "0"));
+    EXPECT_RUN(RunRecord("0"), NoUserFile, 0);
+    // A NUL byte in the folder line names no file: the name is not cut at
+    // it, which would open the INF.SYS in front of it.
+    Write("INF.SYS", UserRecord("I7ABC", 0));
+    Write("PG.CFG", ConfigText(Folder() + std::string("INF.SYS\0", 8), "./", "1", "0"));
     EXPECT_RUN(RunRecord("0"), NoUserFile, 0);
 }
 
@@ -235,6 +281,7 @@ TEST_F(SectionTest, SpecifiedLayoutKeptWhenItFits)
     std::string narrow;
     for (int i = 0; i < 19; ++i)
         narrow += UserRecord("I7N" + std::to_string(i), static_cast<unsigned char>(i % 4));
+    narrow[109] = 3;  // what the 380 layout would read as record 0's language
     Write("INF.SYS", narrow);
     EXPECT_RUN(Run({"I7N0-1", "5", "0", "0"}), CrLf({"one"}), 0);
     EXPECT_RUN(Run({"I7N2-1", "5", "0", "2"}), CrLf({"three"}), 0);

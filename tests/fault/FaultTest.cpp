@@ -148,10 +148,8 @@ int UsualError(const std::string &kind)
         return EMFILE;
     if (kind == "write")
         return ENOSPC;
-    if (kind == "spawn")
+    if (kind == "exec")
         return ENOENT;
-    if (kind == "wait")
-        return ECHILD;
     return EIO;
 }
 
@@ -188,7 +186,7 @@ Outcome Expected(const Scenario &setup, const std::vector<Call> &trace, std::siz
     std::string file = BaseName(call.What);
 
     if (mode == Mode::Interrupted &&
-        (call.Kind == "read" || call.Kind == "pread" || call.Kind == "write" || call.Kind == "wait"))
+        (call.Kind == "read" || call.Kind == "pread" || call.Kind == "write"))
         return {setup.Output, setup.Status};
     if (call.Kind == "open") {
         if (file == "PG.CFG")
@@ -215,10 +213,8 @@ Outcome Expected(const Scenario &setup, const std::vector<Call> &trace, std::siz
             return {before, 101};
         return {before + Report(101, 5, 4), 101};
     }
-    if (call.Kind == "spawn")
-        return {err == ENOENT ? SubProgramNotFound : "", 0};
-    // A failed wait: the sub-program ran and wrote, its status is unknown.
-    return {setup.Output, 0};
+    // A failed exec: this program goes on, and only a missing file has its line.
+    return {err == ENOENT ? SubProgramNotFound : "", 0};
 }
 
 class FaultTest : public ProgramTest {
@@ -333,9 +329,9 @@ TEST_F(FaultTest, OnlyASubProgramNotFoundHasItsLine)
 {
     const Scenario &setup = Scenarios()[4];
     WriteScenario(setup);
-    std::size_t n = FirstCall(TraceOf(setup), "spawn", "");
+    std::size_t n = FirstCall(TraceOf(setup), "exec", "");
     for (int err : {ENOENT, ENOTDIR, EACCES, ENOMEM, ENOEXEC, E2BIG}) {
-        SCOPED_TRACE("spawn failing with errno " + std::to_string(err));
+        SCOPED_TRACE("exec failing with errno " + std::to_string(err));
         RunResult result = RunWith(setup, std::to_string(n) + " transient " + std::to_string(err));
         EXPECT_EQ(result.Output, err == ENOENT ? SubProgramNotFound : "");
         EXPECT_EQ(result.Status, 0);

@@ -4,12 +4,12 @@
 // BBSPG_FAULT="N MODE [ERRNO]" counts every call through the seam from 1:
 //   transient   call N fails, every later call works;
 //   persistent  call N fails and so does every later call of the same kind
-//               (open, read, pread, write, spawn or wait);
+//               (open, read, pread, write or exec);
 //   trace       nothing fails; every call is noted.
 // Call N fails with ERRNO when given, else with the usual error of its kind.
 // The program itself never writes to standard error, so the notes go there:
-// "open PATH", "read PATH", "pread PATH", "write 1", "spawn PATH", "wait"
-// for the failed call, and in trace mode "N " in front and the result behind.
+// "open PATH", "read PATH", "pread PATH", "write 1", "exec PATH" for the
+// failed call, and in trace mode "N " in front and the result behind.
 // No variable set: nothing fails, nothing is noted.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/SystemCalls.h"
@@ -19,15 +19,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-enum Kind { Open, Read, Pread, Write, Spawn, Wait, KindCount };
+enum Kind { Open, Read, Pread, Write, Exec, KindCount };
 
-const char *const KindNames[KindCount] = {"open", "read", "pread", "write", "spawn", "wait"};
-const int UsualErrors[KindCount] = {EMFILE, EIO, EIO, ENOSPC, ENOENT, ECHILD};
+const char *const KindNames[KindCount] = {"open", "read", "pread", "write", "exec"};
+const int UsualErrors[KindCount] = {EMFILE, EIO, EIO, ENOSPC, ENOENT};
 
 struct Plan {
     bool Loaded = false;
@@ -150,21 +149,11 @@ ssize_t SysWrite(int descriptor, const void *buffer, size_t count)
     return written;
 }
 
-int SysSpawn(pid_t *child, const char *path, const posix_spawnattr_t *attributes,
-             char *const argv[], char *const environment[])
+int SysExec(const char *path, char *const argv[], char *const environment[])
 {
-    if (Fails(Spawn, path))
-        return errno;
-    int err = posix_spawn(child, path, nullptr, attributes, argv, environment);
-    Trace(Spawn, path, err);
-    return err;
-}
-
-pid_t SysWait(pid_t child, int *status)
-{
-    if (Fails(Wait, "child"))
+    if (Fails(Exec, path))
         return -1;
-    pid_t ended = waitpid(child, status, 0);
-    Trace(Wait, "child", ended);
-    return ended;
+    // Noted before the call, which does not return when it works.
+    Trace(Exec, path, 0);
+    return execve(path, argv, environment);
 }

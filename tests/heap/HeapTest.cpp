@@ -1,12 +1,11 @@
 // No heap at run time, proven: the dynamically linked twin of the program
 // runs under valgrind for each mode, each exception Action and the error
 // paths, and must report no allocation and no memory error. (A sub-program
-// that cannot start is left out: valgrind turns the vfork of posix_spawn
-// into a fork, so the failed start is not reported back to the program.)
+// that starts replaces the process, and valgrind then reports nothing of the
+// run: its case is one that cannot start.)
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -42,8 +41,6 @@ TEST_F(HeapTest, NoRunAllocatesOrTouchesMemoryWrongly)
     Write("PG.CMD", CrLf({"CMD &1,&2"}));
     Write("PG.TXT", CrLf({"@@ 1", "Hello"}));
     Write("INF.SYS", UserRecord("I7ABC", 0));
-    Write("sub", "#!/bin/sh\nexit 4\n");
-    ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
     struct Case {
         std::string Name;
         std::string RunMode;
@@ -56,7 +53,7 @@ TEST_F(HeapTest, NoRunAllocatesOrTouchesMemoryWrongly)
                                         "------------------------------------"}), 0},
              {"section display", "1", {"I7ABC-1", "5", "0", "0"}, CrLf({"Hello"}), 0},
              {"command relay", "2", {"I7ABC-1", "5", "0", "0", "A", "B"}, "CMD A\n\rB\r\n", 3},
-             {"action 0", "1", {"SUB-1", "5", "0", "0"}, "", 4},
+             {"action 0", "1", {"SUB-1", "5", "0", "0"}, CrLf({"Sottoprogramma PG non trovato !!!"}), 0},
              {"action 1", "1", {"TEXT-1", "5", "0", "0"}, CrLf({"closed"}), 0},
              {"action 2", "1", {"CMD-1", "5", "0", "0", "A"}, CrLf({"PB A"}), 3},
              {"action 3", "2", {"PASS-1", "5", "0", "0", "A"}, "CMD A\n\r\r\n", 3},
@@ -69,7 +66,7 @@ TEST_F(HeapTest, NoRunAllocatesOrTouchesMemoryWrongly)
          }) {
         SCOPED_TRACE(c.Name);
         Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "0",
-                                   {"SUB 0 0 sub", "TEXT 1 0 closed", "CMD 2 0 PB &1", "PASS 3 0 x"}));
+                                   {"SUB 0 0 missing", "TEXT 1 0 closed", "CMD 2 0 PB &1", "PASS 3 0 x"}));
         std::string log = InFolder("valgrind.log");
         std::vector<std::string> words = {"--log-file=" + log, "--trace-children=no", program_};
         words.insert(words.end(), c.Arguments.begin(), c.Arguments.end());

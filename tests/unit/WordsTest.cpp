@@ -43,6 +43,8 @@ TEST(WordsTest, WordPositions)
              {"HELLO WORLD", 4, 1, 4},  // a start inside a word counts its rest
              {"HELLO WORLD", 6, 1, 7},
              {"HELLO WORLD", 4, 2, 7},
+             {"HELLO WORLD", 11, 1, 11},  // a start on the last character
+             {"A", 1, 1, 1},
              {"HELLO WORLD", 12, 1, 0},
              {"HELLO WORLD", 0, 2, 7},  // a start of 0 counts from 1
              {"", 1, 1, 0},
