@@ -21,7 +21,7 @@ void RelayCommands()
     TextFile &file = CommandFile;
     int err = OpenTextFile(file, FileKind::CommandFile, BasePath(), ".CMD");
     if (err != 0)
-        RuntimeError(err, FileKind::CommandFile, Operation::Open);
+        EndWithRuntimeError(err, FileKind::CommandFile, Operation::Open);
     Text255 line;
     while (!TextFileAtEnd(file)) {
         ReadTextLine(file, line);

@@ -48,7 +48,7 @@ void ReadUserRecord(std::uint8_t &sectionNumber)
     unsigned char record[WideRecordSize];
     if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(RecordSize), record,
                     RecordSize) < RecordSize)
-        RuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
+        EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
     std::uint8_t language = record[LanguageOffset];
 
     Text255 key = BaseCallsign(Argument(1));

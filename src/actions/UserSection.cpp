@@ -58,7 +58,7 @@ void ShowUserSection(std::uint8_t number)
     TextFile &file = SectionText;
     int err = OpenTextFile(file, FileKind::SectionText, BasePath(), ".TXT");
     if (err != 0)
-        RuntimeError(err, FileKind::SectionText, Operation::Open);
+        EndWithRuntimeError(err, FileKind::SectionText, Operation::Open);
     Text255 digits = IntToText(number);
     Text255 line;
     for (;;) {

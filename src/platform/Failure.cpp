@@ -46,7 +46,7 @@ bool FolderOfPathExists(const char *path)
 
 }  // namespace
 
-void RuntimeError(int number, FileKind file, Operation operation)
+void EndWithRuntimeError(int number, FileKind file, Operation operation)
 {
     char line[] = "Runtime error 000 at 0000:0000.\r\n";
     PutDecimal3(line + 14, number);

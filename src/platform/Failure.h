@@ -35,7 +35,7 @@ inline constexpr int ErrorReadFault = 161;
 
 // Writes what output is pending, then "Runtime error NNN at SSSS:OOOO." and
 // CR LF, each tried once, and ends the run with the error number as status.
-[[noreturn]] void RuntimeError(int number, FileKind file, Operation operation);
+[[noreturn]] void EndWithRuntimeError(int number, FileKind file, Operation operation);
 
 // The error number of a failed open (errno value err) of the file path.
 int OpenErrorNumber(int err, const char *path);

@@ -58,7 +58,7 @@ bool TryFlush()
 void FlushOutput()
 {
     if (!TryFlush())
-        RuntimeError(ErrorShortWrite, FileKind::StandardOutput, Operation::Write);
+        EndWithRuntimeError(ErrorShortWrite, FileKind::StandardOutput, Operation::Write);
 }
 
 void WriteBytes(const void *bytes, std::size_t count)

@@ -1,5 +1,6 @@
-// Standard output through one fixed buffer. A write that fails ends the run
-// with the runtime error report, status 101.
+// Standard output through one fixed buffer. Every routine here but
+// WriteFinalBytes can end the run: a write that fails gives the runtime
+// error report, status 101.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 

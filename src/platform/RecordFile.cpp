@@ -19,7 +19,7 @@ std::size_t ReadBytesAt(OpenedFile &file, FileKind kind, std::int64_t offset, vo
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            RuntimeError(ErrorReadFault, kind, Operation::RecordRead);
+            EndWithRuntimeError(ErrorReadFault, kind, Operation::RecordRead);
         if (got == 0)
             break;
         done += static_cast<std::size_t>(got);

@@ -27,7 +27,7 @@ bool FillBuffer(TextFile &file)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            RuntimeError(ErrorReadFault, file.Kind, Operation::Read);
+            EndWithRuntimeError(ErrorReadFault, file.Kind, Operation::Read);
         if (got == 0) {
             file.Exhausted = true;
             return false;

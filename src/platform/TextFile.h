@@ -29,17 +29,18 @@ struct TextFile {
 int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName);
 
 // Reads the next line into line; at the end of the text, the empty line.
-// A read that fails ends the run with the runtime error report.
+// Can end the run: a read that fails gives the runtime error report.
 void ReadTextLine(TextFile &file, Text255 &line);
 
 // Consumes, as ReadTextLine would but without keeping them, the next lines
 // that surely do not begin with prefix; stops in front of a line that may
 // begin with it (read it to see) or at the end of the text. The prefix holds
-// neither a carriage return nor a Ctrl-Z.
+// neither a carriage return nor a Ctrl-Z. Can end the run as ReadTextLine.
 void SkipTextLinesWithout(TextFile &file, const char *prefix);
 
-// True when no character is left or the next one is a Ctrl-Z. Consumes
-// nothing.
+// True when no character is left or the next one is a Ctrl-Z. Consumes no
+// character, but may read the next part of the file to see one, and so can
+// end the run as ReadTextLine.
 bool TextFileAtEnd(TextFile &file);
 
 void CloseTextFile(TextFile &file);

@@ -169,6 +169,9 @@ TEST_F(DriverTest, WithoutProcAndAPathTheOwnPathIsUnknown)
 {
     // Started by a bare name with /proc hidden in a private mount namespace,
     // the program has no own path: it must not read ./.CFG instead.
+#ifdef BBSPG_SANITIZED
+    GTEST_SKIP() << "the sanitizers' run-time needs /proc and reports its absence on standard error";
+#endif
     std::string unshare = "/usr/bin/unshare";
     std::vector<std::string> namespaceWords;
     for (std::vector<std::string> words : {std::vector<std::string>{"-m", "--propagation", "private"},
