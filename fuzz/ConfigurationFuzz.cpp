@@ -72,10 +72,10 @@ Model Read(const std::string &bytes)
             return model;
         }
         Entry entry;
-        entry.Call = reference::UpperCase(reference::ExtractWords(1, 1, line)).substr(0, 6);
-        entry.Action = Modulo256(reference::ExtractWords(2, 1, line));
-        entry.EndOption = Modulo256(reference::ExtractWords(3, 1, line));
-        unsigned textStart = reference::WordPos(4, line);
+        entry.Call = reference::UpperCase(reference::ExtractWords(line, 1, 1)).substr(0, 6);
+        entry.Action = Modulo256(reference::ExtractWords(line, 2, 1));
+        entry.EndOption = Modulo256(reference::ExtractWords(line, 3, 1));
+        unsigned textStart = reference::WordPos(line, 4);
         entry.Text = line.substr(textStart == 0 ? 0 : textStart - 1, 250);
         model.Entries.push_back(entry);
     }

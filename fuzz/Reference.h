@@ -24,13 +24,13 @@ inline std::string UpperCase(std::string text)
     return text;
 }
 
-inline std::string LeftPart(unsigned count, const std::string &text)
+inline std::string LeftPart(const std::string &text, unsigned count)
 {
     return text.substr(0, count);
 }
 
 // 1-based position of word n counted from position start; 0 when none.
-inline unsigned NthWordPos(unsigned start, unsigned n, const std::string &text)
+inline unsigned NthWordPos(const std::string &text, unsigned start, unsigned n)
 {
     if (text.empty() || n == 0 || start > text.size())
         return 0;
@@ -51,9 +51,9 @@ inline unsigned NthWordPos(unsigned start, unsigned n, const std::string &text)
     return 0;
 }
 
-inline unsigned WordPos(unsigned n, const std::string &text)
+inline unsigned WordPos(const std::string &text, unsigned n)
 {
-    return NthWordPos(1, n, text);
+    return NthWordPos(text, 1, n);
 }
 
 inline unsigned WordCount(const std::string &text)
@@ -68,14 +68,14 @@ inline unsigned WordCount(const std::string &text)
     return count;
 }
 
-inline std::string ExtractWords(unsigned first, unsigned count, const std::string &text)
+inline std::string ExtractWords(const std::string &text, unsigned first, unsigned count)
 {
     if (text.empty())
         return "";
-    unsigned b = WordPos(first, text);
+    unsigned b = WordPos(text, first);
     if (b == 0 || count == 0)
         return "";
-    unsigned n = NthWordPos(b, count + 1, text);
+    unsigned n = NthWordPos(text, b, count + 1);
     unsigned e = static_cast<unsigned>(text.size());
     if (n != 0) {
         e = n - 1;

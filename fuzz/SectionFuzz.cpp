@@ -14,7 +14,7 @@ bool Selects(const std::string &header, const std::string &digits)
 {
     unsigned words = reference::WordCount(header);
     for (unsigned w = 2; w <= words; ++w) {
-        std::string selector = reference::ExtractWords(w, 1, header);
+        std::string selector = reference::ExtractWords(header, w, 1);
         if (w == 2 && selector == "@@")
             return true;
         if (reference::StartsWith(digits, selector))

@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string text(reinterpret_cast<const char *>(data + 8), std::min<std::size_t>(size - 8, 255));
     Text255 t = TextOfBytes(text.data(), text.size());
 
-    FUZZ_CHECK(Str(LeftPart(count, t)) == reference::LeftPart(count, text));
+    FUZZ_CHECK(Str(LeftPart(t, count)) == reference::LeftPart(text, count));
     FUZZ_CHECK(Str(UpperCase(t)) == reference::UpperCase(text));
-    FUZZ_CHECK(NthWordPos(start, n, t) == reference::NthWordPos(start, n, text));
-    FUZZ_CHECK(WordPos(n, t) == reference::WordPos(n, text));
-    FUZZ_CHECK(WordCount(t) == reference::WordCount(text));
+    FUZZ_CHECK(NthWordPos(t, start, n) == static_cast<int>(reference::NthWordPos(text, start, n)));
+    FUZZ_CHECK(WordPos(t, n) == static_cast<int>(reference::WordPos(text, n)));
+    FUZZ_CHECK(WordCount(t) == static_cast<int>(reference::WordCount(text)));
     FUZZ_CHECK(WordCount(t) <= 128);
-    FUZZ_CHECK(Str(ExtractWords(first, count, t)) == reference::ExtractWords(first, count, text));
+    FUZZ_CHECK(Str(ExtractWords(t, first, count)) == reference::ExtractWords(text, first, count));
     FUZZ_CHECK(TextToInt(t) == reference::TextToInt(text));
 
     Text255 digits = IntToText(value);

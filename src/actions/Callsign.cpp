@@ -7,7 +7,7 @@
 
 Text255 BaseCallsign(const Text255 &argument)
 {
-    int dash = TextSearch(TextOf("-"), argument);
-    Text255 call = dash == 0 ? argument : LeftPart(static_cast<std::uint8_t>(dash - 1), argument);
-    return UpperCase(LeftPart(CallLength, call));
+    int dash = TextSearch(argument, TextOf("-"));
+    Text255 call = dash == 0 ? argument : LeftPart(argument, dash - 1);
+    return UpperCase(LeftPart(call, CallLength));
 }

@@ -22,10 +22,10 @@ constexpr int MacroCount = 5;
 // reached into it.
 void ReplaceToken(Text255 &text, const Text255 &token, const Text255 &value)
 {
-    bool valueHoldsToken = TextSearch(token, value) != 0;
+    bool valueHoldsToken = TextSearch(value, token) != 0;
     int from = 1;
     for (;;) {
-        int at = TextSearchFrom(token, text, from);
+        int at = TextSearchFrom(text, token, from);
         if (at == 0)
             return;
         TextDelete(text, at, token.Length);

@@ -29,7 +29,7 @@ bool HeaderSelects(const Text255 &header, const Text255 &digits)
 {
     int words = WordCount(header);
     for (int w = 2; w <= words; ++w) {
-        Text255 selector = ExtractWords(static_cast<std::uint8_t>(w), 1, header);
+        Text255 selector = ExtractWords(header, w, 1);
         if (w == 2 && TextEquals(selector, TextOf("@@")))
             return true;
         if (IsPrefixOf(selector, digits))

@@ -26,12 +26,12 @@ std::uint8_t NumberModulo256(const Text255 &text)
 // word is taken as ExtractWords gives it alone; the line is walked once.
 void FillExceptionEntry(ExceptionEntry &entry, const Text255 &line)
 {
-    std::uint8_t at = WordPos(1, line);
-    Text255 word = WordAt(at, line, at);
-    entry.Call = LeftPart(CallLength, UpperCase(word));
-    word = WordAt(at, line, at);
+    int at = WordPos(line, 1);
+    Text255 word = WordAt(line, at, at);
+    entry.Call = LeftPart(UpperCase(word), CallLength);
+    word = WordAt(line, at, at);
     entry.Action = NumberModulo256(word);
-    word = WordAt(at, line, at);
+    word = WordAt(line, at, at);
     entry.EndOption = NumberModulo256(word);
     entry.Text = TextPart(line, at == 0 ? 1 : at, ExceptionTextLength);
 }

@@ -48,7 +48,7 @@ Text255 TextPart(const Text255 &text, int start, int count)
     return part;
 }
 
-int TextSearchFrom(const Text255 &pattern, const Text255 &text, int from)
+int TextSearchFrom(const Text255 &text, const Text255 &pattern, int from)
 {
     if (from < 1)
         from = 1;
@@ -69,9 +69,9 @@ int TextSearchFrom(const Text255 &pattern, const Text255 &text, int from)
     return 0;
 }
 
-int TextSearch(const Text255 &pattern, const Text255 &text)
+int TextSearch(const Text255 &text, const Text255 &pattern)
 {
-    return TextSearchFrom(pattern, text, 1);
+    return TextSearchFrom(text, pattern, 1);
 }
 
 void TextAppend(Text255 &text, const Text255 &tail)

@@ -1,6 +1,8 @@
 // Text255: a text of 0 to 255 bytes held in fixed storage, and the handful of
 // operations (part, search, join, insert, delete) that the rest of the program
-// uses instead of doing index arithmetic on raw buffers. Positions are 1-based.
+// uses instead of doing index arithmetic on raw buffers. Every operation
+// takes the text first; positions are int and 1-based (Chars[0] is position
+// 1).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -30,10 +32,10 @@ bool TextStartsWith(const Text255 &text, const char *prefix);
 // start beyond the end or a negative count gives the empty text.
 Text255 TextPart(const Text255 &text, int start, int count);
 
-// The 1-based position of the first occurrence of pattern at or behind
+// The position of the first occurrence of pattern in text at or behind
 // position from; 0 when the pattern is empty, longer than the text or absent.
-int TextSearchFrom(const Text255 &pattern, const Text255 &text, int from);
-int TextSearch(const Text255 &pattern, const Text255 &text);
+int TextSearchFrom(const Text255 &text, const Text255 &pattern, int from);
+int TextSearch(const Text255 &text, const Text255 &pattern);
 
 // Joins and inserts keep the first 255 characters of the result.
 void TextAppend(Text255 &text, const Text255 &tail);

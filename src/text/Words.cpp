@@ -8,45 +8,46 @@ namespace {
 
 constexpr unsigned char Space = ' ';
 
-// The end of a run of words from begin when the next word begins at next
-// (0: none follows, and the run takes the rest of source with it).
-Text255 WordsUpTo(int begin, int next, const Text255 &source)
+// The one word scan, on 0-based indexes. It has two states, between words
+// and inside a word, each a loop of its own, and starts between words, so
+// the first non-space character examined begins a word. Counts the words
+// from index from on into counted and returns the index at which word n
+// begins, or -1 when the text holds fewer.
+int ScanWords(const Text255 &source, int from, int n, int &counted)
+{
+    int length = source.Length;
+    const unsigned char *chars = source.Chars;
+    counted = 0;
+    for (int i = from; i < length;) {
+        while (i < length && chars[i] == Space)
+            ++i;
+        if (i == length)
+            return -1;
+        if (++counted == n)
+            return i;
+        while (i < length && chars[i] != Space)
+            ++i;
+    }
+    return -1;
+}
+
+// The words from position begin up to the word that begins at position next
+// (0: none follows, and the run takes the rest of source with it), without
+// the spaces in front of that word.
+Text255 WordsUpTo(const Text255 &source, int begin, int next)
 {
     int end = source.Length;
     if (next != 0) {
         end = next - 1;
-        while (source.Chars[end - 1] == Space)
+        while (TextChar(source, end) == Space)
             --end;
     }
     return TextPart(source, begin, end - begin + 1);
 }
 
-// The one word scan. It has two states, between words and inside a word,
-// each a loop of its own, and starts between words, so the first non-space
-// character examined begins a word. Counts the words from index from on
-// into counted and returns the 1-based position of word n, or 0 when the
-// text holds fewer.
-int ScanWords(int from, int n, const Text255 &source, int &counted)
-{
-    int length = source.Length;
-    const unsigned char *chars = source.Chars;
-    counted = 0;
-    for (int p = from; p < length;) {
-        while (p < length && chars[p] == Space)
-            ++p;
-        if (p == length)
-            return 0;
-        if (++counted == n)
-            return p + 1;
-        while (p < length && chars[p] != Space)
-            ++p;
-    }
-    return 0;
-}
-
 }  // namespace
 
-Text255 LeftPart(std::uint8_t count, const Text255 &source)
+Text255 LeftPart(const Text255 &source, int count)
 {
     return TextPart(source, 1, count);
 }
@@ -62,45 +63,41 @@ Text255 UpperCase(const Text255 &source)
     return result;
 }
 
-std::uint8_t NthWordPos(std::uint8_t start, int n, const Text255 &source)
+int NthWordPos(const Text255 &source, int start, int n)
 {
     if (start == 0)
         start = 1;
-    if (source.Length == 0 || n <= 0 || start > source.Length)
+    if (source.Length == 0 || n <= 0 || start < 1 || start > source.Length)
         return 0;
     int counted = 0;
-    return static_cast<std::uint8_t>(ScanWords(start - 1, n, source, counted));
+    return ScanWords(source, start - 1, n, counted) + 1;
 }
 
-std::uint8_t WordPos(std::uint8_t n, const Text255 &source)
+int WordPos(const Text255 &source, int n)
 {
-    return NthWordPos(1, n, source);
+    return NthWordPos(source, 1, n);
 }
 
-std::uint8_t WordCount(const Text255 &source)
+int WordCount(const Text255 &source)
 {
     int counted = 0;
-    ScanWords(0, INT_MAX, source, counted);
-    return static_cast<std::uint8_t>(counted);
+    ScanWords(source, 0, INT_MAX, counted);
+    return counted;
 }
 
-Text255 ExtractWords(std::uint8_t first, std::uint8_t count, const Text255 &source)
+Text255 ExtractWords(const Text255 &source, int first, int count)
 {
-    Text255 empty;
-    if (source.Length == 0)
-        return empty;
-    int begin = WordPos(first, source);
-    if (begin == 0 || count == 0)
-        return empty;
-    int next = NthWordPos(static_cast<std::uint8_t>(begin), count + 1, source);
-    return WordsUpTo(begin, next, source);
+    int begin = WordPos(source, first);
+    if (begin == 0 || count <= 0)
+        return Text255{};
+    return WordsUpTo(source, begin, NthWordPos(source, begin, count + 1));
 }
 
-Text255 WordAt(std::uint8_t start, const Text255 &source, std::uint8_t &next)
+Text255 WordAt(const Text255 &source, int start, int &next)
 {
     next = 0;
-    if (start == 0 || start > source.Length)
+    if (start < 1 || start > source.Length)
         return Text255{};
-    next = NthWordPos(start, 2, source);
-    return WordsUpTo(start, next, source);
+    next = NthWordPos(source, start, 2);
+    return WordsUpTo(source, start, next);
 }

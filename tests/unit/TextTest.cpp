@@ -33,18 +33,18 @@ TEST(TextTest, PartClampsStartAndCount)
 
 TEST(TextTest, SearchFindsTheFirstOccurrence)
 {
-    EXPECT_EQ(TextSearch(T("&1"), T("a&&1&1")), 3);
-    EXPECT_EQ(TextSearchFrom(T("&1"), T("a&&1&1"), 4), 5);
-    EXPECT_EQ(TextSearch(T(""), T("abc")), 0);
-    EXPECT_EQ(TextSearch(T("abcd"), T("abc")), 0);
-    EXPECT_EQ(TextSearch(T("x"), T("abc")), 0);
-    EXPECT_EQ(TextSearch(T("c"), T("abc")), 3);
-    EXPECT_EQ(TextSearchFrom(T("c"), T("abc"), 4), 0);
-    EXPECT_EQ(TextSearch(T("&1"), T("abc&")), 0);  // a token cut at the end is none
+    EXPECT_EQ(TextSearch(T("a&&1&1"), T("&1")), 3);
+    EXPECT_EQ(TextSearchFrom(T("a&&1&1"), T("&1"), 4), 5);
+    EXPECT_EQ(TextSearch(T("abc"), T("")), 0);
+    EXPECT_EQ(TextSearch(T("abc"), T("abcd")), 0);
+    EXPECT_EQ(TextSearch(T("abc"), T("x")), 0);
+    EXPECT_EQ(TextSearch(T("abc"), T("c")), 3);
+    EXPECT_EQ(TextSearchFrom(T("abc"), T("c"), 4), 0);
+    EXPECT_EQ(TextSearch(T("abc&"), T("&1")), 0);  // a token cut at the end is none
     // A search from just behind a full text finds nothing (and points nowhere).
-    EXPECT_EQ(TextSearchFrom(T("x"), T(Full), 256), 0);
-    EXPECT_EQ(TextSearchFrom(T("xx"), T(Full), 255), 0);
-    EXPECT_EQ(TextSearchFrom(T("xx"), T(Full), 254), 254);
+    EXPECT_EQ(TextSearchFrom(T(Full), T("x"), 256), 0);
+    EXPECT_EQ(TextSearchFrom(T(Full), T("xx"), 255), 0);
+    EXPECT_EQ(TextSearchFrom(T(Full), T("xx"), 254), 254);
 }
 
 TEST(TextTest, JoinsAndInsertsKeepTheFirst255Characters)

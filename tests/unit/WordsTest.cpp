@@ -18,10 +18,10 @@ const std::string Alternating = [] {
 
 TEST(WordsTest, LeftPartAndUpperCase)
 {
-    EXPECT_EQ(S(LeftPart(3, T("ABCDEF"))), "ABC");
-    EXPECT_EQ(S(LeftPart(0, T("ABC"))), "");
-    EXPECT_EQ(S(LeftPart(9, T("ABC"))), "ABC");
-    EXPECT_EQ(S(LeftPart(3, T(""))), "");
+    EXPECT_EQ(S(LeftPart(T("ABCDEF"), 3)), "ABC");
+    EXPECT_EQ(S(LeftPart(T("ABC"), 0)), "");
+    EXPECT_EQ(S(LeftPart(T("ABC"), 9)), "ABC");
+    EXPECT_EQ(S(LeftPart(T(""), 3)), "");
     EXPECT_EQ(S(UpperCase(T("i7abc-1 z{"))), "I7ABC-1 Z{");
     EXPECT_EQ(S(UpperCase(T("`az{\xe0\xff@"))), "`AZ{\xe0\xff@");
     EXPECT_EQ(S(UpperCase(T(""))), "");
@@ -56,9 +56,9 @@ TEST(WordsTest, WordPositions)
              {std::string(255, ' '), 1, 1, 0},
          }) {
         SCOPED_TRACE("'" + c.Text + "' " + std::to_string(c.Start) + " " + std::to_string(c.N));
-        EXPECT_EQ(NthWordPos(static_cast<std::uint8_t>(c.Start), c.N, T(c.Text)), c.Position);
+        EXPECT_EQ(NthWordPos(T(c.Text), c.Start, c.N), c.Position);
         if (c.Start == 1 && c.N <= 255) {
-            EXPECT_EQ(WordPos(static_cast<std::uint8_t>(c.N), T(c.Text)), c.Position);
+            EXPECT_EQ(WordPos(T(c.Text), c.N), c.Position);
         }
     }
 }
@@ -102,9 +102,7 @@ TEST(WordsTest, ExtractWordsKeepsInnerSpacingAndTrailingSpaces)
              {Alternating, 128, 1, "A"},
          }) {
         SCOPED_TRACE("'" + c.Text + "' " + std::to_string(c.First) + " " + std::to_string(c.Count));
-        EXPECT_EQ(S(ExtractWords(static_cast<std::uint8_t>(c.First), static_cast<std::uint8_t>(c.Count),
-                                 T(c.Text))),
-                  c.Words);
+        EXPECT_EQ(S(ExtractWords(T(c.Text), c.First, c.Count)), c.Words);
     }
 }
 
@@ -114,10 +112,10 @@ TEST(WordsTest, WalkingWordsAtGivesWhatExtractWordsGives)
          {std::string("  I7ABC   0  1  ECHO HI  "), std::string("A"), std::string("A "), std::string("   "),
           std::string(""), std::string("a\tb  c"), Alternating, std::string(255, 'L'), std::string(254, ' ') + "Z"}) {
         SCOPED_TRACE("'" + text + "'");
-        std::uint8_t at = WordPos(1, T(text));
+        int at = WordPos(T(text), 1);
         for (int n = 1; n <= 130; ++n) {
-            std::uint8_t expectedNext = WordPos(static_cast<std::uint8_t>(n + 1), T(text));
-            ASSERT_EQ(S(WordAt(at, T(text), at)), S(ExtractWords(static_cast<std::uint8_t>(n), 1, T(text))));
+            int expectedNext = WordPos(T(text), n + 1);
+            ASSERT_EQ(S(WordAt(T(text), at, at)), S(ExtractWords(T(text), n, 1)));
             ASSERT_EQ(at, n + 1 <= 255 ? expectedNext : 0) << n;
         }
     }
