@@ -1,17 +1,13 @@
 // Fuzz target: the configuration reader on arbitrary file contents, held
-// against a plain model of the rules: the same message and status, or the
-// same settings and exception table. The reader keeps its entry count in a
-// variable of its own file, which a single run never needs to reset; a
-// fuzzer runs it many times in one process, so its source is compiled in
-// here, where that count can be set back to 0 before each run.
+// against a plain model of the rules: the same message, or the same settings
+// and exception table.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "../src/config/Configuration.cpp"
-
 #include <unistd.h>
 
 #include "FuzzSupport.h"
 #include "Reference.h"
-#include "platform/Arguments.h"
+#include "config/Configuration.h"
+#include "platform/Output.h"
 
 namespace {
 
@@ -82,46 +78,34 @@ Model Read(const std::string &bytes)
     return model;
 }
 
-void ResetSettings()
-{
-    SystemDir = Text255{};
-    SubProgramDir = Text255{};
-    RunMode = 0;
-    EndOption = 0;
-    for (ExceptionEntry &entry : ExceptionTable)
-        entry = ExceptionEntry{};
-    ExceptionCount = 0;
-    FuzzOutput.clear();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     StartAsFuzzProgram();
     PutFile("F.CFG", data, size);
-    ResetSettings();
+    FuzzOutput.clear();
 
-    bool ended = false;
-    if (setjmp(FuzzExit) == 0)
-        LoadConfiguration();
-    else
-        ended = true;
+    static Settings settings;
+    settings = Settings{};
+    ConfigurationResult result = LoadConfiguration(settings);
     CloseWhatTheRunOpened();
+    if (result.Message != MessageNone)
+        WriteMessage(result.Message, result.Value);
+    FlushOutput();
 
     Model model = Read(std::string(reinterpret_cast<const char *>(data), size));
     if (!model.Message.empty()) {
-        FUZZ_CHECK(ended && FuzzExitStatus == 0);
         FUZZ_CHECK(FuzzOutput == model.Message);
         return 0;
     }
-    FUZZ_CHECK(!ended && FuzzOutput.empty());
-    FUZZ_CHECK(Str(SystemDir) == model.SystemDir);
-    FUZZ_CHECK(Str(SubProgramDir) == model.SubProgramDir);
-    FUZZ_CHECK(RunMode == model.RunMode && EndOption == model.EndOption);
+    FUZZ_CHECK(result.Message == MessageNone && FuzzOutput.empty());
+    FUZZ_CHECK(Str(settings.SystemDir) == model.SystemDir);
+    FUZZ_CHECK(Str(settings.SubProgramDir) == model.SubProgramDir);
+    FUZZ_CHECK(settings.RunMode == model.RunMode && settings.EndOption == model.EndOption);
     for (std::size_t slot = 0; slot < 20; ++slot) {
         Entry expected = slot < model.Entries.size() ? model.Entries[slot] : Entry{};
-        const ExceptionEntry &entry = ExceptionTable[slot];
+        const ExceptionEntry &entry = settings.ExceptionTable[slot];
         FUZZ_CHECK(Str(entry.Call) == expected.Call);
         FUZZ_CHECK(entry.Action == expected.Action && entry.EndOption == expected.EndOption);
         FUZZ_CHECK(Str(entry.Text) == expected.Text);

@@ -3,11 +3,9 @@
 #include "actions/CommandRelay.h"
 
 #include "actions/ExpandMacros.h"
-#include "config/Settings.h"
 #include "platform/Arguments.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"
-#include "platform/Process.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -16,17 +14,19 @@ TextFile CommandFile;
 
 }  // namespace
 
-void RelayCommands()
+int RelayCommands()
 {
     TextFile &file = CommandFile;
     int err = OpenTextFile(file, FileKind::CommandFile, BasePath(), ".CMD");
     if (err != 0)
         EndWithRuntimeError(err, FileKind::CommandFile, Operation::Open);
     Text255 line;
+    int written = 0;
     while (!TextFileAtEnd(file)) {
         ReadTextLine(file, line);
         ExpandMacros(line);
         WriteLine(line);
+        ++written;
     }
-    EndRun(EndOption == 0 ? 3 : 2);
+    return written;
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-// Writes each line of BasePath + ".CMD" with its macros filled in and ends
-// the run with status 3, or 2 when EndOption is 1.
-[[noreturn]] void RelayCommands();
+// Writes each line of BasePath + ".CMD" with its macros filled in; returns
+// how many lines it wrote. Can end the run: a command file that cannot be
+// opened, a read or a write that fails give the runtime error report.
+int RelayCommands();

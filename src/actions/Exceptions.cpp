@@ -5,46 +5,37 @@
 #include "actions/Exceptions.h"
 
 #include "actions/Callsign.h"
-#include "actions/ExpandMacros.h"
-#include "driver/ReportError.h"
 #include "platform/Arguments.h"
-#include "platform/Failure.h"
-#include "platform/Output.h"
-#include "platform/Process.h"
 #include "platform/SubProcess.h"
 
-void CheckExceptions(const Text255 &callsign)
+ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsign)
 {
     // An empty key names no caller, and an empty Call names none either:
     // neither may start SubProgramDir itself as a program.
     Text255 key = BaseCallsign(callsign);
     if (key.Length == 0)
-        return;
-    for (ExceptionEntry &entry : ExceptionTable) {
+        return {};
+    for (int slot = 1; slot <= ExceptionCapacity; ++slot) {
+        const ExceptionEntry &entry = settings.ExceptionTable[slot - 1];
         if (entry.Call.Length == 0 || !TextEquals(entry.Call, key))
             continue;
         switch (entry.Action) {
         case 0:
-            RunSubProgram(entry);
+            return {ExceptionAction::StartSubProgram, slot, &entry};
         case 1:
-            WriteLine(entry.Text);
-            EndRun(entry.EndOption == 0 ? 0 : 1);
+            return {ExceptionAction::WriteText, slot, &entry};
         case 2:
-            ExpandMacros(entry.Text);
-            WriteLine(entry.Text);
-            EndRun(entry.EndOption == 0 ? 3 : 2);
+            return {ExceptionAction::WriteCommand, slot, &entry};
         default:
-            return;
+            return {ExceptionAction::None, slot, &entry};
         }
     }
+    return {};
 }
 
-void RunSubProgram(const ExceptionEntry &entry)
+int StartSubProgram(const Settings &settings, const ExceptionEntry &entry)
 {
     const Text255 *const arguments[SubProgramArguments] = {&Argument(1), &Argument(2), &Argument(3),
                                                            &Argument(4)};
-    int err = StartProgramInPlace(SubProgramDir, entry.Text, arguments);
-    if (err == ErrorFileNotFound)
-        ReportError(MessageSubProgramNotFound);
-    EndRun(0);
+    return StartProgramInPlace(settings.SubProgramDir, entry.Text, arguments);
 }

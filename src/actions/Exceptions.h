@@ -5,12 +5,23 @@
 #include "config/Settings.h"
 #include "text/Text255.h"
 
-// Looks the caller (argument 1 as the BBS passed it) up in the exception
-// table. Returns when no entry acts for the caller; otherwise the run ends
-// here.
-void CheckExceptions(const Text255 &callsign);
+enum class ExceptionAction {
+    None,             // no slot acts: the run mode goes on
+    StartSubProgram,  // Action 0
+    WriteText,        // Action 1
+    WriteCommand,     // Action 2
+};
 
-// Runs SubProgramDir + the entry's Text in this program's place, with
-// arguments 1 to 4: its exit status is then the run's. A program that cannot
-// be started ends the run with status 0.
-[[noreturn]] void RunSubProgram(const ExceptionEntry &entry);
+struct ExceptionOutcome {
+    ExceptionAction Action = ExceptionAction::None;
+    int Slot = 0;                          // 1 to 20, the slot that decided; 0 for none
+    const ExceptionEntry *Entry = nullptr; // that slot
+};
+
+// Looks the caller (argument 1 as the BBS passed it) up in the exception
+// table: the first slot whose Call is the caller's base callsign decides.
+ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsign);
+
+// Replaces the process by SubProgramDir + the entry's Text with arguments 1
+// to 4; returns only when it cannot be started, with the error number.
+int StartSubProgram(const Settings &settings, const ExceptionEntry &entry);

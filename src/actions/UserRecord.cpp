@@ -3,13 +3,11 @@
 // layout of 380 bytes with the language at offset 109. Both begin with the
 // callsign, which tells from the caller's own record which layout it is.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "actions/UserRecord.h"
+
 #include <cstddef>
 
 #include "actions/Callsign.h"
-#include "actions/UserSection.h"
-#include "config/Settings.h"
-#include "driver/ReportError.h"
-#include "platform/Arguments.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
 #include "platform/RecordFile.h"
@@ -37,29 +35,35 @@ bool RecordBelongsTo(const unsigned char *record, const Text255 &key)
 
 }  // namespace
 
-void ReadUserRecord(std::uint8_t &sectionNumber)
+UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, const Text255 &recordNumber)
 {
+    UserRecord result;
     OpenedFile file;
-    if (OpenInputFile(PartOf(SystemDir), "INF.SYS", file) != 0)
-        ReportError(MessageNoUserFile);
+    if (OpenInputFile(PartOf(systemDir), "INF.SYS", file) != 0)
+        return result;
+    result.Opened = true;
 
     // The record number whole: 65537 is not record 1, another caller's.
-    std::int64_t number = TextToInt32(Argument(4));
+    std::int64_t number = TextToInt32(recordNumber);
     unsigned char record[WideRecordSize];
     if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(RecordSize), record,
                     RecordSize) < RecordSize)
         EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
     std::uint8_t language = record[LanguageOffset];
+    result.RecordSize = static_cast<int>(RecordSize);
 
-    Text255 key = BaseCallsign(Argument(1));
+    Text255 key = BaseCallsign(callsign);
     bool narrowMatches = RecordBelongsTo(record, key);
     bool sizeIsWideOnly = file.Size % static_cast<std::int64_t>(WideRecordSize) == 0 &&
                           file.Size % static_cast<std::int64_t>(RecordSize) != 0;
     if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(WideRecordSize),
                     record, WideRecordSize) == WideRecordSize &&
-        RecordBelongsTo(record, key) && (!narrowMatches || sizeIsWideOnly))
+        RecordBelongsTo(record, key) && (!narrowMatches || sizeIsWideOnly)) {
         language = record[WideLanguageOffset];
+        result.RecordSize = static_cast<int>(WideRecordSize);
+    }
     CloseInputFile(file);
 
-    sectionNumber = static_cast<std::uint8_t>(language + 1);
+    result.SectionNumber = static_cast<std::uint8_t>(language + 1);
+    return result;
 }

@@ -53,7 +53,7 @@ void WriteSection(TextFile &file, Text255 &line)
 
 }  // namespace
 
-void ShowUserSection(std::uint8_t number)
+bool ShowUserSection(std::uint8_t number)
 {
     TextFile &file = SectionText;
     int err = OpenTextFile(file, FileKind::SectionText, BasePath(), ".TXT");
@@ -64,11 +64,11 @@ void ShowUserSection(std::uint8_t number)
     for (;;) {
         SkipTextLinesWithout(file, "@@");  // body lines, skipped without a copy
         if (TextFileAtEnd(file))
-            return;
+            return false;
         ReadTextLine(file, line);
         if (IsHeader(line) && HeaderSelects(line, digits)) {
             WriteSection(file, line);
-            return;
+            return true;
         }
     }
 }

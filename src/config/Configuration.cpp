@@ -4,9 +4,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "config/Configuration.h"
 
-#include "config/Settings.h"
 #include "platform/Arguments.h"
-#include "driver/ReportError.h"
 #include "platform/TextFile.h"
 #include "text/Numbers.h"
 #include "text/Words.h"
@@ -14,7 +12,27 @@
 namespace {
 
 TextFile ConfigurationFile;
-int ExceptionCount = 0;
+
+// The open file and the number of the line read last.
+struct Reader {
+    TextFile &File;
+    int Line = 0;
+};
+
+void ReadLine(Reader &reader, Text255 &line)
+{
+    ReadTextLine(reader.File, line);
+    ++reader.Line;
+}
+
+// The next line that does not begin with "#"; at the end of the file, the
+// empty line, so that a file ending in comments cannot hold the reader.
+void ReadConfigLine(Reader &reader, Text255 &line)
+{
+    do
+        ReadLine(reader, line);
+    while (TextChar(line, 1) == '#');
+}
 
 std::uint8_t NumberModulo256(const Text255 &text)
 {
@@ -36,42 +54,50 @@ void FillExceptionEntry(ExceptionEntry &entry, const Text255 &line)
     entry.Text = TextPart(line, at == 0 ? 1 : at, ExceptionTextLength);
 }
 
+ConfigurationResult Found(MessageCode message, int value, const Reader &reader)
+{
+    return {message, value, reader.Line};
+}
+
+// The value lines and the exception section, from the open file.
+ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
+{
+    Text255 line;
+    ReadConfigLine(reader, settings.SystemDir);
+    ReadConfigLine(reader, settings.SubProgramDir);
+    ReadConfigLine(reader, line);
+    settings.RunMode = NumberModulo256(line);
+    if (settings.RunMode != 1 && settings.RunMode != 2)
+        return Found(MessageBadRunMode, settings.RunMode, reader);
+    ReadConfigLine(reader, line);
+    settings.EndOption = NumberModulo256(line);
+    if (settings.EndOption != 0 && settings.EndOption != 1)
+        return Found(MessageBadEndOption, settings.EndOption, reader);
+
+    int exceptionCount = 0;
+    ReadConfigLine(reader, line);
+    while (!TextStartsWith(line, "-----")) {
+        if (++exceptionCount > ExceptionCapacity)
+            return Found(MessageTooManyExceptions, ExceptionCapacity, reader);
+        FillExceptionEntry(settings.ExceptionTable[exceptionCount - 1], line);
+        ReadLine(reader, line);
+    }
+    return {};
+}
+
 }  // namespace
 
-void ReadConfigLine(Text255 &line)
+ConfigurationResult LoadConfiguration(Settings &settings)
 {
-    do
-        ReadTextLine(ConfigurationFile, line);
-    while (TextChar(line, 1) == '#');
-}
-
-void LoadConfiguration()
-{
-    TextFile &file = ConfigurationFile;
     // Without a known own path there is no file of the program's own to
     // read, and ".CFG" of the working folder is someone else's.
+    TextFile &file = ConfigurationFile;
     NamePart base = BasePath();
     if (base.Length == 0 || OpenTextFile(file, FileKind::Configuration, base, ".CFG") != 0)
-        ReportError(MessageNoConfiguration);
-
-    Text255 line;
-    ReadConfigLine(SystemDir);
-    ReadConfigLine(SubProgramDir);
-    ReadConfigLine(line);
-    RunMode = NumberModulo256(line);
-    if (RunMode != 1 && RunMode != 2)
-        ReportError(MessageBadRunMode);
-    ReadConfigLine(line);
-    EndOption = NumberModulo256(line);
-    if (EndOption != 0 && EndOption != 1)
-        ReportError(MessageBadEndOption);
-
-    ReadConfigLine(line);
-    while (!TextStartsWith(line, "-----")) {
-        if (++ExceptionCount > ExceptionCapacity)
-            ReportError(MessageTooManyExceptions);
-        FillExceptionEntry(ExceptionTable[ExceptionCount - 1], line);
-        ReadTextLine(file, line);
-    }
+        return {MessageNoConfiguration, 0, 0};
+    Reader reader{file};
+    ConfigurationResult result = ReadSettings(reader, settings);
     CloseTextFile(file);
+    return result;
 }
+

@@ -2,13 +2,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "text/Text255.h"
+#include "config/Messages.h"
+#include "config/Settings.h"
 
-// Reads and checks the configuration file into the settings and the
-// exception table. On a missing file or a bad value it writes the message
-// and ends the run with status 0.
-void LoadConfiguration();
+// What the reader found: no message (the settings are in place), or the
+// configuration message the program gives instead, with the value it prints
+// and the line of the file it comes from (0 when the file could not be
+// opened).
+struct ConfigurationResult {
+    MessageCode Message = MessageNone;
+    int Value = 0;
+    int Line = 0;
+};
 
-// Reads the next line of the open configuration file into line, skipping
-// lines that begin with "#"; at its end, the empty line.
-void ReadConfigLine(Text255 &line);
+// Reads and checks the configuration file into settings, which must be
+// empty. Can end the run: a read that fails gives the runtime error report.
+ConfigurationResult LoadConfiguration(Settings &settings);

@@ -8,5 +8,5 @@ int main(int argc, char **argv)
 {
     SetUpSignals();
     TakeArguments(argc, argv);
-    RunDriver();
+    EndRun(RunDriver());
 }

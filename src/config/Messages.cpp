@@ -1,11 +1,9 @@
-// The banner, the configuration messages, the user file message and the
-// sub-program line.
+// The fixed messages.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "driver/ReportError.h"
+#include "config/Messages.h"
 
 #include "config/Settings.h"
 #include "platform/Output.h"
-#include "platform/Process.h"
 #include "text/Numbers.h"
 
 namespace {
@@ -20,9 +18,11 @@ void WriteValueLine(const char *front, int value, const char *back)
 
 }  // namespace
 
-void ReportError(MessageCode code)
+void WriteMessage(MessageCode code, int value)
 {
     switch (code) {
+    case MessageNone:
+        break;
     case MessageBanner:
         WriteCStringLine("");
         WriteCStringLine("");
@@ -35,13 +35,11 @@ void ReportError(MessageCode code)
         break;
     case MessageBadRunMode:
         WriteCStringLine("Error in configuration file !!!");
-        WriteValueLine("Parameter number 2 has been set to ", RunMode,
-                       " but it can really only be set to 1 or 2");
+        WriteValueLine("Parameter number 2 has been set to ", value, " but it can really only be set to 1 or 2");
         break;
     case MessageBadEndOption:
         WriteCStringLine("Error in configuration file !!!");
-        WriteValueLine("Parameter number 3 has been set to ", EndOption,
-                       " but it can really only be set to 0 or 1");
+        WriteValueLine("Parameter number 3 has been set to ", value, " but it can really only be set to 0 or 1");
         break;
     case MessageTooManyExceptions:
         WriteValueLine("You cannot set more than ", ExceptionCapacity, " exceptions !!!");
@@ -54,5 +52,4 @@ void ReportError(MessageCode code)
         WriteCStringLine("Sottoprogramma PG non trovato !!!");
         break;
     }
-    EndRun(0);
 }
