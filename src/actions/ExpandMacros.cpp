@@ -1,5 +1,9 @@
 // The six replacement passes: "," then "&1" to "&5", each on what the
 // previous one left, so that a comma inside a caller's value stays a comma.
+// ReplaceToken and the pass loop at the bottom are the rule; the one sweep
+// of ExpandInOneSweep is a speed-up for the usual line, which works on
+// 0-based indexes into Chars and stands back whenever it cannot give exactly
+// what the passes give.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/ExpandMacros.h"
 
@@ -12,14 +16,14 @@ namespace {
 constexpr int FirstMacroArgument = 5;
 constexpr int MacroCount = 5;
 
-// Replaces every occurrence of token, searching the whole text again after
-// each replacement, so that an occurrence formed by an inserted value and
-// its neighbours is replaced too. The text in front of the last replacement
-// held no occurrence before it, so the search can resume just in front of
-// the inserted value (where the character before it may begin a token)
-// with the same result. When the value holds the token itself, the search
-// resumes behind the inserted value instead, and stops once the 255 cut has
-// reached into it.
+// One pass of the rule: replaces every occurrence of token, searching the
+// whole text again after each replacement, so that an occurrence formed by
+// an inserted value and its neighbours is replaced too. (Speed-up: the text
+// in front of the last replacement held no occurrence before it, so the
+// search resumes just in front of the inserted value, where the character
+// before it may begin a token, with the same result.) When the value holds
+// the token itself, the rule resumes the search behind the inserted value
+// instead, and stops once the 255 cut has reached into it.
 void ReplaceToken(Text255 &text, const Text255 &token, const Text255 &value)
 {
     bool valueHoldsToken = TextSearch(value, token) != 0;

@@ -6,7 +6,8 @@
 
 inline constexpr int SubProgramArguments = 4;
 
-// Writes the pending output, then replaces this process by the program file
+// Writes the pending output (a failure there ends the run with the runtime
+// error report), then replaces this process by the program file
 // folder + name (the name whole, no search path, no shell), with argv made
 // of that path and the arguments, each whole, and this program's
 // environment, folder and standard streams. The signals this program changed
