@@ -6,15 +6,11 @@
 
 #include "FuzzSupport.h"
 #include "Reference.h"
+#include "TestText.h"
 #include "config/Configuration.h"
 #include "platform/Output.h"
 
 namespace {
-
-std::string Str(const Text255 &text)
-{
-    return std::string(reinterpret_cast<const char *>(text.Chars), text.Length);
-}
 
 struct Entry {
     std::string Call;
@@ -100,15 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(result.Message == MessageNone && FuzzOutput.empty());
-    FUZZ_CHECK(Str(settings.SystemDir) == model.SystemDir);
-    FUZZ_CHECK(Str(settings.SubProgramDir) == model.SubProgramDir);
+    FUZZ_CHECK(S(settings.SystemDir) == model.SystemDir);
+    FUZZ_CHECK(S(settings.SubProgramDir) == model.SubProgramDir);
     FUZZ_CHECK(settings.RunMode == model.RunMode && settings.EndOption == model.EndOption);
     for (std::size_t slot = 0; slot < 20; ++slot) {
         Entry expected = slot < model.Entries.size() ? model.Entries[slot] : Entry{};
         const ExceptionEntry &entry = settings.ExceptionTable[slot];
-        FUZZ_CHECK(Str(entry.Call) == expected.Call);
+        FUZZ_CHECK(S(entry.Call) == expected.Call);
         FUZZ_CHECK(entry.Action == expected.Action && entry.EndOption == expected.EndOption);
-        FUZZ_CHECK(Str(entry.Text) == expected.Text);
+        FUZZ_CHECK(S(entry.Text) == expected.Text);
     }
     return 0;
 }

@@ -7,37 +7,9 @@
 
 #include "FuzzSupport.h"
 #include "Reference.h"
+#include "TestText.h"
 #include "actions/ExpandMacros.h"
 #include "platform/Arguments.h"
-
-namespace {
-
-std::string Str(const Text255 &text)
-{
-    return std::string(reinterpret_cast<const char *>(text.Chars), text.Length);
-}
-
-// One pass of the expansion, as the rules say it step by step.
-void ReplacePass(std::string &text, const std::string &token, const std::string &value)
-{
-    bool valueHoldsToken = value.find(token) != std::string::npos;
-    std::size_t from = 0;
-    for (;;) {
-        std::size_t at = text.find(token, valueHoldsToken ? from : 0);
-        if (at == std::string::npos)
-            return;
-        text.erase(at, token.size());
-        text.insert(at, value);
-        text = reference::Cut255(text);
-        if (valueHoldsToken) {
-            if (at + value.size() > text.size())
-                return;
-            from = at + value.size();
-        }
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -63,16 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::vector<std::string> words = reference::SplitArguments(elements);
     for (int k = 1; k <= 9; ++k)
-        FUZZ_CHECK(Str(Argument(k)) == (k <= static_cast<int>(words.size()) ? words[k - 1] : ""));
+        FUZZ_CHECK(S(Argument(k)) == (k <= static_cast<int>(words.size()) ? words[k - 1] : ""));
     FUZZ_CHECK(ArgumentCount() >= static_cast<int>(words.size()));
 
-    std::string expected = text;
-    ReplacePass(expected, ",", "\n\r");
-    for (int k = 1; k <= 5; ++k)
-        ReplacePass(expected, "&" + std::to_string(k), 4 + k <= static_cast<int>(words.size()) ? words[3 + k] : "");
+    std::vector<std::string> values(words.begin() + std::min<std::size_t>(4, words.size()), words.end());
+    std::string expected = reference::ExpandMacros(text, values);
 
     Text255 line = TextOfBytes(text.data(), text.size());
     ExpandMacros(line);
-    FUZZ_CHECK(Str(line) == expected);
+    FUZZ_CHECK(S(line) == expected);
     return 0;
 }

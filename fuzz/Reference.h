@@ -1,12 +1,14 @@
 // Plain std::string models of the word and number utilities, the DOS line
-// rules and the argument split, written straight from their rules, for the
-// fuzz targets to hold the program's own versions against.
+// rules, the argument split and the macro expansion, written straight from
+// their rules, for the fuzz targets and the unit tests to hold the program's
+// own versions against.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace reference {
@@ -167,6 +169,33 @@ inline std::vector<std::string> SplitArguments(const std::vector<std::string> &e
         }
     }
     return words;
+}
+
+// The six passes of the macro expansion as plainly as they can be written:
+// "," then "&1" to "&5" (values, arguments 5 to 9, missing ones empty),
+// each searching from the start after every replacement (from behind the
+// value when the value holds the token), the text cut at 255 after every
+// insertion.
+inline std::string ExpandMacros(std::string text, const std::vector<std::string> &values)
+{
+    std::vector<std::pair<std::string, std::string>> passes = {{",", "\n\r"}};
+    for (int k = 0; k < 5; ++k)
+        passes.push_back({"&" + std::to_string(k + 1), k < static_cast<int>(values.size()) ? values[k] : ""});
+    for (const auto &[token, value] : passes) {
+        bool ownToken = value.find(token) != std::string::npos;
+        std::size_t from = 0;
+        for (;;) {
+            std::size_t at = text.find(token, ownToken ? from : 0);
+            if (at == std::string::npos)
+                break;
+            text.replace(at, token.size(), value);
+            text = Cut255(text);
+            from = at + value.size();
+            if (ownToken && from > text.size())
+                break;
+        }
+    }
+    return text;
 }
 
 }  // namespace reference

@@ -7,17 +7,9 @@
 
 #include "FuzzSupport.h"
 #include "Reference.h"
+#include "TestText.h"
 #include "text/Numbers.h"
 #include "text/Words.h"
-
-namespace {
-
-std::string Str(const Text255 &text)
-{
-    return std::string(reinterpret_cast<const char *>(text.Chars), text.Length);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -32,17 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string text(reinterpret_cast<const char *>(data + 8), std::min<std::size_t>(size - 8, 255));
     Text255 t = TextOfBytes(text.data(), text.size());
 
-    FUZZ_CHECK(Str(LeftPart(t, count)) == reference::LeftPart(text, count));
-    FUZZ_CHECK(Str(UpperCase(t)) == reference::UpperCase(text));
+    FUZZ_CHECK(S(LeftPart(t, count)) == reference::LeftPart(text, count));
+    FUZZ_CHECK(S(UpperCase(t)) == reference::UpperCase(text));
     FUZZ_CHECK(NthWordPos(t, start, n) == static_cast<int>(reference::NthWordPos(text, start, n)));
     FUZZ_CHECK(WordPos(t, n) == static_cast<int>(reference::WordPos(text, n)));
     FUZZ_CHECK(WordCount(t) == static_cast<int>(reference::WordCount(text)));
     FUZZ_CHECK(WordCount(t) <= 128);
-    FUZZ_CHECK(Str(ExtractWords(t, first, count)) == reference::ExtractWords(text, first, count));
+    FUZZ_CHECK(S(ExtractWords(t, first, count)) == reference::ExtractWords(text, first, count));
     FUZZ_CHECK(TextToInt(t) == reference::TextToInt(text));
 
     Text255 digits = IntToText(value);
-    FUZZ_CHECK(Str(digits) == std::to_string(value));
+    FUZZ_CHECK(S(digits) == std::to_string(value));
     FUZZ_CHECK(digits.Length <= 11);
     // The decimal text of any 32-bit value reads back as its low 16 bits.
     FUZZ_CHECK(TextToInt(digits) == static_cast<std::int16_t>(static_cast<std::uint16_t>(value)));

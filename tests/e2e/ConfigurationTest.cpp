@@ -2,6 +2,7 @@
 // value rules and the exception section. The exception table is observed
 // through Action 1 entries, whose Text and exit status show every field.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Messages.h"
 #include "RunCase.h"
 
 #include <sys/stat.h>
@@ -9,22 +10,6 @@
 namespace {
 
 const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "12"};
-
-std::string RunModeMessage(int value)
-{
-    return CrLf({"Error in configuration file !!!",
-                 "Parameter number 2 has been set to " + std::to_string(value) +
-                     " but it can really only be set to 1 or 2"});
-}
-
-std::string EndOptionMessage(int value)
-{
-    return CrLf({"Error in configuration file !!!",
-                 "Parameter number 3 has been set to " + std::to_string(value) +
-                     " but it can really only be set to 0 or 1"});
-}
-
-const std::string TooMany = CrLf({"You cannot set more than 20 exceptions !!!"});
 
 class ConfigurationTest : public ProgramTest {
 protected:
@@ -39,7 +24,7 @@ protected:
 
 TEST_F(ConfigurationTest, MissingFileGivesItsMessage)
 {
-    EXPECT_RUN(Run(Caller), CrLf({"Error !!! Cannot find configuration file !!!"}), 0);
+    EXPECT_RUN(Run(Caller), NoConfiguration, 0);
 }
 
 TEST_F(ConfigurationTest, ValueLinesAndTheirMessages)
@@ -62,7 +47,7 @@ TEST_F(ConfigurationTest, ValueLinesAndTheirMessages)
              {ConfigText("a", "b", "2", ""), "", 3},
              // 257 is RunMode 1, which looks for the user file next.
              {ConfigText("a", "b", "257", "1"),
-              CrLf({"Error !!! Cannot find INF.SYS file !!!", "Please check PG Vantrel configuration file"}),
+              NoUserFile,
               0},
              {ConfigText("a", "b", "$2", "$100"), "", 3},
              {ConfigText("a", "b", " 2", "+1"), "", 2},
@@ -147,7 +132,7 @@ TEST_F(ConfigurationTest, CommentAndEmptyLinesInsideTheSectionAreEntries)
     EXPECT_RUN(Run(Caller), TooMany, 0);
     // "# old entry" has Call "#", Action 0 and the whole line as Text.
     Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7XYZ 9 0 first", "# old entry"}));
-    EXPECT_RUN(Run({"#-1", "5", "0", "12"}), CrLf({"Sottoprogramma PG non trovato !!!"}), 0);
+    EXPECT_RUN(Run({"#-1", "5", "0", "12"}), SubProgramNotFound, 0);
 }
 
 TEST_F(ConfigurationTest, TerminatorRule)

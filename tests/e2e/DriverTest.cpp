@@ -1,6 +1,7 @@
 // The run driver end to end: the banner, the own path and the names of the
 // files, and how the command line is split into arguments.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Messages.h"
 #include "RunCase.h"
 
 #include <fcntl.h>
@@ -9,9 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-const std::string Banner =
-    CrLf({"", "", "Multipurpose PG for FBB BBS", "", "------------------------------------"});
 
 // A setup that reaches RunMode 2 and relays one line holding every macro.
 const std::string RelayConfig = ConfigText("./", "./", "2", "0");
@@ -31,7 +29,7 @@ TEST_F(DriverTest, FewerThanFourArgumentsGiveOnlyTheBanner)
 TEST_F(DriverTest, BannerNeedsNoConfigurationFile)
 {
     EXPECT_RUN(Run({"A", "B", "C"}), Banner, 0);
-    EXPECT_RUN(Run({"A", "B", "C", "D"}), CrLf({"Error !!! Cannot find configuration file !!!"}), 0);
+    EXPECT_RUN(Run({"A", "B", "C", "D"}), NoConfiguration, 0);
 }
 
 TEST_F(DriverTest, TheRoadOfATypicalCall)
@@ -123,7 +121,7 @@ TEST_F(DriverTest, Argv0WithoutSlashFallsBackToTheProgramFile)
     options.Argv0 = "PG.EXE";
     options.WorkingFolder = Folder();
     Write("PG.CFG", RelayConfig);
-    EXPECT_RUN(Run({"A", "B", "C", "D"}, options), CrLf({"Error !!! Cannot find configuration file !!!"}),
+    EXPECT_RUN(Run({"A", "B", "C", "D"}, options), NoConfiguration,
                0);
 }
 
@@ -162,7 +160,7 @@ TEST_F(DriverTest, OwnPathOverPathMaxReadsNoFile)
     RunOptions options;
     options.Argv0 = "./" + std::string(5000, 'Q');
     options.WorkingFolder = Folder();
-    EXPECT_RUN(Run({"A", "B", "C", "D"}, options), CrLf({"Error !!! Cannot find configuration file !!!"}), 0);
+    EXPECT_RUN(Run({"A", "B", "C", "D"}, options), NoConfiguration, 0);
 }
 
 TEST_F(DriverTest, WithoutProcAndAPathTheOwnPathIsUnknown)
@@ -193,7 +191,7 @@ TEST_F(DriverTest, WithoutProcAndAPathTheOwnPathIsUnknown)
     words.insert(words.end(), {"/bin/sh", "-c",
                                "mount -t tmpfs none /proc && cd '" + Folder() + "' && PATH='" + Folder() +
                                    "' && exec pg A B C D"});
-    EXPECT_RUN(RunProgramFile(unshare, words), CrLf({"Error !!! Cannot find configuration file !!!"}), 0);
+    EXPECT_RUN(RunProgramFile(unshare, words), NoConfiguration, 0);
 }
 
 TEST_F(DriverTest, LowerCaseExtensionsAreFoundWhenTheUpperCaseOnesAreMissing)

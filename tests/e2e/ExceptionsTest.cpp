@@ -1,6 +1,7 @@
 // Callsign exceptions end to end: the lookup, the three actions with their
 // exit statuses, and sub-programs started in the program's place.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Messages.h"
 #include "RunCase.h"
 
 #include <poll.h>
@@ -12,7 +13,6 @@
 namespace {
 
 const std::string Normal = CrLf({"normal run"});
-const std::string NotFound = CrLf({"Sottoprogramma PG non trovato !!!"});
 
 class ExceptionsTest : public ProgramTest {
 protected:
@@ -63,7 +63,7 @@ TEST_F(ExceptionsTest, LookupByBaseCallsign)
              {{"I7ABC 9 0 skip", "I7ABC 1 0 never"}, "I7ABC-1", Normal, 3},
              {{"I7ABC 3 0 x"}, "I7ABC-1", Normal, 3},
              {{"I7ABC 255 0 x"}, "I7ABC-1", Normal, 3},
-             {{"I7ABC 256 0 wraps to 0"}, "I7ABC-1", NotFound, 0},
+             {{"I7ABC 256 0 wraps to 0"}, "I7ABC-1", SubProgramNotFound, 0},
              // An empty exception line is an entry with an empty Call: it
              // matches no caller, not even an empty key.
              {{""}, "-1", Normal, 3},
@@ -111,7 +111,7 @@ TEST_F(ExceptionsTest, ExceptionsActBeforeEitherRunMode)
     Write("PG.CFG", ConfigText("./", "./", "1", "0", {"I7ABC 1 0 diverted"}));
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), CrLf({"diverted"}), 0);
     EXPECT_RUN(Run({"I7XYZ-1", "5", "0", "12"}),
-               CrLf({"Error !!! Cannot find INF.SYS file !!!", "Please check PG Vantrel configuration file"}), 0);
+               NoUserFile, 0);
 }
 
 TEST_F(ExceptionsTest, SubProgramGetsArgumentsOneToFourAsPassed)
@@ -165,14 +165,14 @@ TEST_F(ExceptionsTest, SubProgramThatCannotStart)
     Write("garbage", "\x7f" "ELF garbage");
     ASSERT_EQ(chmod(InFolder("garbage").c_str(), 0755), 0);
     for (const Case &c : std::vector<Case>{
-             {"missing", "I7ABC 0 0 missing.sh", "", NotFound},
-             {"upper-case name only", "I7ABC 0 0 SHOW.SH", "", NotFound},
+             {"missing", "I7ABC 0 0 missing.sh", "", SubProgramNotFound},
+             {"upper-case name only", "I7ABC 0 0 SHOW.SH", "", SubProgramNotFound},
              {"folder", "I7ABC 0 0 folder", "", ""},
              {"not executable", "I7ABC 0 0 plain.sh", "", ""},
              {"no program format", "I7ABC 0 0 garbage", "", ""},
              {"folder missing", "I7ABC 0 0 x.sh", "/nonexistent-bbspg-folder/", ""},
              // The name is not cut at a NUL byte, which would start run.sh.
-             {"NUL in the name", std::string("I7ABC 0 0 run.sh\0x", 18), "", NotFound},
+             {"NUL in the name", std::string("I7ABC 0 0 run.sh\0x", 18), "", SubProgramNotFound},
          }) {
         SCOPED_TRACE(c.Name);
         Configure({c.Entry}, c.SubProgramDir);
@@ -198,7 +198,7 @@ TEST_F(ExceptionsTest, SubProgramPathIsTheFolderFollowedByTheText)
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}, options), "./rel.sh\nI7ABC-1\n5\n0\n12\n", 0);
     // "sh" alone is not looked up on the search path.
     Write("PG.CFG", CrLf({"./", "", "2", "0", "I7ABC 0 0 sh", "-----"}));
-    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}, options), NotFound, 0);
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}, options), SubProgramNotFound, 0);
 }
 
 TEST_F(ExceptionsTest, LongSubProgramPathIsNotCut)

@@ -4,6 +4,7 @@
 // be written, hostile content and arguments, and a fixture folder that no
 // run changes.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Messages.h"
 #include "RunCase.h"
 
 #include <fcntl.h>
@@ -21,27 +22,6 @@
 #include <thread>
 
 namespace {
-
-std::string Report(int number, int file, int operation)
-{
-    char line[64];
-    std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", number, file, operation);
-    return line;
-}
-
-const std::string Banner =
-    CrLf({"", "", "Multipurpose PG for FBB BBS", "", "------------------------------------"});
-const std::string NoConfiguration = CrLf({"Error !!! Cannot find configuration file !!!"});
-const std::string NoUserFile =
-    CrLf({"Error !!! Cannot find INF.SYS file !!!", "Please check PG Vantrel configuration file"});
-const std::string TooMany = CrLf({"You cannot set more than 20 exceptions !!!"});
-
-std::string RunModeMessage(int value)
-{
-    return CrLf({"Error in configuration file !!!",
-                 "Parameter number 2 has been set to " + std::to_string(value) +
-                     " but it can really only be set to 1 or 2"});
-}
 
 const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "0", "ALL"};
 

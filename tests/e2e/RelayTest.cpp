@@ -1,6 +1,7 @@
 // RunMode 2 end to end: the command file relayed line by line with its
 // macros filled in, the line rules of the file, and the exit statuses.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Messages.h"
 #include "RunCase.h"
 
 #include <sys/stat.h>
@@ -92,13 +93,13 @@ TEST_F(RelayTest, ManyLinesAreAllRelayedInOrder)
 
 TEST_F(RelayTest, MissingCommandFileIsARuntimeError)
 {
-    EXPECT_RUN(Run(Caller), CrLf({"Runtime error 002 at 0002:0001."}), 2);
+    EXPECT_RUN(Run(Caller), Report(2, 2, 1), 2);
 }
 
 TEST_F(RelayTest, FolderInPlaceOfTheCommandFileIsAccessDenied)
 {
     ASSERT_EQ(mkdir(InFolder("PG.CMD").c_str(), 0755), 0);
-    EXPECT_RUN(Run(Caller), CrLf({"Runtime error 005 at 0002:0001."}), 5);
+    EXPECT_RUN(Run(Caller), Report(5, 2, 1), 5);
 }
 
 }  // namespace

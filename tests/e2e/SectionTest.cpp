@@ -1,6 +1,7 @@
 // RunMode 1 end to end: the caller's record in INF.SYS, both of its layouts,
 // the selector rule of the section headers and the failure paths.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Messages.h"
 #include "RunCase.h"
 
 #include <fcntl.h>
@@ -10,9 +11,6 @@
 #include <random>
 
 namespace {
-
-const std::string NoUserFile =
-    CrLf({"Error !!! Cannot find INF.SYS file !!!", "Please check PG Vantrel configuration file"});
 
 class SectionTest : public ProgramTest {
 protected:
@@ -163,14 +161,14 @@ TEST_F(SectionTest, RecordBeyondTheFileOrNegativeEndsWithStatus100)
 {
     Write("INF.SYS", UserRecord("I7AAA", 0) + UserRecord("I7BBB", 1) + std::string(359, '\0'));
     Write("PG.TXT", CrLf({"@@ @@", "any"}));
-    const std::string Report = CrLf({"Runtime error 100 at 0004:0003."});
+    const std::string ShortRecord = Report(100, 4, 3);
     // 65536 is no other name of record 0: record numbers do not wrap.
     for (std::string record : {"2", "3", "32767", "32768", "65535", "65536", "-1", "-32768"}) {
         SCOPED_TRACE(record);
-        EXPECT_RUN(RunRecord(record), Report, 100);
+        EXPECT_RUN(RunRecord(record), ShortRecord, 100);
     }
     Write("INF.SYS", "");
-    EXPECT_RUN(RunRecord("0"), Report, 100);
+    EXPECT_RUN(RunRecord("0"), ShortRecord, 100);
 }
 
 TEST_F(SectionTest, RecordNumbersBeyond16BitsReadTheirRecords)
@@ -196,7 +194,7 @@ TEST_F(SectionTest, RecordNumbersBeyond16BitsReadTheirRecords)
     EXPECT_RUN(RunRecord("1", "I7ONE-1"), CrLf({"second"}), 0);
     EXPECT_RUN(RunRecord("65537", "I7BIG-1"), CrLf({"third"}), 0);
     EXPECT_RUN(RunRecord("100000", "I7TOP-1"), CrLf({"fourth"}), 0);
-    EXPECT_RUN(RunRecord("100001", "I7TOP-1"), CrLf({"Runtime error 100 at 0004:0003."}), 100);
+    EXPECT_RUN(RunRecord("100001", "I7TOP-1"), Report(100, 4, 3), 100);
 }
 
 TEST_F(SectionTest, LongSystemDirIsNotCut)
@@ -244,9 +242,9 @@ TEST_F(SectionTest, LowerCaseUserFileAsTheBbsKeepsIt)
 TEST_F(SectionTest, MissingSectionTextIsARuntimeError)
 {
     UserFileWithLanguage(0);
-    EXPECT_RUN(RunRecord("0"), CrLf({"Runtime error 002 at 0003:0001."}), 2);
+    EXPECT_RUN(RunRecord("0"), Report(2, 3, 1), 2);
     ASSERT_EQ(mkdir(InFolder("PG.TXT").c_str(), 0755), 0);
-    EXPECT_RUN(RunRecord("0"), CrLf({"Runtime error 005 at 0003:0001."}), 5);
+    EXPECT_RUN(RunRecord("0"), Report(5, 3, 1), 5);
 }
 
 TEST_F(SectionTest, WideLayoutIsFoundFromTheCallersOwnRecord)

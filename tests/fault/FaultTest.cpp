@@ -7,6 +7,7 @@
 // lines, the Italian line, or the runtime error report with its number,
 // operation code and status, with the output in front of it written.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Messages.h"
 #include "RunCase.h"
 
 #include <sys/stat.h>
@@ -16,20 +17,6 @@
 #include <sstream>
 
 namespace {
-
-std::string Report(int number, int file, int operation)
-{
-    char line[64];
-    std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", number, file, operation);
-    return line;
-}
-
-const std::string Banner =
-    CrLf({"", "", "Multipurpose PG for FBB BBS", "", "------------------------------------"});
-const std::string NoConfiguration = CrLf({"Error !!! Cannot find configuration file !!!"});
-const std::string NoUserFile =
-    CrLf({"Error !!! Cannot find INF.SYS file !!!", "Please check PG Vantrel configuration file"});
-const std::string SubProgramNotFound = CrLf({"Sottoprogramma PG non trovato !!!"});
 
 const std::string SectionText =
     CrLf({"intro", "@@ 1", "English", "@@ 2", "Buongiorno", "Seconda riga", "@@ 3", "Third"});

@@ -4,6 +4,7 @@
 // that starts replaces the process, and valgrind then reports nothing of the
 // run: its case is one that cannot start.)
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Messages.h"
 #include "RunCase.h"
 
 #include <unistd.h>
@@ -49,20 +50,15 @@ TEST_F(HeapTest, NoRunAllocatesOrTouchesMemoryWrongly)
         int Status;
     };
     for (const Case &c : std::vector<Case>{
-             {"banner", "1", {"A"}, CrLf({"", "", "Multipurpose PG for FBB BBS", "",
-                                        "------------------------------------"}), 0},
+             {"banner", "1", {"A"}, Banner, 0},
              {"section display", "1", {"I7ABC-1", "5", "0", "0"}, CrLf({"Hello"}), 0},
              {"command relay", "2", {"I7ABC-1", "5", "0", "0", "A", "B"}, "CMD A\n\rB\r\n", 3},
-             {"action 0", "1", {"SUB-1", "5", "0", "0"}, CrLf({"Sottoprogramma PG non trovato !!!"}), 0},
+             {"action 0", "1", {"SUB-1", "5", "0", "0"}, SubProgramNotFound, 0},
              {"action 1", "1", {"TEXT-1", "5", "0", "0"}, CrLf({"closed"}), 0},
              {"action 2", "1", {"CMD-1", "5", "0", "0", "A"}, CrLf({"PB A"}), 3},
              {"action 3", "2", {"PASS-1", "5", "0", "0", "A"}, "CMD A\n\r\r\n", 3},
-             {"configuration message", "7", {"I7ABC-1", "5", "0", "0"},
-              CrLf({"Error in configuration file !!!",
-                    "Parameter number 2 has been set to 7 but it can really only be set to 1 or 2"}),
-              0},
-             {"runtime error", "1", {"I7ABC-1", "5", "0", "9"}, CrLf({"Runtime error 100 at 0004:0003."}),
-              100},
+             {"configuration message", "7", {"I7ABC-1", "5", "0", "0"}, RunModeMessage(7), 0},
+             {"runtime error", "1", {"I7ABC-1", "5", "0", "9"}, Report(100, 4, 3), 100},
          }) {
         SCOPED_TRACE(c.Name);
         Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "0",

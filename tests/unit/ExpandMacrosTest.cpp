@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "Reference.h"
 #include "TestText.h"
 #include "actions/ExpandMacros.h"
 #include "platform/Arguments.h"
@@ -126,32 +127,6 @@ TEST(ExpandMacrosTest, TextWithoutCommasOrTokensIsUnchanged)
         EXPECT_EQ(Expanded(text), text);
 }
 
-// The passes as plainly as they can be written, on std::string: search from
-// the start after every replacement (from behind the value when the value
-// holds the token), cut at 255 after every insertion.
-std::string ReferenceExpansion(std::string text, const std::vector<std::string> &values)
-{
-    std::vector<std::pair<std::string, std::string>> passes = {{",", "\n\r"}};
-    for (int k = 0; k < 5; ++k)
-        passes.push_back({"&" + std::to_string(k + 1), k < static_cast<int>(values.size()) ? values[k] : ""});
-    for (const auto &[token, value] : passes) {
-        bool ownToken = value.find(token) != std::string::npos;
-        std::size_t from = 0;
-        for (;;) {
-            std::size_t at = text.find(token, ownToken ? from : 0);
-            if (at == std::string::npos)
-                break;
-            text.replace(at, token.size(), value);
-            if (text.size() > 255)
-                text.resize(255);
-            from = at + value.size();
-            if (ownToken && from > text.size())
-                break;
-        }
-    }
-    return text;
-}
-
 TEST(ExpandMacrosTest, AgreesWithThePlainPassesOnRandomLines)
 {
     std::mt19937 random(20261222);
@@ -173,7 +148,7 @@ TEST(ExpandMacrosTest, AgreesWithThePlainPassesOnRandomLines)
         }
         std::string text = randomText(random() % 4 == 0 ? 255 : 20);
         SetMacroValues(values);
-        std::string expected = ReferenceExpansion(text, values);
+        std::string expected = reference::ExpandMacros(text, values);
         ASSERT_EQ(Expanded(text), expected) << "text '" << text << "' values " << values.size();
     }
 }
