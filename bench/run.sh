@@ -30,7 +30,7 @@ runner=$build/bench_runner
 program=${BENCH_PROGRAM:-$build/bbspg/bbspg}
 
 say "== making the inputs in $work"
-sh "$root/bench/make-inputs.sh" "$work" "$program" "$build/bbspg_dynamic"
+sh "$root/bench/make-inputs.sh" "$work" "$program" "$build/bbspg/bbspg_dynamic"
 # The no-op is copied like the program, so that both reach the page cache the
 # same way (the resident size of a mapped file depends on it).
 mkdir -p "$work/noop"
