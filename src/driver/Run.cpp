@@ -1,14 +1,11 @@
 // The run driver: banner or configuration, the exception check, then the run
-// mode. Every exit status of a normal run is given here.
+// mode. Every exit status of a normal run is given in CarryOut.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "driver/Run.h"
 
 #include "actions/CommandRelay.h"
-#include "actions/Exceptions.h"
 #include "actions/ExpandMacros.h"
-#include "actions/UserRecord.h"
 #include "actions/UserSection.h"
-#include "config/Configuration.h"
 #include "config/Messages.h"
 #include "platform/Arguments.h"
 #include "platform/Failure.h"
@@ -21,58 +18,88 @@ constexpr int LeastArguments = 4;
 // Filled once by the configuration reader, read by everything after it.
 Settings TheSettings;
 
-// The exit status after a slot that acts on the caller.
-int ActOnException(const Settings &settings, const ExceptionOutcome &outcome)
+RunPlan MessagePlan(MessageCode code)
 {
-    const ExceptionEntry &entry = *outcome.Entry;
-    switch (outcome.Action) {
+    RunPlan plan;
+    plan.Message.Message = code;
+    return plan;
+}
+
+RunStep StepOfException(ExceptionAction action)
+{
+    switch (action) {
     case ExceptionAction::StartSubProgram:
-        // Back here only when it could not be started.
-        if (StartSubProgram(settings, entry) == ErrorFileNotFound)
-            WriteMessage(MessageSubProgramNotFound);
-        return 0;
+        return RunStep::SubProgram;
     case ExceptionAction::WriteText:
-        WriteLine(entry.Text);
-        return entry.EndOption == 0 ? 0 : 1;
-    case ExceptionAction::WriteCommand: {
-        Text255 line = entry.Text;
-        ExpandMacros(line);
-        WriteLine(line);
-        return entry.EndOption == 0 ? 3 : 2;
-    }
+        return RunStep::Text;
+    case ExceptionAction::WriteCommand:
+        return RunStep::Command;
     case ExceptionAction::None:
         break;
     }
-    return 0;
+    return RunStep::Message;
 }
 
 }  // namespace
 
+RunPlan PlanRun(Settings &settings)
+{
+    if (ArgumentCount() < LeastArguments)
+        return MessagePlan(MessageBanner);
+    RunPlan plan;
+    plan.Message = LoadConfiguration(settings);
+    if (plan.Message.Message != MessageNone)
+        return plan;
+    plan.Exception = CheckExceptions(settings, Argument(1));
+    if (plan.Exception.Action != ExceptionAction::None) {
+        plan.Step = StepOfException(plan.Exception.Action);
+        return plan;
+    }
+    if (settings.RunMode == 2) {
+        plan.Step = RunStep::Relay;
+        return plan;
+    }
+    plan.Record = ReadUserRecord(settings.SystemDir, Argument(1), Argument(4));
+    if (!plan.Record.Opened) {
+        plan.Message.Message = MessageNoUserFile;
+        return plan;
+    }
+    plan.Step = RunStep::Section;
+    return plan;
+}
+
+int CarryOut(const Settings &settings, const RunPlan &plan)
+{
+    const ExceptionEntry *entry = plan.Exception.Entry;
+    switch (plan.Step) {
+    case RunStep::Message:
+        WriteMessage(plan.Message.Message, plan.Message.Value);
+        return 0;
+    case RunStep::SubProgram:
+        if (StartSubProgram(settings, *entry) == ErrorFileNotFound)
+            WriteMessage(MessageSubProgramNotFound);
+        return 0;
+    case RunStep::Text:
+        WriteLine(entry->Text);
+        return entry->EndOption == 0 ? 0 : 1;
+    case RunStep::Command: {
+        Text255 line = entry->Text;
+        ExpandMacros(line);
+        WriteLine(line);
+        return entry->EndOption == 0 ? 3 : 2;
+    }
+    case RunStep::Section:
+        ShowUserSection(plan.Record.SectionNumber);
+        return settings.EndOption == 0 ? 0 : 2;
+    case RunStep::Relay:
+        RelayCommands();
+        return settings.EndOption == 0 ? 3 : 2;
+    }
+    return 0;
+}
+
 int RunDriver()
 {
-    if (ArgumentCount() < LeastArguments) {
-        WriteMessage(MessageBanner);
-        return 0;
-    }
     Settings &settings = TheSettings;
-    ConfigurationResult configuration = LoadConfiguration(settings);
-    if (configuration.Message != MessageNone) {
-        WriteMessage(configuration.Message, configuration.Value);
-        return 0;
-    }
-    ExceptionOutcome exception = CheckExceptions(settings, Argument(1));
-    if (exception.Action != ExceptionAction::None)
-        return ActOnException(settings, exception);
-
-    if (settings.RunMode == 1) {
-        UserRecord record = ReadUserRecord(settings.SystemDir, Argument(1), Argument(4));
-        if (!record.Opened) {
-            WriteMessage(MessageNoUserFile);
-            return 0;
-        }
-        ShowUserSection(record.SectionNumber);
-        return settings.EndOption == 0 ? 0 : 2;
-    }
-    RelayCommands();
-    return settings.EndOption == 0 ? 3 : 2;
+    return CarryOut(settings, PlanRun(settings));
 }

@@ -1,8 +1,41 @@
-// The run from the argument count to the exit status.
+// The run from the argument count to the exit status, in two steps: what the
+// run does for this caller, then doing it. The program takes both at once;
+// bbspg-check looks at the first before it lets the second run.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-// Does the run and gives its exit status; the output is still to be
-// flushed. Returns only then: a sub-program takes the process over, and a
-// runtime error ends it with its report.
+#include "actions/Exceptions.h"
+#include "actions/UserRecord.h"
+#include "config/Configuration.h"
+#include "config/Settings.h"
+
+enum class RunStep {
+    Message,     // a fixed message: the banner, a configuration or user file message
+    SubProgram,  // Action 0: a sub-program in the program's place
+    Text,        // Action 1: a fixed line
+    Command,     // Action 2: an expanded command line
+    Section,     // RunMode 1: the caller's section
+    Relay,       // RunMode 2: the command file
+};
+
+struct RunPlan {
+    RunStep Step = RunStep::Message;
+    ConfigurationResult Message;  // the message of RunStep::Message
+    ExceptionOutcome Exception;   // the slot that decided, if any
+    UserRecord Record;            // RunMode 1: the record read
+};
+
+// Reads the configuration into settings (which must be empty) and, in
+// RunMode 1, the caller's record, and says what the run does. Can end the
+// run: a read that fails, or no whole record at the caller's number, gives
+// the runtime error report.
+RunPlan PlanRun(Settings &settings);
+
+// Writes what the plan says and gives the run's exit status; the output is
+// still to be flushed. A sub-program takes the process over and does not
+// come back here unless it cannot be started. Can end the run with the
+// runtime error report.
+int CarryOut(const Settings &settings, const RunPlan &plan);
+
+// Both steps: the exit status of the whole run.
 int RunDriver();

@@ -272,7 +272,7 @@ TEST_F(ExceptionsTest, SubProgramSharesTheEnvironmentAndGetsSigpipeBack)
 
     // A host that blocks signals passes its mask on; the sub-program gets
     // none blocked.
-    Write("mask.sh", "#!/bin/sh\ngrep SigBlk /proc/$$/status\n");
+    Write("mask.sh", "#!/bin/sh\nexec grep SigBlk /proc/self/status\n");
     ASSERT_EQ(chmod(InFolder("mask.sh").c_str(), 0755), 0);
     Configure({"I7ABC 0 0 mask.sh"});
     RunResult probe = RunProgramFile("/usr/bin/env", {"--block-signal=PIPE,TERM", "true"});
