@@ -14,6 +14,7 @@
 
 #include "platform/Arguments.h"
 #include "platform/SystemCalls.h"
+#include "platform/posix/PosixCalls.h"
 
 std::string FuzzOutput;
 std::jmp_buf FuzzExit;
@@ -77,32 +78,32 @@ void PutFile(const std::string &name, const std::uint8_t *data, std::size_t size
     close(descriptor);
 }
 
-int SysOpen(const char *path, int flags)
+SystemHandle SysOpen(const char *path)
 {
-    int descriptor = open(path, flags);
+    int descriptor = open(path, InputOpenFlags);
     if (descriptor >= 0)
         Opened.push_back(descriptor);
     return descriptor;
 }
 
-ssize_t SysRead(int descriptor, void *buffer, size_t count)
+std::int64_t SysRead(SystemHandle descriptor, void *buffer, std::size_t count)
 {
-    return read(descriptor, buffer, count);
+    return read(static_cast<int>(descriptor), buffer, count);
 }
 
-ssize_t SysPread(int descriptor, void *buffer, size_t count, off_t offset)
+std::int64_t SysReadAt(SystemHandle descriptor, void *buffer, std::size_t count, std::int64_t offset)
 {
-    return pread(descriptor, buffer, count, offset);
+    return pread(static_cast<int>(descriptor), buffer, count, static_cast<off_t>(offset));
 }
 
-ssize_t SysWrite(int descriptor, const void *buffer, size_t count)
+std::int64_t SysWrite(SystemHandle descriptor, const void *buffer, std::size_t count)
 {
     if (descriptor != STDOUT_FILENO) {
         errno = EBADF;
         return -1;
     }
     FuzzOutput.append(static_cast<const char *>(buffer), count);
-    return static_cast<ssize_t>(count);
+    return static_cast<std::int64_t>(count);
 }
 
 int SysExec(const char *, char *const[], char *const[])

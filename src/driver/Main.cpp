@@ -6,7 +6,7 @@
 
 int main(int argc, char **argv)
 {
-    SetUpSignals();
+    SetUpProcess();
     TakeArguments(argc, argv);
     EndRun(RunDriver());
 }

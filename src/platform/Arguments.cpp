@@ -1,27 +1,33 @@
-// The arguments of the run, the program's own path and the name its files
-// are formed from.
+// The arguments of the run and the name the program's files are formed from.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Arguments.h"
 
 #include <climits>
-#include <cstring>
-#include <unistd.h>
+
+#include "platform/CommandWords.h"
 
 namespace {
 
 Text255 Arguments[KeptArguments + 1];  // [0] is unused: see OwnPath
 int WordsOnCommandLine = 0;
-char OwnPath[PATH_MAX];
-std::size_t OwnPathLength = 0;
 
 bool IsSeparator(unsigned char c)
 {
     return c <= ' ';
 }
 
-void SplitIntoWords(const char *element)
+}  // namespace
+
+void ClearArguments()
 {
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(element);
+    for (Text255 &argument : Arguments)
+        argument = Text255{};
+    WordsOnCommandLine = 0;
+}
+
+void SplitIntoArguments(const char *text)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
     while (*p != '\0') {
         while (*p != '\0' && IsSeparator(*p))
             ++p;
@@ -35,37 +41,6 @@ void SplitIntoWords(const char *element)
         if (WordsOnCommandLine <= KeptArguments)
             Arguments[WordsOnCommandLine] = TextOfBytes(start, static_cast<std::size_t>(p - start));
     }
-}
-
-// The own path, whole: argv[0] when it names a path, so that each name a
-// program file is copied or linked under reads its own files; else what the
-// kernel says we run. Empty when neither gives a path that fits.
-void FindOwnPath(const char *argv0)
-{
-    OwnPathLength = 0;
-    if (argv0 != nullptr && std::strchr(argv0, '/') != nullptr) {
-        std::size_t length = std::strlen(argv0);
-        if (length < sizeof OwnPath) {
-            std::memcpy(OwnPath, argv0, length);
-            OwnPathLength = length;
-        }
-        return;
-    }
-    ssize_t length = readlink("/proc/self/exe", OwnPath, sizeof OwnPath);
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof OwnPath)
-        OwnPathLength = static_cast<std::size_t>(length);
-}
-
-}  // namespace
-
-void TakeArguments(int argc, char **argv)
-{
-    for (Text255 &argument : Arguments)
-        argument = Text255{};
-    WordsOnCommandLine = 0;
-    FindOwnPath(argc > 0 ? argv[0] : nullptr);
-    for (int i = 1; i < argc; ++i)
-        SplitIntoWords(argv[i]);
 }
 
 const Text255 &Argument(int n)
@@ -83,16 +58,16 @@ int ArgumentCount()
 
 NamePart BasePath()
 {
-    const unsigned char *path = reinterpret_cast<const unsigned char *>(OwnPath);
+    NamePart path = OwnPath();
     std::size_t nameStart = 0;
     std::size_t lastDot = 0;  // 0: none; a dot at the name's start is none
-    for (std::size_t i = 0; i < OwnPathLength; ++i) {
-        if (path[i] == '/') {
+    for (std::size_t i = 0; i < path.Length; ++i) {
+        if (IsFolderSeparator(path.Chars[i])) {
             nameStart = i + 1;
             lastDot = 0;
-        } else if (path[i] == '.' && i > nameStart) {
+        } else if (path.Chars[i] == '.' && i > nameStart) {
             lastDot = i;
         }
     }
-    return {path, lastDot == 0 ? OwnPathLength : lastDot};
+    return {path.Chars, lastDot == 0 ? path.Length : lastDot};
 }

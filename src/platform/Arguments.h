@@ -8,9 +8,12 @@
 
 inline constexpr int KeptArguments = 9;
 
-// Splits argv[1..] into words at every character of code 32 or less (so
-// values passed in one argv element or in several read the same) and finds
-// the own path. Called once at the start.
+// Takes the command line apart into words at every character of code 32 or
+// less, and finds the own path. On POSIX the words are those of argv[1..]
+// (so values passed in one argv element or in several read the same) and
+// the own path is argv[0] when it holds a "/"; on Windows both come from the
+// system (the command tail behind the program's own name, and the module's
+// file name), and argc and argv are not looked at. Called once at the start.
 void TakeArguments(int argc, char **argv);
 
 // Argument n, 1 to 9; the empty text for a position with no word.
@@ -21,6 +24,7 @@ int ArgumentCount();
 
 // The program's own path without the extension of its file name:
 // /opt/bbs/pg/info stays as it is, /opt/bbs/pg/INFO.EXE gives
-// /opt/bbs/pg/INFO. Empty when the own path is not known (/proc missing, a
-// path over PATH_MAX): then the program has no files of its own.
+// /opt/bbs/pg/INFO, C:\BBS\PG\INFO.EXE gives C:\BBS\PG\INFO. Empty when
+// the own path is not known (/proc missing, a path over FileNameCapacity):
+// then the program has no files of its own.
 NamePart BasePath();

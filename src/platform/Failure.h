@@ -36,8 +36,3 @@ inline constexpr int ErrorReadFault = 161;
 // Writes what output is pending, then "Runtime error NNN at SSSS:OOOO." and
 // CR LF, each tried once, and ends the run with the error number as status.
 [[noreturn]] void EndWithRuntimeError(int number, FileKind file, Operation operation);
-
-// The error number of a failed open (errno value err) of the file path.
-int OpenErrorNumber(int err, const char *path);
-// The same for a program that could not be started.
-int SpawnErrorNumber(int err, const char *path);

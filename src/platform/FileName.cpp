@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/FileName.h"
 
-#include <cerrno>
 #include <cstring>
 
 NamePart PartOf(const Text255 &text)
@@ -19,14 +18,14 @@ void FormFileName(FileName &name, NamePart first, NamePart second)
 {
     name.Length = 0;
     name.Chars[0] = '\0';
-    name.Error = 0;
+    name.Fault = NameFault::None;
     if (first.Length >= sizeof name.Chars || second.Length >= sizeof name.Chars - first.Length) {
-        name.Error = ENAMETOOLONG;
+        name.Fault = NameFault::TooLong;
         return;
     }
     if (std::memchr(first.Chars, '\0', first.Length) != nullptr ||
         std::memchr(second.Chars, '\0', second.Length) != nullptr) {
-        name.Error = ENOENT;
+        name.Fault = NameFault::NulByte;
         return;
     }
     if (first.Length > 0)

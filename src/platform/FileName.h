@@ -1,12 +1,15 @@
-// File names as the kernel takes them: the parts of a name joined into one
+// File names as the system takes them: the parts of a name joined into one
 // C string at their full length, never cut into another name.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <climits>
 #include <cstddef>
 
 #include "text/Text255.h"
+
+// The longest name with its closing NUL: Linux's PATH_MAX. Windows takes
+// far shorter names and fails longer ones by itself.
+inline constexpr std::size_t FileNameCapacity = 4096;
 
 // Bytes that go into a file name: a text, a part of the own path, a fixed
 // name.
@@ -18,11 +21,17 @@ struct NamePart {
 NamePart PartOf(const Text255 &text);
 NamePart PartOf(const char *chars);
 
+// Why a name could not be formed.
+enum class NameFault {
+    None,
+    NulByte,  // a part holds a NUL byte: no file has such a name
+    TooLong,  // the name does not fit in FileNameCapacity
+};
+
 struct FileName {
-    char Chars[PATH_MAX];  // NUL-terminated when Error is 0
+    char Chars[FileNameCapacity];  // NUL-terminated when Fault is None
     std::size_t Length = 0;
-    int Error = 0;         // 0, ENOENT (a part holds a NUL byte: no file has
-                           // such a name) or ENAMETOOLONG (over PATH_MAX)
+    NameFault Fault = NameFault::None;
 };
 
 // Sets name to first directly followed by second.

@@ -1,22 +1,31 @@
-// Opening the program's input files: read-only, never blocking, regular
-// files only.
+// Opening and reading the program's input files: read-only, never blocking,
+// regular files only.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/FileName.h"
 
 struct OpenedFile {
-    int Descriptor = -1;
+    std::intptr_t Handle = -1;  // the system's descriptor or handle; -1: none
     std::int64_t Size = 0;
 };
 
-// Opens prefix + fixedName (the name whole, never cut), or, when no such file exists, prefix + fixedName
-// in lower case. Anything that is not a regular file (a folder, a FIFO, a
-// device) is refused as access denied, so that no read can block or run on
-// for ever. Returns 0, or the error number of the failure: that of the
-// lower-case name when a file of that name exists, else that of the first.
+// Opens prefix + fixedName (the name whole, never cut). Anything that is not
+// a regular file (a folder, a FIFO or pipe, a device) is refused as access
+// denied, so that no read can block or run on for ever. Where names are
+// case-sensitive (POSIX) and no file of that name exists, prefix + fixedName
+// in lower case is tried too. Returns 0, or the error number of the failure:
+// that of the lower-case name when a file of that name exists, else that of
+// the first.
 int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file);
+
+// Reads up to count bytes at the file's position (ReadFileBytes) or at
+// offset, 0 or more (ReadFileBytesAt). Returns how many bytes were read, 0
+// at the end of the file, or -1 when the read failed.
+std::int64_t ReadFileBytes(OpenedFile &file, void *buffer, std::size_t count);
+std::int64_t ReadFileBytesAt(OpenedFile &file, std::int64_t offset, void *buffer, std::size_t count);
 
 void CloseInputFile(OpenedFile &file);

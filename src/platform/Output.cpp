@@ -2,13 +2,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Output.h"
 
-#include <cerrno>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
 #include "platform/Failure.h"
-#include "platform/SystemCalls.h"
+#include "platform/StandardOutput.h"
 
 namespace {
 
@@ -17,40 +14,13 @@ constexpr std::size_t OutputBufferSize = 64 * 1024;
 unsigned char Pending[OutputBufferSize];
 std::size_t PendingCount = 0;
 
-// A host may leave standard output in non-blocking mode (the mode belongs to
-// the pipe, which the host shares): a full pipe is then no failure, only a
-// wait. False when even the wait fails.
-bool WaitUntilWritable()
-{
-    struct pollfd output = {STDOUT_FILENO, POLLOUT, 0};
-    for (;;) {
-        int ready = poll(&output, 1, -1);
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return false;
-    }
-}
-
-// Writes everything pending; false when a write fails or writes nothing.
-// Either way nothing is pending afterwards.
+// Writes everything pending; false when a write fails. Either way nothing
+// is pending afterwards.
 bool TryFlush()
 {
-    std::size_t done = 0;
-    while (done < PendingCount) {
-        ssize_t written = SysWrite(STDOUT_FILENO, Pending + done, PendingCount - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitUntilWritable())
-            continue;
-        if (written <= 0) {
-            PendingCount = 0;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
+    bool written = WriteToStandardOutput(Pending, PendingCount);
     PendingCount = 0;
-    return true;
+    return written;
 }
 
 }  // namespace

@@ -1,62 +1,11 @@
-// Process start-up and exit, and the signals around a sub-program.
+// The end of a run.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Process.h"
 
-#include <unistd.h>
-
 #include "platform/Output.h"
-
-namespace {
-
-struct sigaction SigchldFound;
-
-void SetDisposition(int signalNumber, void (*handler)(int))
-{
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
-}
-
-}  // namespace
-
-void SetUpSignals()
-{
-    // A closed pipe and a file-size limit on the output file both make a
-    // failed write (status 101) instead of killing the program.
-    SetDisposition(SIGPIPE, SIG_IGN);
-    SetDisposition(SIGXFSZ, SIG_IGN);
-}
-
-void HandSignalsBack(sigset_t &blocked)
-{
-    SetDisposition(SIGPIPE, SIG_DFL);
-    SetDisposition(SIGXFSZ, SIG_DFL);
-    // An ignored SIGCHLD would make the kernel reap the sub-program's own
-    // children by itself and leave it no exit status to wait for.
-    struct sigaction defaults = {};
-    defaults.sa_handler = SIG_DFL;
-    sigemptyset(&defaults.sa_mask);
-    sigaction(SIGCHLD, &defaults, &SigchldFound);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, &blocked);
-}
-
-void TakeSignalsAgain(const sigset_t &blocked)
-{
-    sigprocmask(SIG_SETMASK, &blocked, nullptr);
-    sigaction(SIGCHLD, &SigchldFound, nullptr);
-    SetUpSignals();
-}
 
 void EndRun(int status)
 {
     FlushOutput();
-    ExitProcess(status);
-}
-
-void ExitProcess(int status)
-{
-    _exit(status & 0xFF);
+    EndProcess(status);
 }

@@ -2,10 +2,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/RecordFile.h"
 
-#include <cerrno>
-
-#include "platform/SystemCalls.h"
-
 std::size_t ReadBytesAt(OpenedFile &file, FileKind kind, std::int64_t offset, void *buffer,
                         std::size_t count)
 {
@@ -14,10 +10,8 @@ std::size_t ReadBytesAt(OpenedFile &file, FileKind kind, std::int64_t offset, vo
     unsigned char *to = static_cast<unsigned char *>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        ssize_t got = SysPread(file.Descriptor, to + done, count - done,
-                               static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (got < 0 && errno == EINTR)
-            continue;
+        std::int64_t got =
+            ReadFileBytesAt(file, offset + static_cast<std::int64_t>(done), to + done, count - done);
         if (got < 0)
             EndWithRuntimeError(ErrorReadFault, kind, Operation::RecordRead);
         if (got == 0)

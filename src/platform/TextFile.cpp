@@ -2,10 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TextFile.h"
 
-#include <cerrno>
 #include <cstring>
-
-#include "platform/SystemCalls.h"
 
 namespace {
 
@@ -22,23 +19,19 @@ bool FillBuffer(TextFile &file)
     file.End = 0;
     if (file.Exhausted)
         return false;
-    for (;;) {
-        ssize_t got = SysRead(file.File.Descriptor, file.Buffer, TextBufferSize);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            EndWithRuntimeError(ErrorReadFault, file.Kind, Operation::Read);
-        if (got == 0) {
-            file.Exhausted = true;
-            return false;
-        }
-        file.End = static_cast<std::size_t>(got);
-        const void *eot = std::memchr(file.Buffer, EndOfText, file.End);
-        file.TextEnd = eot == nullptr
-                           ? file.End
-                           : static_cast<std::size_t>(static_cast<const unsigned char *>(eot) - file.Buffer);
-        return true;
+    std::int64_t got = ReadFileBytes(file.File, file.Buffer, TextBufferSize);
+    if (got < 0)
+        EndWithRuntimeError(ErrorReadFault, file.Kind, Operation::Read);
+    if (got == 0) {
+        file.Exhausted = true;
+        return false;
     }
+    file.End = static_cast<std::size_t>(got);
+    const void *eot = std::memchr(file.Buffer, EndOfText, file.End);
+    file.TextEnd = eot == nullptr
+                       ? file.End
+                       : static_cast<std::size_t>(static_cast<const unsigned char *>(eot) - file.Buffer);
+    return true;
 }
 
 // The first carriage return or Ctrl-Z in the unread part of the buffer, or
@@ -113,6 +106,16 @@ std::size_t NextLineStartWith(const TextFile &file, unsigned char first)
     return 0;
 }
 
+// The last carriage return in the unread text of the buffer, or End when
+// there is none.
+std::size_t LastCarriageReturn(const TextFile &file)
+{
+    for (std::size_t p = file.TextEnd; p > file.Start; --p)
+        if (file.Buffer[p - 1] == CarriageReturn)
+            return p - 1;
+    return file.End;
+}
+
 }  // namespace
 
 int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName)
@@ -144,12 +147,12 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix)
         }
         // No line in the rest of the buffer begins with prefix: go on at
         // the start of its last line, which may go on in the next buffer.
-        const void *cr = memrchr(file.Buffer + file.Start, CarriageReturn, file.TextEnd - file.Start);
-        if (cr == nullptr) {
+        std::size_t cr = LastCarriageReturn(file);
+        if (cr == file.End) {
             ConsumeLine(file, nullptr);
             continue;
         }
-        file.Start = static_cast<std::size_t>(static_cast<const unsigned char *>(cr) - file.Buffer);
+        file.Start = cr;
         ConsumeLineEnd(file);
     }
 }

@@ -13,6 +13,7 @@
 // No variable set: nothing fails, nothing is noted.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/SystemCalls.h"
+#include "platform/posix/PosixCalls.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -67,7 +68,7 @@ void Note(const char *text)
     (void)ignored;
 }
 
-const char *PathOf(int descriptor)
+const char *PathOf(SystemHandle descriptor)
 {
     if (descriptor < 0 || descriptor >= MostDescriptors)
         return "?";
@@ -109,42 +110,42 @@ void Trace(Kind kind, const char *what, long result)
 
 }  // namespace
 
-int SysOpen(const char *path, int flags)
+SystemHandle SysOpen(const char *path)
 {
     if (Fails(Open, path))
         return -1;
-    int descriptor = open(path, flags);
+    int descriptor = open(path, InputOpenFlags);
     if (descriptor >= 0 && descriptor < MostDescriptors)
         std::snprintf(Paths[descriptor], sizeof Paths[descriptor], "%s", path);
     Trace(Open, path, descriptor);
     return descriptor;
 }
 
-ssize_t SysRead(int descriptor, void *buffer, size_t count)
+std::int64_t SysRead(SystemHandle descriptor, void *buffer, std::size_t count)
 {
     if (Fails(Read, PathOf(descriptor)))
         return -1;
-    ssize_t got = read(descriptor, buffer, count);
+    ssize_t got = read(static_cast<int>(descriptor), buffer, count);
     Trace(Read, PathOf(descriptor), got);
     return got;
 }
 
-ssize_t SysPread(int descriptor, void *buffer, size_t count, off_t offset)
+std::int64_t SysReadAt(SystemHandle descriptor, void *buffer, std::size_t count, std::int64_t offset)
 {
     if (Fails(Pread, PathOf(descriptor)))
         return -1;
-    ssize_t got = pread(descriptor, buffer, count, offset);
+    ssize_t got = pread(static_cast<int>(descriptor), buffer, count, static_cast<off_t>(offset));
     Trace(Pread, PathOf(descriptor), got);
     return got;
 }
 
-ssize_t SysWrite(int descriptor, const void *buffer, size_t count)
+std::int64_t SysWrite(SystemHandle descriptor, const void *buffer, std::size_t count)
 {
-    char what[16];
-    std::snprintf(what, sizeof what, "%d", descriptor);
+    char what[24];
+    std::snprintf(what, sizeof what, "%ld", static_cast<long>(descriptor));
     if (Fails(Write, what))
         return -1;
-    ssize_t written = write(descriptor, buffer, count);
+    ssize_t written = write(static_cast<int>(descriptor), buffer, count);
     Trace(Write, what, written);
     return written;
 }

@@ -1,15 +1,16 @@
-// Opening input files under their given name or its lower-case form.
+// Opening and reading input files on POSIX, under their given name or its
+// lower-case form.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/OpenFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Failure.h"
 #include "platform/SystemCalls.h"
+#include "platform/posix/SystemErrors.h"
 
 namespace {
 
@@ -20,17 +21,17 @@ FileName Name;
 // Opens name; 0 or the errno of the failure.
 int TryOpen(const FileName &name, OpenedFile &file)
 {
-    if (name.Error != 0)
-        return name.Error;
-    int descriptor = SysOpen(name.Chars, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (name.Fault != NameFault::None)
+        return NameFaultErrno(name.Fault);
+    SystemHandle descriptor = SysOpen(name.Chars);
     if (descriptor < 0)
         return errno;
     struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
+    if (fstat(static_cast<int>(descriptor), &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(static_cast<int>(descriptor));
         return EACCES;
     }
-    file.Descriptor = descriptor;
+    file.Handle = descriptor;
     file.Size = status.st_size;
     return 0;
 }
@@ -51,7 +52,7 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
 {
     FileName &name = Name;
     FormFileName(name, prefix, PartOf(fixedName));
-    if (name.Error == ENOENT)
+    if (name.Fault == NameFault::NulByte)
         return ErrorFileNotFound;
     int err = TryOpen(name, file);
     if (err == ENOENT) {
@@ -68,9 +69,27 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
     return OpenErrorNumber(err, name.Chars);
 }
 
+std::int64_t ReadFileBytes(OpenedFile &file, void *buffer, std::size_t count)
+{
+    for (;;) {
+        std::int64_t got = SysRead(file.Handle, buffer, count);
+        if (got >= 0 || errno != EINTR)
+            return got < 0 ? -1 : got;
+    }
+}
+
+std::int64_t ReadFileBytesAt(OpenedFile &file, std::int64_t offset, void *buffer, std::size_t count)
+{
+    for (;;) {
+        std::int64_t got = SysReadAt(file.Handle, buffer, count, offset);
+        if (got >= 0 || errno != EINTR)
+            return got < 0 ? -1 : got;
+    }
+}
+
 void CloseInputFile(OpenedFile &file)
 {
-    if (file.Descriptor >= 0)
-        close(file.Descriptor);
-    file.Descriptor = -1;
+    if (file.Handle >= 0)
+        close(static_cast<int>(file.Handle));
+    file.Handle = -1;
 }

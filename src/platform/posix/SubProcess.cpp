@@ -1,6 +1,6 @@
-// A sub-program started by execve in this process, so that it ends with
-// whatever ends this program: a host that kills the program leaves nothing
-// of the sub-program behind to hold the caller's pipe open.
+// A sub-program on POSIX, started by execve in this process, so that it ends
+// with whatever ends this program: a host that kills the program leaves
+// nothing of the sub-program behind to hold the caller's pipe open.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/SubProcess.h"
 
@@ -11,8 +11,9 @@
 #include "platform/Failure.h"
 #include "platform/FileName.h"
 #include "platform/Output.h"
-#include "platform/Process.h"
-#include "platform/SystemCalls.h"
+#include "platform/posix/PosixCalls.h"
+#include "platform/posix/Signals.h"
+#include "platform/posix/SystemErrors.h"
 
 extern char **environ;
 
@@ -28,10 +29,10 @@ int StartProgramInPlace(const Text255 &folder, const Text255 &name,
 {
     FileName &path = Path;
     FormFileName(path, PartOf(folder), PartOf(name));
-    if (path.Error == ENOENT)
+    if (path.Fault == NameFault::NulByte)
         return ErrorFileNotFound;
-    if (path.Error != 0)
-        return SpawnErrorNumber(path.Error, path.Chars);
+    if (path.Fault != NameFault::None)
+        return SpawnErrorNumber(NameFaultErrno(path.Fault), path.Chars);
 
     // The path and the words go to the kernel as they are: no shell, no
     // search path, no quoting, so nothing a caller sends in its callsign or

@@ -1,0 +1,44 @@
+// Standard output on POSIX: descriptor 1, written with write(2).
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/StandardOutput.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/SystemCalls.h"
+
+namespace {
+
+// A host may leave standard output in non-blocking mode (the mode belongs to
+// the pipe, which the host shares): a full pipe is then no failure, only a
+// wait. False when even the wait fails.
+bool WaitUntilWritable()
+{
+    struct pollfd output = {STDOUT_FILENO, POLLOUT, 0};
+    for (;;) {
+        int ready = poll(&output, 1, -1);
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+}  // namespace
+
+bool WriteToStandardOutput(const unsigned char *bytes, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        std::int64_t written = SysWrite(STDOUT_FILENO, bytes + done, count - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitUntilWritable())
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+// The real system calls behind the seam of SystemCalls.h, on POSIX.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/SystemCalls.h"
+
+#include <unistd.h>
+
+#include "platform/posix/PosixCalls.h"
+
+SystemHandle SysOpen(const char *path)
+{
+    return open(path, InputOpenFlags);
+}
+
+std::int64_t SysRead(SystemHandle file, void *buffer, std::size_t count)
+{
+    return read(static_cast<int>(file), buffer, count);
+}
+
+std::int64_t SysReadAt(SystemHandle file, void *buffer, std::size_t count, std::int64_t offset)
+{
+    return pread(static_cast<int>(file), buffer, count, static_cast<off_t>(offset));
+}
+
+std::int64_t SysWrite(SystemHandle file, const void *buffer, std::size_t count)
+{
+    return write(static_cast<int>(file), buffer, count);
+}
+
+int SysExec(const char *path, char *const argv[], char *const environment[])
+{
+    return execve(path, argv, environment);
+}
