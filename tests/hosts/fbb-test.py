@@ -12,6 +12,7 @@
 # and when that process ends the kernel ends xfbbd and everything else in it.
 import fcntl
 import os
+import pty
 import re
 import shutil
 import signal
@@ -20,7 +21,9 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import tty
 from dataclasses import dataclass, field
 
 SKIP = 77
@@ -352,30 +355,53 @@ def write(path, content):
 
 
 def start_fbb(root, xfbbd):
+    """xfbbd in its data folder, answering yes to its questions, with its
+    standard output on a terminal of the test's, so that each "Debug:" line
+    comes as the PG ends (into a file xfbbd holds its output back); the
+    lines are copied into out.log."""
+    master, terminal = pty.openpty()
+    tty.setraw(terminal)
     with open(os.path.join(root, 'yes'), 'rb') as answers, \
-            open(os.path.join(root, 'out.log'), 'wb') as out, \
             open(os.path.join(root, 'err.log'), 'wb') as err:
-        # Line-buffered, so that FBB's "Debug:" lines are there as each PG ends.
-        fbb = subprocess.Popen(['stdbuf', '-oL', xfbbd, '-v', '-p', str(CONTROL_PORT)],
-                               cwd=os.path.join(root, 'data'), stdin=answers, stdout=out,
+        fbb = subprocess.Popen([xfbbd, '-v', '-p', str(CONTROL_PORT)],
+                               cwd=os.path.join(root, 'data'), stdin=answers, stdout=terminal,
                                stderr=err, env={'PATH': '/usr/bin:/bin',
                                                 'FBBCONF': os.path.join(root, 'fbb.conf')})
+    os.close(terminal)
+    copier = threading.Thread(target=copy_output, args=(master, os.path.join(root, 'out.log')),
+                              daemon=True)
+    copier.start()
     deadline = time.monotonic() + WAIT_SECONDS
     while b'ready and running' not in read(os.path.join(root, 'err.log')):
         check(fbb.poll() is None, 'xfbbd ended at its start:\n' + tail(root, 'err.log'))
         check(time.monotonic() < deadline, 'xfbbd not up within %d s:\n%s' %
               (WAIT_SECONDS, tail(root, 'err.log')))
         time.sleep(0.05)
-    return fbb
+    return fbb, copier
 
 
-def stop_fbb(fbb):
+def copy_output(master, path):
+    with open(path, 'wb') as out:
+        while True:
+            try:
+                data = os.read(master, 4096)
+            except OSError:  # EIO: xfbbd has ended
+                data = b''
+            if not data:
+                break
+            out.write(data)
+            out.flush()
+    os.close(master)
+
+
+def stop_fbb(fbb, copier):
     fbb.terminate()
     try:
         fbb.wait(5)
     except subprocess.TimeoutExpired:
         fbb.kill()
         fbb.wait()
+    copier.join(2)
 
 
 def read(path):
@@ -510,7 +536,7 @@ def inside(bbspg, xfbbd, name):
     finally:
         signal.alarm(0)
         if fbb:
-            stop_fbb(fbb)
+            stop_fbb(*fbb)
         shutil.rmtree(root, ignore_errors=True)
 
 
@@ -536,8 +562,8 @@ def main(argv):
     if not xfbbd:
         print('SKIP: xfbbd is not installed (Debian package fbb: apt-get install fbb)')
         return SKIP
-    if not shutil.which('unshare') or not shutil.which('stdbuf'):
-        print('SKIP: unshare (util-linux) or stdbuf (coreutils) is not installed')
+    if not shutil.which('unshare'):
+        print('SKIP: unshare (util-linux) is not installed')
         return SKIP
     trial = subprocess.run(UNSHARE + ['true'], stdout=subprocess.DEVNULL,
                            stderr=subprocess.PIPE, timeout=WAIT_SECONDS)
