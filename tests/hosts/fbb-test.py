@@ -33,6 +33,7 @@ CASE_SECONDS = 45  # the whole case, FBB's start and stop included
 WAIT_SECONDS = 10  # any single wait for FBB
 QUIET_SECONDS = 0.5  # FBB has answered when nothing more comes for this long
 SETTLE_SECONDS = 0.15  # the same, once what ends its answer is there
+HOLD_SECONDS = 1.0  # how long a new caller is shown to wait for a running program
 HANG_UP = b'<hang-up>'  # ends what a caller received when FBB hung up
 INF_RECORD = 380  # the 64-bit build's user record
 INF_LANGUAGE = 109
@@ -96,6 +97,7 @@ PG_FILES = {
 N0TXT   1      1         Closed for you today, $$5 a day.
 N0SUB   0      0         greet.sh
 N0CMD   2      0         V,&1
+N0WAIT  0      0         wait.sh
 -----
 """),
     'info.TXT': dos(b"""\
@@ -108,6 +110,10 @@ Bienvenue, \xff.
 Welcome (no text in your language yet).
 """),
     'greet.sh': b'#!/bin/sh\necho "Hello $1, call $2"\n[ "$2" = 0 ] && exit 1\nexit 0\n',
+    # Runs until the test makes the file "go" (for 5 s at most).
+    'wait.sh': b'#!/bin/sh\n: >waiting\n'
+               b'i=0; while [ ! -e go ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done\n'
+               b'if [ -e go ]; then echo "Went on."; else echo "Gave up waiting."; fi\n',
     'news.cfg': dos(b'../data/\n./\n2\n0\n-----\n'),
     'news.cmd': dos(b'V,T\nPG &1\n'),
     'long.CFG': dos(b'../data/\n./\n2\n0\n-----\n'),
@@ -120,7 +126,7 @@ Welcome (no text in your language yet).
 }
 PG_LINKS = ['info', 'long', 'bye', 'nosec', 'lfcfg']
 PG_COPIES = ['news']
-PG_SCRIPTS = ['greet.sh']
+PG_SCRIPTS = ['greet.sh', 'wait.sh']
 
 
 @dataclass
@@ -128,6 +134,29 @@ class Step:
     typed: str  # the line the caller types at FBB's prompt
     output: bytes  # what the program writes, started directly
     status: int
+    meanwhile: object = None  # done while FBB runs the program: meanwhile(root)
+
+
+def another_caller_waits(root):
+    """While the program runs, FBB greets no new caller; it does when the
+    program has ended."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while not os.path.exists(os.path.join(root, 'pg', 'waiting')):
+        check(time.monotonic() < deadline, 'the sub-program did not start')
+        time.sleep(0.05)
+    other = socket.create_connection(('127.0.0.1', TELNET_PORT), timeout=WAIT_SECONDS)
+    other.settimeout(HOLD_SECONDS)
+    try:
+        greeted = other.recv(4096)
+    except socket.timeout:
+        greeted = b''
+    check(not greeted, 'FBB greeted a new caller while the program ran: %r' % greeted)
+    write(os.path.join(root, 'pg', 'go'), b'')
+    greeting = receive(other, lambda r: r.endswith(b'Callsign : '), quiet=0.1)
+    check(greeting.endswith(b'Callsign : '), 'FBB never greeted the new caller: %r' % greeting)
+    other.close()
+    print('  a new caller got no greeting for %.1f s while the program ran, then got it' %
+          HOLD_SECONDS)
 
 
 @dataclass
@@ -157,6 +186,8 @@ CASES = {
     'exception_subprogram': Case('N0SUB', [
         Step('PG info', b'Hello N0SUB-0, call 0\n', 1),
         Step('again', b'Hello N0SUB-0, call 1\n', 0)]),
+    'subprogram_holds_fbb': Case('N0WAIT', [
+        Step('PG info', b'Went on.\n', 0, meanwhile=another_caller_waits)]),
     'exception_command': Case('N0CMD', [
         Step('PG info T', b'V\n\rT\r\n', 3)]),
     'endoption_hangup': Case('N0ABC', [
@@ -450,6 +481,8 @@ def run_step(root, caller, step, level):
     them when typing those lines, after what lay beyond their 300 bytes."""
     runs_before = len(pg_runs(root))
     send(caller.sock, step.typed)
+    if step.meanwhile:
+        step.meanwhile(root)
     folder, program, arguments, status = wait_for_runs(root, runs_before + 1)[runs_before]
     print('%r: FBB ran %s %s, status %d' %
           (step.typed, program.decode(), b' '.join(arguments).decode('latin-1'), status))
