@@ -182,7 +182,8 @@ CASES = {
         Step('PG long', PG_FILES['long.CMD'], 3)]),
     'exception_text': Case('N0TXT', [
         Step('PG info', b'Closed for you today, $$5 a day.\r\n', 1),
-        Step('more words', b'Closed for you today, $$5 a day.\r\n', 1)]),
+        Step('more words', b'Closed for you today, $$5 a day.\r\n', 1),
+        Step('and more', b'Closed for you today, $$5 a day.\r\n', 1)]),
     'exception_subprogram': Case('N0SUB', [
         Step('PG info', b'Hello N0SUB-0, call 0\n', 1),
         Step('again', b'Hello N0SUB-0, call 1\n', 0)]),
