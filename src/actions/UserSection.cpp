@@ -15,17 +15,12 @@ namespace {
 
 TextFile SectionText;
 
-bool IsHeader(const Text255 &line)
-{
-    return TextStartsWith(line, "@@");
-}
-
 bool IsPrefixOf(const Text255 &prefix, const Text255 &text)
 {
     return prefix.Length <= text.Length && TextEquals(prefix, TextPart(text, 1, prefix.Length));
 }
 
-bool HeaderSelects(const Text255 &header, const Text255 &digits)
+bool HeaderSelectsDigits(const Text255 &header, const Text255 &digits)
 {
     int words = WordCount(header);
     for (int w = 2; w <= words; ++w) {
@@ -45,13 +40,23 @@ void WriteSection(TextFile &file, Text255 &line)
 {
     do {
         ReadTextLine(file, line);
-        if (IsHeader(line))
+        if (IsSectionHeader(line))
             return;
         WriteLine(line);
     } while (!TextFileAtEnd(file));
 }
 
 }  // namespace
+
+bool IsSectionHeader(const Text255 &line)
+{
+    return TextStartsWith(line, "@@");
+}
+
+bool HeaderSelects(const Text255 &header, std::uint8_t number)
+{
+    return HeaderSelectsDigits(header, IntToText(number));
+}
 
 bool ShowUserSection(std::uint8_t number)
 {
@@ -66,7 +71,7 @@ bool ShowUserSection(std::uint8_t number)
         if (TextFileAtEnd(file))
             return false;
         ReadTextLine(file, line);
-        if (IsHeader(line) && HeaderSelects(line, digits)) {
+        if (IsSectionHeader(line) && HeaderSelectsDigits(line, digits)) {
             WriteSection(file, line);
             return true;
         }

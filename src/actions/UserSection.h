@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+#include "text/Text255.h"
+
+// A header line begins with "@@"; its words from the second on are its
+// selectors. A selector selects the numbers whose decimal text begins with
+// it; "@@" as the second word selects every number.
+bool IsSectionHeader(const Text255 &line);
+bool HeaderSelects(const Text255 &header, std::uint8_t number);
+
 // Writes the first section of BasePath + ".TXT" whose header selects number;
 // false when no header does (then nothing is written). Can end the run: a
 // text file that cannot be opened, a read or a write that fails give the

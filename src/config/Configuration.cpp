@@ -13,11 +13,19 @@ namespace {
 
 TextFile ConfigurationFile;
 
-// The open file and the number of the line read last.
+// The open file, the number of the line read last, and where to note the
+// lines (none for the program itself).
 struct Reader {
     TextFile &File;
+    ConfigurationLines *Lines;
     int Line = 0;
 };
+
+void NoteLine(const Reader &reader, int ConfigurationLines::*part)
+{
+    if (reader.Lines != nullptr)
+        reader.Lines->*part = reader.Line;
+}
 
 void ReadLine(Reader &reader, Text255 &line)
 {
@@ -42,10 +50,12 @@ std::uint8_t NumberModulo256(const Text255 &text)
 // Fields: the callsign, the action, the end option, then the rest of the line
 // from word 4 on, or the whole line when it has fewer than four words. Each
 // word is taken as ExtractWords gives it alone; the line is walked once.
-void FillExceptionEntry(ExceptionEntry &entry, const Text255 &line)
+void FillExceptionEntry(ExceptionEntry &entry, const Text255 &line, Text255 *callWord)
 {
     int at = WordPos(line, 1);
     Text255 word = WordAt(line, at, at);
+    if (callWord != nullptr)
+        *callWord = word;
     entry.Call = LeftPart(UpperCase(word), CallLength);
     word = WordAt(line, at, at);
     entry.Action = NumberModulo256(word);
@@ -64,12 +74,16 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
 {
     Text255 line;
     ReadConfigLine(reader, settings.SystemDir);
+    NoteLine(reader, &ConfigurationLines::SystemDir);
     ReadConfigLine(reader, settings.SubProgramDir);
+    NoteLine(reader, &ConfigurationLines::SubProgramDir);
     ReadConfigLine(reader, line);
+    NoteLine(reader, &ConfigurationLines::RunMode);
     settings.RunMode = NumberModulo256(line);
     if (settings.RunMode != 1 && settings.RunMode != 2)
         return Found(MessageBadRunMode, settings.RunMode, reader);
     ReadConfigLine(reader, line);
+    NoteLine(reader, &ConfigurationLines::EndOption);
     settings.EndOption = NumberModulo256(line);
     if (settings.EndOption != 0 && settings.EndOption != 1)
         return Found(MessageBadEndOption, settings.EndOption, reader);
@@ -79,15 +93,20 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
     while (!TextStartsWith(line, "-----")) {
         if (++exceptionCount > ExceptionCapacity)
             return Found(MessageTooManyExceptions, ExceptionCapacity, reader);
-        FillExceptionEntry(settings.ExceptionTable[exceptionCount - 1], line);
+        int slot = exceptionCount - 1;
+        ConfigurationLines *lines = reader.Lines;
+        if (lines != nullptr)
+            lines->Slot[slot] = reader.Line;
+        FillExceptionEntry(settings.ExceptionTable[slot], line, lines != nullptr ? &lines->CallWord[slot] : nullptr);
         ReadLine(reader, line);
     }
+    NoteLine(reader, &ConfigurationLines::Terminator);
     return {};
 }
 
 }  // namespace
 
-ConfigurationResult LoadConfiguration(Settings &settings)
+ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines)
 {
     // Without a known own path there is no file of the program's own to
     // read, and ".CFG" of the working folder is someone else's.
@@ -95,7 +114,7 @@ ConfigurationResult LoadConfiguration(Settings &settings)
     NamePart base = BasePath();
     if (base.Length == 0 || OpenTextFile(file, FileKind::Configuration, base, ".CFG") != 0)
         return {MessageNoConfiguration, 0, 0};
-    Reader reader{file};
+    Reader reader{file, lines};
     ConfigurationResult result = ReadSettings(reader, settings);
     CloseTextFile(file);
     return result;

@@ -15,6 +15,20 @@ struct ConfigurationResult {
     int Line = 0;
 };
 
+// Where each part of the configuration came from, for bbspg-check: the line
+// of each value and of each slot's exception line (0: not read), and the
+// first word of each exception line as it stands, before the cut to six.
+struct ConfigurationLines {
+    int SystemDir = 0;
+    int SubProgramDir = 0;
+    int RunMode = 0;
+    int EndOption = 0;
+    int Slot[ExceptionCapacity] = {};
+    Text255 CallWord[ExceptionCapacity];
+    int Terminator = 0;
+};
+
 // Reads and checks the configuration file into settings, which must be
-// empty. Can end the run: a read that fails gives the runtime error report.
-ConfigurationResult LoadConfiguration(Settings &settings);
+// empty, and notes into lines, unless it is null, where each part came
+// from. Can end the run: a read that fails gives the runtime error report.
+ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines = nullptr);

@@ -25,6 +25,10 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file);
 // Reads up to count bytes at the file's position (ReadFileBytes) or at
 // offset, 0 or more (ReadFileBytesAt). Returns how many bytes were read, 0
 // at the end of the file, or -1 when the read failed.
+// The name OpenInputFile opened last or, when it failed, the name whose
+// failure it gave: for bbspg-check, which names the files it looks at.
+const FileName &NameOpenedLast();
+
 std::int64_t ReadFileBytes(OpenedFile &file, void *buffer, std::size_t count);
 std::int64_t ReadFileBytesAt(OpenedFile &file, std::int64_t offset, void *buffer, std::size_t count);
 

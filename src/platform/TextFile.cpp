@@ -15,6 +15,7 @@ bool FillBuffer(TextFile &file)
 {
     if (file.Start < file.End)
         return true;
+    file.BufferOffset += static_cast<std::int64_t>(file.End);
     file.Start = 0;
     file.End = 0;
     if (file.Exhausted)
@@ -57,17 +58,26 @@ void ConsumeLineEnd(TextFile &file)
 // unless line is null.
 void ConsumeLine(TextFile &file, Text255 *line)
 {
+    file.LineLength = 0;
     while (FillBuffer(file)) {
         std::size_t end = FindLineEnd(file);
+        file.LineLength += end - file.Start;
         if (line != nullptr)
             TextAppendBytes(*line, file.Buffer + file.Start, end - file.Start);
         file.Start = end;
         if (end == file.End)
             continue;
-        if (file.Buffer[end] != EndOfText)
-            ConsumeLineEnd(file);
+        file.LineEndOffset = file.BufferOffset + static_cast<std::int64_t>(end);
+        if (file.Buffer[end] == EndOfText) {
+            file.LineEnd = TextLineEnd::EndOfText;
+            return;
+        }
+        file.LineEnd = TextLineEnd::CarriageReturn;
+        ConsumeLineEnd(file);
         return;
     }
+    file.LineEnd = TextLineEnd::EndOfFile;
+    file.LineEndOffset = file.BufferOffset + static_cast<std::int64_t>(file.End);
 }
 
 // Whether the line at Start may begin with prefix: true when it does, and
@@ -125,6 +135,10 @@ int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fix
     file.End = 0;
     file.TextEnd = 0;
     file.Exhausted = false;
+    file.BufferOffset = 0;
+    file.LineLength = 0;
+    file.LineEnd = TextLineEnd::EndOfFile;
+    file.LineEndOffset = 0;
     return OpenInputFile(prefix, fixedName, file.File);
 }
 

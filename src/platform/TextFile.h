@@ -14,6 +14,13 @@
 
 inline constexpr std::size_t TextBufferSize = 128 * 1024;
 
+// What ended the line read last.
+enum class TextLineEnd {
+    CarriageReturn,
+    EndOfText,   // a Ctrl-Z, which ends the text
+    EndOfFile,   // no character left: a last line without a line end, or none
+};
+
 struct TextFile {
     OpenedFile File;
     FileKind Kind = FileKind::Configuration;
@@ -21,6 +28,12 @@ struct TextFile {
     std::size_t End = 0;     // one past the last byte read into Buffer
     std::size_t TextEnd = 0; // the first Ctrl-Z in Buffer before End, else End
     bool Exhausted = false;  // the last read found the end of the file
+    std::int64_t BufferOffset = 0;  // where Buffer[0] lies in the file
+    // The line read or skipped last, for bbspg-check: its length before the
+    // cut at 255, what ended it, and where that line end lies in the file.
+    std::size_t LineLength = 0;
+    TextLineEnd LineEnd = TextLineEnd::EndOfFile;
+    std::int64_t LineEndOffset = 0;
     unsigned char Buffer[TextBufferSize];
 };
 

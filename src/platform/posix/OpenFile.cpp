@@ -63,10 +63,17 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
         int lowerErr = TryOpen(name, file);
         if (lowerErr != ENOENT)
             err = lowerErr;
+        else
+            FormFileName(name, prefix, PartOf(fixedName));
     }
     if (err == 0)
         return 0;
     return OpenErrorNumber(err, name.Chars);
+}
+
+const FileName &NameOpenedLast()
+{
+    return Name;
 }
 
 std::int64_t ReadFileBytes(OpenedFile &file, void *buffer, std::size_t count)

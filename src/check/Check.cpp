@@ -1,0 +1,221 @@
+// The check's course: the program file, the configuration as the program
+// reads it, the files its run mode needs, the host, and the caller of --as.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "check/Check.h"
+
+#include <cstring>
+
+#include "check/Report.h"
+#include "check/Setup.h"
+#include "check/TextFacts.h"
+#include "config/Messages.h"
+#include "platform/Arguments.h"
+#include "platform/CommandWords.h"
+#include "platform/Inspect.h"
+#include "platform/OpenFile.h"
+
+namespace {
+
+Setup TheSetup;
+TextFile ConfigurationText;
+TextFacts ConfigurationFacts;
+FileName Scratch;
+
+void CopyName(FileName &to, const FileName &from)
+{
+    std::memcpy(to.Chars, from.Chars, from.Length + 1);
+    to.Length = from.Length;
+    to.Fault = from.Fault;
+}
+
+void ShowProgram()
+{
+    FormFileName(Scratch, OwnPath(), PartOf(""));
+    Print("Program        ");
+    PrintName(Scratch);
+    EndLine();
+    FileFacts facts = InspectFile(Scratch);
+    if (!facts.Exists) {
+        BeginFinding(Scratch, 0, Severity::Error);
+        Print("no such file: the BBS cannot start the program under this name; link or copy the program here");
+        EndLine();
+    } else if (!facts.Executable) {
+        BeginFinding(Scratch, 0, Severity::Error);
+        Print("not executable: the BBS cannot start it; chmod +x it");
+        EndLine();
+    }
+}
+
+// The message the program gives every caller, with the line it comes from.
+void ShowMessage(const Setup &setup)
+{
+    const ConfigurationResult &result = setup.Result;
+    Print("  The program answers every caller with its message:");
+    EndLine();
+    // A value read past the end of the file reads as the empty line.
+    bool pastTheEnd = result.Line > ConfigurationFacts.Lines;
+    BeginFinding(setup.Configuration, pastTheEnd ? ConfigurationFacts.Lines : result.Line, Severity::Error);
+    if (pastTheEnd && result.Message != MessageNoConfiguration && result.Message != MessageTooManyExceptions)
+        Print("the file ends before this value, so it reads as an empty line: ");
+    switch (result.Message) {
+    case MessageNoConfiguration:
+        Print("the configuration file cannot be opened (nor its lower-case name): every caller gets "
+              "\"Error !!! Cannot find configuration file !!!\"; write it beside the program, named after it");
+        break;
+    case MessageBadRunMode:
+        Print("RunMode reads as ");
+        PrintNumber(result.Value);
+        Print(" (a number modulo 256; anything else reads as 0): every caller gets \"Parameter number 2 has been "
+              "set to ");
+        PrintNumber(result.Value);
+        Print(" but it can really only be set to 1 or 2\"; the third line that is no comment must be 1 or 2");
+        break;
+    case MessageBadEndOption:
+        Print("EndOption reads as ");
+        PrintNumber(result.Value);
+        Print(": every caller gets \"Parameter number 3 has been set to ");
+        PrintNumber(result.Value);
+        Print(" but it can really only be set to 0 or 1\"; the fourth line that is no comment must be 0 or 1");
+        break;
+    case MessageTooManyExceptions:
+        Print("a 21st exception line (or no \"-----\" line to end them): every caller gets \"You cannot set more "
+              "than 20 exceptions !!!\"; keep to 20 lines and end them with a line that begins with \"-----\"");
+        break;
+    default:
+        break;
+    }
+    EndLine();
+}
+
+void ShowValue(const char *label, const Text255 &value, int line)
+{
+    Print(label);
+    PrintQuoted(value);
+    Print("  (line ");
+    PrintNumber(line);
+    Print(")");
+    EndLine();
+}
+
+// A folder line: it is joined to the file name as it stands.
+void CheckFolder(const Setup &setup, const Text255 &folder, int line, const char *what)
+{
+    if (folder.Length == 0 || TextChar(folder, folder.Length) == '/')
+        return;
+    BeginFinding(setup.Configuration, line, Severity::Warning);
+    Print(what);
+    Print(" ");
+    PrintQuoted(folder);
+    Print(" has no closing \"/\": the program joins it to the file name as it stands; write ");
+    Text255 fixed = folder;
+    TextAppendChar(fixed, '/');
+    PrintQuoted(fixed);
+    EndLine();
+}
+
+bool AnySubProgram(const Settings &settings)
+{
+    for (const ExceptionEntry &entry : settings.ExceptionTable)
+        if (entry.Call.Length != 0 && entry.Action == 0)
+            return true;
+    return false;
+}
+
+void ShowSettings(const Setup &setup)
+{
+    const Settings &values = setup.Values;
+    const ConfigurationLines &lines = setup.Lines;
+    ShowValue("  SystemDir      ", values.SystemDir, lines.SystemDir);
+    ShowValue("  SubProgramDir  ", values.SubProgramDir, lines.SubProgramDir);
+    Print("  RunMode        ");
+    PrintNumber(values.RunMode);
+    Print(values.RunMode == 1 ? " (section display)" : " (command relay)");
+    Print("  (line ");
+    PrintNumber(lines.RunMode);
+    Print(")");
+    EndLine();
+    Print("  EndOption      ");
+    PrintNumber(values.EndOption);
+    Print("  (line ");
+    PrintNumber(lines.EndOption);
+    Print(")");
+    EndLine();
+    ShowExceptions(setup);
+}
+
+// The configuration as a text file: its line ends, long lines and Ctrl-Z,
+// up to the terminator (the program reads nothing behind it).
+void CheckConfigurationText(const Setup &setup)
+{
+    TextFile &file = ConfigurationText;
+    TextFacts &facts = ConfigurationFacts;
+    if (OpenTextFacts(file, facts, FileKind::Configuration, BasePath(), ".CFG") != 0)
+        return;
+    Text255 line;
+    int last = setup.Lines.Terminator;
+    while ((last == 0 || facts.Lines < last) && ReadFactLine(file, facts, line)) {
+    }
+    FinishTextFacts(file, facts);
+}
+
+int ExitStatus()
+{
+    if (FindingCount(Severity::Error) > 0)
+        return 2;
+    return FindingCount(Severity::Warning) > 0 ? 1 : 0;
+}
+
+void ShowTotals()
+{
+    int errors = FindingCount(Severity::Error);
+    int warnings = FindingCount(Severity::Warning);
+    PrintNumber(errors);
+    Print(errors == 1 ? " error, " : " errors, ");
+    PrintNumber(warnings);
+    Print(warnings == 1 ? " warning" : " warnings");
+    EndLine();
+}
+
+}  // namespace
+
+int RunCheck(const CheckRequest &request)
+{
+    Setup &setup = TheSetup;
+    setup.Target = request.Target;
+    ShowProgram();
+
+    NamePart base = BasePath();
+    setup.Result = LoadConfiguration(setup.Values, &setup.Lines);
+    if (base.Length == 0)
+        FormFileName(setup.Configuration, PartOf(".CFG"), PartOf(""));
+    else
+        CopyName(setup.Configuration, NameOpenedLast());
+    Print("Configuration  ");
+    PrintName(setup.Configuration);
+    EndLine();
+    CheckConfigurationText(setup);
+    if (setup.Result.Message != MessageNone) {
+        ShowMessage(setup);
+        ShowTotals();
+        return ExitStatus();
+    }
+    ShowSettings(setup);
+    CheckExceptionSlots(setup);
+
+    const Settings &values = setup.Values;
+    std::int64_t largestOutput = 0;
+    if (values.RunMode == 1) {
+        CheckFolder(setup, values.SystemDir, setup.Lines.SystemDir, "SystemDir");
+        CheckUserFile(setup);
+        CheckSectionText(setup, largestOutput);
+    } else {
+        CheckCommandFile(setup, largestOutput);
+    }
+    if (AnySubProgram(values))
+        CheckFolder(setup, values.SubProgramDir, setup.Lines.SubProgramDir, "SubProgramDir");
+    CheckForHost(setup, largestOutput);
+    if (request.AsCaller)
+        ShowCallersRun(setup);
+    ShowTotals();
+    return ExitStatus();
+}

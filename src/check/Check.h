@@ -1,0 +1,15 @@
+// bbspg-check: how the program reads a setup and what a host makes of it.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+enum class Host { Any, Fbb, Linbpq };
+
+struct CheckRequest {
+    Host Target = Host::Any;
+    bool AsCaller = false;  // the arguments hold a caller to run the program for
+};
+
+// Checks the setup of the program whose own path and arguments are taken
+// (TakeArguments); gives the exit status: 0 nothing found, 1 warnings only,
+// 2 an error, that is the program would fail for every caller.
+int RunCheck(const CheckRequest &request);

@@ -1,0 +1,161 @@
+// What each host makes of the setup: FBB's own macros and its 300 bytes of
+// commands; LinBPQ's base folder, its text-only output and its pipe.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "actions/ExpandMacros.h"
+#include "check/Report.h"
+#include "check/Setup.h"
+
+namespace {
+
+constexpr std::int64_t FbbCommandBytes = 300;
+constexpr std::int64_t LinbpqPipeBytes = 64 * 1024;
+
+// The first "$" or "%" that is not doubled; 0 when there is none.
+int FirstFbbMacro(const Text255 &text)
+{
+    for (int p = 1; p <= text.Length; ++p) {
+        unsigned char c = TextChar(text, p);
+        if (c != '$' && c != '%')
+            continue;
+        if (TextChar(text, p + 1) == c) {
+            ++p;
+            continue;
+        }
+        return p;
+    }
+    return 0;
+}
+
+Text255 DoubledMacros(const Text255 &text)
+{
+    Text255 doubled;
+    for (int p = 1; p <= text.Length; ++p) {
+        unsigned char c = TextChar(text, p);
+        TextAppendChar(doubled, c);
+        if (c != '$' && c != '%')
+            continue;
+        if (TextChar(text, p + 1) == c)
+            TextAppendChar(doubled, TextChar(text, ++p));
+        else
+            TextAppendChar(doubled, c);
+    }
+    return doubled;
+}
+
+bool Relative(const Text255 &folder)
+{
+    return TextChar(folder, 1) != '/';
+}
+
+void CheckRelativeFolder(const Setup &setup, const Text255 &folder, int line, const char *what)
+{
+    if (!Relative(folder))
+        return;
+    BeginFinding(setup.Configuration, line, Severity::Warning);
+    Print(what);
+    Print(" ");
+    PrintQuoted(folder);
+    Print(" is relative: LinBPQ starts the program in its own base folder, not in the program's; give the folder "
+          "in full, from \"/\"");
+    EndLine();
+}
+
+void CheckForFbb(const Setup &setup, std::int64_t largestOutput)
+{
+    const Settings &values = setup.Values;
+    if (values.RunMode == 2 && values.EndOption == 0 && largestOutput > FbbCommandBytes) {
+        BeginFinding(setup.Configuration, setup.Lines.RunMode, Severity::Warning);
+        Print("the command file gives ");
+        PrintNumber(largestOutput);
+        Print(" bytes of commands, line ends included: with status 3 FBB runs only the first 300; keep it within "
+              "300 bytes");
+        EndLine();
+    }
+    for (int slot = 0; slot < ExceptionCapacity; ++slot) {
+        const ExceptionEntry &entry = values.ExceptionTable[slot];
+        if (setup.Lines.Slot[slot] == 0 || entry.Call.Length == 0)
+            continue;
+        if (entry.Action == 1 || entry.Action == 2)
+            CheckHostText(setup, setup.Configuration, setup.Lines.Slot[slot], entry.Text);
+        if (entry.Action != 2 || entry.EndOption != 0)
+            continue;
+        Text255 line = entry.Text;
+        ExpandMacros(line);
+        if (line.Length + 2 <= FbbCommandBytes)
+            continue;
+        BeginFinding(setup.Configuration, setup.Lines.Slot[slot], Severity::Warning);
+        Print("the command line of ");
+        PrintQuoted(entry.Call);
+        Print(" gives ");
+        PrintNumber(line.Length + 2);
+        Print(" bytes: with status 3 FBB runs only the first 300; shorten it");
+        EndLine();
+    }
+}
+
+void CheckForLinbpq(const Setup &setup, std::int64_t largestOutput)
+{
+    const Settings &values = setup.Values;
+    bool subPrograms = false;
+    for (int slot = 0; slot < ExceptionCapacity; ++slot) {
+        const ExceptionEntry &entry = values.ExceptionTable[slot];
+        if (setup.Lines.Slot[slot] == 0 || entry.Call.Length == 0)
+            continue;
+        subPrograms = subPrograms || entry.Action == 0;
+        if (entry.Action != 2)
+            continue;
+        BeginFinding(setup.Configuration, setup.Lines.Slot[slot], Severity::Warning);
+        Print("LinBPQ shows the command line of ");
+        PrintQuoted(entry.Call);
+        Print(" to the caller as text instead of running it (its status ");
+        Print(entry.EndOption == 0 ? "3 keeps the caller in the program)" : "2 disconnects the caller)");
+        EndLine();
+    }
+    if (values.RunMode == 1)
+        CheckRelativeFolder(setup, values.SystemDir, setup.Lines.SystemDir, "SystemDir");
+    if (subPrograms)
+        CheckRelativeFolder(setup, values.SubProgramDir, setup.Lines.SubProgramDir, "SubProgramDir");
+    if (values.RunMode == 2) {
+        BeginFinding(setup.Configuration, setup.Lines.RunMode, Severity::Warning);
+        Print("RunMode 2: LinBPQ shows the command lines to the caller as text instead of running them");
+        EndLine();
+    }
+    if (largestOutput > LinbpqPipeBytes) {
+        BeginFinding(setup.Configuration, setup.Lines.RunMode, Severity::Warning);
+        Print("a caller can get ");
+        PrintNumber(largestOutput);
+        Print(" bytes: LinBPQ reads the output only after the program has ended, and more than 64 KiB blocks the "
+              "program until LinBPQ kills it; keep the output smaller");
+        EndLine();
+    }
+    BeginFinding(setup.Configuration, 0, Severity::Warning);
+    Print("LinBPQ's telnet callers see every CR as a line end, so each CR LF line end arrives as CR LF LF, a blank "
+          "line between the lines; its radio callers see them as they are");
+    EndLine();
+}
+
+}  // namespace
+
+void CheckHostText(const Setup &setup, const FileName &file, int line, const Text255 &text)
+{
+    if (setup.Target != Host::Fbb)
+        return;
+    int at = FirstFbbMacro(text);
+    if (at == 0)
+        return;
+    BeginFinding(file, line, Severity::Warning);
+    Print("FBB takes ");
+    PrintQuoted(TextPart(text, at, 2));
+    Print(" as one of its own macros ($ and % followed by a character); for the character itself write it "
+          "twice: ");
+    PrintQuoted(DoubledMacros(text));
+    EndLine();
+}
+
+void CheckForHost(const Setup &setup, std::int64_t largestOutput)
+{
+    if (setup.Target == Host::Fbb)
+        CheckForFbb(setup, largestOutput);
+    else if (setup.Target == Host::Linbpq)
+        CheckForLinbpq(setup, largestOutput);
+}

@@ -1,0 +1,42 @@
+// The parts of the check, each given what the configuration gave.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+
+#include "check/Check.h"
+#include "config/Configuration.h"
+#include "config/Settings.h"
+#include "platform/FileName.h"
+
+struct Setup {
+    Settings Values;
+    ConfigurationLines Lines;
+    ConfigurationResult Result;
+    FileName Configuration;   // the configuration file's name, as opened
+    Host Target = Host::Any;
+};
+
+// The exception slots: the table and its findings.
+void ShowExceptions(const Setup &setup);
+void CheckExceptionSlots(const Setup &setup);
+
+// RunMode 1: the user file and the section text. RunMode 2: the command
+// file. Each shows the file and gives its findings; the largest output a
+// caller can get goes into largestOutput.
+void CheckUserFile(const Setup &setup);
+void CheckSectionText(const Setup &setup, std::int64_t &largestOutput);
+void CheckCommandFile(const Setup &setup, std::int64_t &largestOutput);
+
+// What a host makes of the setup, and of one line of text that reaches the
+// caller (FBB's own macros).
+void CheckForHost(const Setup &setup, std::int64_t largestOutput);
+void CheckHostText(const Setup &setup, const FileName &file, int line, const Text255 &text);
+
+// How many bytes the command relay writes for the arguments taken, run by
+// the program's own code in a child process.
+std::int64_t RelayOutputBytes();
+
+// --as: the program's own run for the caller of the arguments, caught in a
+// child process, with what decided it; a sub-program is never started.
+void ShowCallersRun(const Setup &setup);

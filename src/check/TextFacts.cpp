@@ -1,0 +1,67 @@
+// Line ends, long lines and Ctrl-Z in the program's text files.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "check/TextFacts.h"
+
+#include <cstring>
+
+int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart prefix, const char *fixedName)
+{
+    int err = OpenTextFile(file, kind, prefix, fixedName);
+    const FileName &name = NameOpenedLast();
+    std::memcpy(facts.Name.Chars, name.Chars, name.Length + 1);
+    facts.Name.Length = name.Length;
+    facts.Name.Fault = name.Fault;
+    facts.Lines = 0;
+    facts.CarriageReturn = false;
+    facts.LineFeed = false;
+    return err;
+}
+
+bool ReadFactLine(TextFile &file, TextFacts &facts, Text255 &line)
+{
+    if (TextFileAtEnd(file))
+        return false;
+    ReadTextLine(file, line);
+    ++facts.Lines;
+    if (file.LineEnd == TextLineEnd::CarriageReturn)
+        facts.CarriageReturn = true;
+    if (std::memchr(line.Chars, '\n', line.Length) != nullptr)
+        facts.LineFeed = true;
+    if (file.LineLength > TextCapacity) {
+        BeginFinding(facts.Name, facts.Lines, Severity::Warning);
+        Print("line of ");
+        PrintNumber(static_cast<std::int64_t>(file.LineLength));
+        Print(" characters: the program reads its first 255 and skips the other ");
+        PrintNumber(static_cast<std::int64_t>(file.LineLength - TextCapacity));
+        Print("; split it or shorten it");
+        EndLine();
+    }
+    return true;
+}
+
+void FinishTextFacts(TextFile &file, TextFacts &facts)
+{
+    // Stopped in front of a Ctrl-Z: the text ends there, and whatever
+    // follows it is never read. One Ctrl-Z as the last byte is the DOS
+    // habit and hides nothing.
+    std::int64_t at = file.BufferOffset + static_cast<std::int64_t>(file.Start);
+    std::int64_t behind = file.File.Size - at - 1;
+    if (TextFileAtEnd(file) && file.Start < file.End && behind > 0) {
+        BeginFinding(facts.Name, facts.Lines + 1, Severity::Warning);
+        Print("a Ctrl-Z (byte 26) ends the text here: the program never reads the ");
+        PrintNumber(behind);
+        Print(" bytes behind it; remove it if they are meant to be read");
+        EndLine();
+    }
+    if (facts.LineFeed && !facts.CarriageReturn) {
+        BeginFinding(facts.Name, 1, facts.LineEndSeverity);
+        Print("the lines end in LF alone (written on Linux): the program ends a line only at a CR, "
+              "so it reads the whole file as one line; convert it with: sed -i 's/\\r*$/\\r/' ");
+        PrintName(facts.Name);
+        Print(" (or: unix2dos ");
+        PrintName(facts.Name);
+        Print(")");
+        EndLine();
+    }
+    CloseTextFile(file);
+}

@@ -1,0 +1,28 @@
+// The findings that hold for every text file the program reads: line ends
+// of Linux, lines cut at 255, a Ctrl-Z that hides the rest of the file.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+
+#include "check/Report.h"
+#include "platform/TextFile.h"
+
+struct TextFacts {
+    FileName Name;            // the file, as the program opens it
+    int Lines = 0;            // lines read so far
+    bool CarriageReturn = false;
+    bool LineFeed = false;    // a line feed inside a line
+    Severity LineEndSeverity = Severity::Error;
+};
+
+// Opens the file as the program does and starts its facts; the error number
+// of a failed open, or 0.
+int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart prefix, const char *fixedName);
+
+// Reads the next line as the program does, noting its facts; false at the
+// end of the text.
+bool ReadFactLine(TextFile &file, TextFacts &facts, Text255 &line);
+
+// Closes the file and gives the findings that need the whole file.
+void FinishTextFacts(TextFile &file, TextFacts &facts);
