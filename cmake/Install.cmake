@@ -3,24 +3,28 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 include(GNUInstallDirs)
 
-install(TARGETS bbspg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS bbspg bbspg-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian keeps manual pages compressed with gzip -9n (no name, no time stamp,
 # so the package is the same on every build); man reads them so everywhere.
-set(BBSPG_MANUAL_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/man/bbspg.1)
 find_program(BBSPG_GZIP gzip)
-if(BBSPG_GZIP)
-    set(BBSPG_MANUAL ${CMAKE_CURRENT_BINARY_DIR}/man/bbspg.1.gz)
-    add_custom_command(OUTPUT ${BBSPG_MANUAL}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
-        COMMAND ${BBSPG_GZIP} -9 -n -c ${BBSPG_MANUAL_SOURCE} > ${BBSPG_MANUAL}
-        DEPENDS ${BBSPG_MANUAL_SOURCE}
-        COMMENT "Compressing the manual page bbspg.1")
-else()
-    set(BBSPG_MANUAL ${BBSPG_MANUAL_SOURCE})
-endif()
-add_custom_target(manual ALL DEPENDS ${BBSPG_MANUAL})
-install(FILES ${BBSPG_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(BBSPG_MANUALS)
+foreach(page bbspg bbspg-check)
+    set(source ${CMAKE_CURRENT_SOURCE_DIR}/man/${page}.1)
+    if(BBSPG_GZIP)
+        set(manual ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz)
+        add_custom_command(OUTPUT ${manual}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+            COMMAND ${BBSPG_GZIP} -9 -n -c ${source} > ${manual}
+            DEPENDS ${source}
+            COMMENT "Compressing the manual page ${page}.1")
+    else()
+        set(manual ${source})
+    endif()
+    list(APPEND BBSPG_MANUALS ${manual})
+endforeach()
+add_custom_target(manual ALL DEPENDS ${BBSPG_MANUALS})
+install(FILES ${BBSPG_MANUALS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The README and the example setups, with their CR LF line ends kept.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

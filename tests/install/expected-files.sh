@@ -14,7 +14,9 @@ fail() {
 expected_files() {
     {
         echo bin/bbspg
+        echo bin/bbspg-check
         echo share/man/man1/bbspg.1.gz
+        echo share/man/man1/bbspg-check.1.gz
         echo share/doc/bbspg/README.md
         (cd "$1/examples" && find . -type f ! -name .gitattributes) |
             sed 's|^\./|share/doc/bbspg/examples/|'

@@ -54,8 +54,8 @@ diff "$work/expected" "$work/packaged" ||
     fail "the packaged files differ from the expected ones (- missing, + extra)"
 awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$work/contents" ||
     fail "files in the package are not owned by root/root"
-awk '$1 ~ /^-/ && $6 ~ /(\/usr\/bin\/bbspg|\.sh)$/ && $1 != "-rwxr-xr-x" { print; bad = 1 }
-     $1 ~ /^-/ && $6 !~ /(\/usr\/bin\/bbspg|\.sh)$/ && $1 != "-rw-r--r--" { print; bad = 1 }
+awk '$1 ~ /^-/ && $6 ~ /(\/usr\/bin\/bbspg(-check)?|\.sh)$/ && $1 != "-rwxr-xr-x" { print; bad = 1 }
+     $1 ~ /^-/ && $6 !~ /(\/usr\/bin\/bbspg(-check)?|\.sh)$/ && $1 != "-rw-r--r--" { print; bad = 1 }
      $1 ~ /^d/ && $1 != "drwxr-xr-x" { print; bad = 1 }
      END { exit bad }' "$work/contents" ||
     fail "files in the package have wrong modes"
