@@ -21,7 +21,7 @@ bool IsSeparator(unsigned char c)
 void ClearArguments()
 {
     for (Text255 &argument : Arguments)
-        argument = Text255{};
+        argument.Length = 0;
     WordsOnCommandLine = 0;
 }
 

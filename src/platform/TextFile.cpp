@@ -67,7 +67,6 @@ void ConsumeLine(TextFile &file, Text255 *line)
         file.Start = end;
         if (end == file.End)
             continue;
-        file.LineEndOffset = file.BufferOffset + static_cast<std::int64_t>(end);
         if (file.Buffer[end] == EndOfText) {
             file.LineEnd = TextLineEnd::EndOfText;
             return;
@@ -77,7 +76,6 @@ void ConsumeLine(TextFile &file, Text255 *line)
         return;
     }
     file.LineEnd = TextLineEnd::EndOfFile;
-    file.LineEndOffset = file.BufferOffset + static_cast<std::int64_t>(file.End);
 }
 
 // Whether the line at Start may begin with prefix: true when it does, and
@@ -138,7 +136,6 @@ int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fix
     file.BufferOffset = 0;
     file.LineLength = 0;
     file.LineEnd = TextLineEnd::EndOfFile;
-    file.LineEndOffset = 0;
     return OpenInputFile(prefix, fixedName, file.File);
 }
 

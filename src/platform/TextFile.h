@@ -30,10 +30,9 @@ struct TextFile {
     bool Exhausted = false;  // the last read found the end of the file
     std::int64_t BufferOffset = 0;  // where Buffer[0] lies in the file
     // The line read or skipped last, for bbspg-check: its length before the
-    // cut at 255, what ended it, and where that line end lies in the file.
+    // cut at 255, and what ended it.
     std::size_t LineLength = 0;
     TextLineEnd LineEnd = TextLineEnd::EndOfFile;
-    std::int64_t LineEndOffset = 0;
     unsigned char Buffer[TextBufferSize];
 };
 

@@ -39,10 +39,18 @@ Text255 WordsUpTo(const Text255 &source, int begin, int next)
     int end = source.Length;
     if (next != 0) {
         end = next - 1;
-        while (TextChar(source, end) == Space)
+        while (source.Chars[end - 1] == Space)  // stops at the word at begin
             --end;
     }
     return TextPart(source, begin, end - begin + 1);
+}
+
+// The position of word n counted from position start, which lies in the
+// text; 0 when there is none.
+int WordPosFrom(const Text255 &source, int start, int n)
+{
+    int counted = 0;
+    return ScanWords(source, start - 1, n, counted) + 1;
 }
 
 }  // namespace
@@ -69,8 +77,7 @@ int NthWordPos(const Text255 &source, int start, int n)
         start = 1;
     if (source.Length == 0 || n <= 0 || start < 1 || start > source.Length)
         return 0;
-    int counted = 0;
-    return ScanWords(source, start - 1, n, counted) + 1;
+    return WordPosFrom(source, start, n);
 }
 
 int WordPos(const Text255 &source, int n)
@@ -90,7 +97,7 @@ Text255 ExtractWords(const Text255 &source, int first, int count)
     int begin = WordPos(source, first);
     if (begin == 0 || count <= 0)
         return Text255{};
-    return WordsUpTo(source, begin, NthWordPos(source, begin, count + 1));
+    return WordsUpTo(source, begin, WordPosFrom(source, begin, count + 1));
 }
 
 Text255 WordAt(const Text255 &source, int start, int &next)
@@ -98,6 +105,6 @@ Text255 WordAt(const Text255 &source, int start, int &next)
     next = 0;
     if (start < 1 || start > source.Length)
         return Text255{};
-    next = NthWordPos(source, start, 2);
+    next = WordPosFrom(source, start, 2);
     return WordsUpTo(source, start, next);
 }
