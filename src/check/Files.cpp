@@ -167,6 +167,23 @@ void ReportUncovered()
     EndLine();
 }
 
+// The file of the run mode could not be opened: the runtime error report
+// every caller gets, with the error number err and the code location.
+void ReportUnopened(const char *file, int err, const char *location)
+{
+    BeginFinding(Facts.Name, 0, Severity::Error);
+    Print(file);
+    Print(" cannot be opened: every caller that no exception diverts gets \"Runtime error ");
+    PrintNumber(err / 100);
+    PrintNumber(err / 10 % 10);
+    PrintNumber(err % 10);
+    Print(location);
+    Print("\" and status ");
+    PrintNumber(err);
+    Print("; write it beside the program, named after it");
+    EndLine();
+}
+
 }  // namespace
 
 void CheckUserFile(const Setup &setup)
@@ -233,15 +250,7 @@ void CheckSectionText(const Setup &setup, std::int64_t &largestOutput)
     PrintName(Facts.Name);
     EndLine();
     if (err != 0) {
-        BeginFinding(Facts.Name, 0, Severity::Error);
-        Print("the section text cannot be opened: every caller that no exception diverts gets \"Runtime error ");
-        PrintNumber(err / 100);
-        PrintNumber(err / 10 % 10);
-        PrintNumber(err % 10);
-        Print(" at 0003:0001.\" and status ");
-        PrintNumber(err);
-        Print("; write it beside the program, named after it");
-        EndLine();
+        ReportUnopened("the section text", err, " at 0003:0001.");
         return;
     }
     std::memset(Covered, 0, sizeof Covered);
@@ -285,15 +294,7 @@ void CheckCommandFile(const Setup &setup, std::int64_t &largestOutput)
     PrintName(Facts.Name);
     EndLine();
     if (err != 0) {
-        BeginFinding(Facts.Name, 0, Severity::Error);
-        Print("the command file cannot be opened: every caller that no exception diverts gets \"Runtime error ");
-        PrintNumber(err / 100);
-        PrintNumber(err / 10 % 10);
-        PrintNumber(err % 10);
-        Print(" at 0002:0001.\" and status ");
-        PrintNumber(err);
-        Print("; write it beside the program, named after it");
-        EndLine();
+        ReportUnopened("the command file", err, " at 0002:0001.");
         return;
     }
     Text255 line;
