@@ -16,4 +16,7 @@ if(BBSPG_SANITIZE)
     # The sanitizer runtimes cannot be linked statically (so the "asan" test
     # preset leaves out the package test, which checks for a static program).
     set_property(TARGET bbspg PROPERTY LINK_OPTIONS "")
+    if(TARGET bbspg-check)
+        set_property(TARGET bbspg-check PROPERTY LINK_OPTIONS "")
+    endif()
 endif()
