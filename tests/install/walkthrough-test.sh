@@ -3,10 +3,10 @@
 # temporary folder instead of the real prefix, and checks that every command
 # shown with "$ " in front gives exactly the output shown below it. The first
 # block (building and installing the package) is left out. PREFIX is the
-# route's: /usr for the Debian package, /usr/local for cmake --install, for
-# which the walkthrough has its commands read with /usr/local/ for /usr/.
-# Then /usr/ and /tmp/pg in the commands become the installation in the
-# temporary folder and a scratch folder there.
+# route's: /usr for the Debian package, or /usr/local for cmake --install,
+# after which the walkthrough says to read /usr/local/ for /usr/. /usr/ and
+# /tmp/pg in the commands become that prefix in the temporary folder and a
+# scratch folder there.
 #   walkthrough-test.sh CMAKE BUILD_DIR SOURCE_DIR PREFIX
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
@@ -26,6 +26,10 @@ awk '/^## Walkthrough$/ { inside = 1; next }
      inside { if (open) print "@@END"; open = 0; blank = 0 }
      END { if (open) print "@@END" }' "$source/README.md" >"$work/blocks"
 [ -s "$work/blocks" ] || fail "README.md has no walkthrough"
+[ "$prefix" = /usr ] ||
+    awk '/^## Walkthrough$/ { inside = 1; next } inside && /^## / { exit } inside' "$source/README.md" |
+    tr '\n' ' ' | grep -q "\`$prefix/bin/bbspg\`" ||
+    fail "the walkthrough does not say where the program is after an installation in $prefix"
 
 # A script that runs the blocks in order, and the output it must give: setup
 # blocks run quietly, each "$ " command behind a marker line.
