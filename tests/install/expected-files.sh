@@ -3,8 +3,9 @@
 #                               prints the installed paths, relative to the
 #                               prefix, one a line, sorted; the package holds
 #                               lintian's override as well
-#   check_shipped_program PROGRAM
-#                               checks that PROGRAM is linked statically and
+#   check_shipped_program PROGRAM [sanitized]
+#                               checks that PROGRAM is linked statically
+#                               (not a sanitized build, which cannot be) and
 #                               stripped as Debian strips programs
 #   fail MESSAGE...             reports a failed check and ends the test
 #   check_banner PROGRAM        runs PROGRAM with no argument and checks the
@@ -51,10 +52,12 @@ check_shipped_program() {
     headers=$(readelf -lW "$1") || fail "readelf cannot read $1"
     dynamic=$(readelf -dW "$1")
     sections=$(readelf -SW "$1")
-    ! printf '%s\n' "$headers" | grep -q INTERP ||
-        fail "$1 names a program loader: it is not linked statically"
-    ! printf '%s\n' "$dynamic" | grep -q NEEDED ||
-        fail "$1 needs shared libraries: it is not linked statically"
+    if [ "${2:-}" != sanitized ]; then
+        ! printf '%s\n' "$headers" | grep -q INTERP ||
+            fail "$1 names a program loader: it is not linked statically"
+        ! printf '%s\n' "$dynamic" | grep -q NEEDED ||
+            fail "$1 needs shared libraries: it is not linked statically"
+    fi
     ! printf '%s\n' "$sections" | grep -q -E ' \.(symtab|debug_info) ' ||
         fail "$1 is not stripped: it holds symbols or debugging information"
     ! printf '%s\n' "$sections" | grep -q ' \.comment ' ||

@@ -4,10 +4,11 @@
 # (stripped), the manual page, the README, the licence, the changelog and the
 # example setups, the examples byte for byte (CR LF kept) and runnable from
 # their installed place with the installed program.
-#   install-test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
+#   install-test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION [sanitized]
+# (a sanitized build is linked dynamically: only its stripping is checked)
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
-cmake=$1 build=$2 source=$3 version=$4
+cmake=$1 build=$2 source=$3 version=$4 linking=${5:-}
 . "$(dirname "$0")/expected-files.sh"
 
 work=$(mktemp -d)
@@ -26,8 +27,8 @@ diff "$work/expected" "$work/installed" ||
 # The program runs from its installed place.
 [ -x "$prefix/bin/bbspg" ] || fail "bin/bbspg is not executable"
 check_banner "$prefix/bin/bbspg"
-check_shipped_program "$prefix/bin/bbspg"
-check_shipped_program "$prefix/bin/bbspg-check"
+check_shipped_program "$prefix/bin/bbspg" "$linking"
+check_shipped_program "$prefix/bin/bbspg-check" "$linking"
 
 # The manual page is the project's, compressed as Debian keeps them, and names
 # the project's version.
