@@ -2,7 +2,8 @@
 # Run by ctest after the tests (CTestCustom.cmake): for each test that did
 # not run, prints the reason the test gave, so that it stands right below
 # ctest's own list of skipped tests. A script test gives its reason on a line
-# "SKIPPED: REASON", a GoogleTest test on the lines after "...: Skipped".
+# "SKIPPED: REASON" (or "SKIP: REASON"), a GoogleTest test on the lines after
+# "...: Skipped".
 #   skip-reasons.sh BUILD_DIR/Testing/Temporary
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
@@ -39,7 +40,7 @@ awk -F: 'FNR == NR { number[substr($0, length($1) + 2)] = $1; next }
     }
     wanted && inside {
         line = $0
-        if (line ~ /^SKIPPED: /) { sub(/^SKIPPED: /, "", line); reason = reason (reason == "" ? "" : "; ") line; next }
+        if (line ~ /^SKIP(PED)?: /) { sub(/^SKIP(PED)?: /, "", line); reason = reason (reason == "" ? "" : "; ") line; next }
         if (line ~ /: Skipped$/) { after = 1; next }
         if (after && (line == "" || line ~ /^\[/)) { after = 0; next }
         if (after) reason = reason (reason == "" ? "" : "; ") line
