@@ -4,6 +4,21 @@
 include(GNUInstallDirs)
 
 install(TARGETS bbspg bbspg-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripped (cmake --install --strip, and the package) as Debian strips
+# programs: the compilers' .comment section goes too.
+if(CMAKE_OBJCOPY)
+    foreach(program bbspg bbspg-check)
+        install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                RESULT_VARIABLE status)
+            if(NOT status EQUAL 0)
+                message(FATAL_ERROR \"objcopy could not take the .comment section out of ${program}\")
+            endif()
+        endif()")
+    endforeach()
+endif()
 
 # Debian keeps manual pages compressed with gzip -9n (no name, no time stamp,
 # so the package is the same on every build); man reads them so everywhere.
@@ -36,11 +51,27 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
     PATTERN *.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
                              GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The licence in Debian's machine-readable form, and the changelog, which
+# Debian wants as changelog.gz for a package without a Debian revision,
+# signed by BBSPG_MAINTAINER.
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(BBSPG_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog)
+configure_file(packaging/changelog ${BBSPG_CHANGELOG} @ONLY)
+if(BBSPG_GZIP)
+    add_custom_command(OUTPUT ${BBSPG_CHANGELOG}.gz
+        COMMAND ${BBSPG_GZIP} -9 -n -c ${BBSPG_CHANGELOG} > ${BBSPG_CHANGELOG}.gz
+        DEPENDS ${BBSPG_CHANGELOG}
+        COMMENT "Compressing the changelog")
+    set(BBSPG_CHANGELOG ${BBSPG_CHANGELOG}.gz)
+endif()
+add_custom_target(changelog ALL DEPENDS ${BBSPG_CHANGELOG})
+install(FILES ${BBSPG_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # The Debian package: cpack -G DEB in the build folder.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bbspg)
 set(CPACK_PACKAGE_VENDOR "bbspg developers")
-set(CPACK_PACKAGE_CONTACT "bbspg developers <bbspg@localhost>")
+set(CPACK_PACKAGE_CONTACT ${BBSPG_MAINTAINER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multipurpose external program (PG) for packet-radio BBSs")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -65,4 +96,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Only in the package: lintian's override for the static program.
+configure_file(packaging/lintian-overrides ${CMAKE_CURRENT_BINARY_DIR}/packaging/lintian/bbspg COPYONLY)
+set(CPACK_INSTALLED_DIRECTORIES
+    ${CMAKE_CURRENT_BINARY_DIR}/packaging/lintian
+    ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
 include(CPack)

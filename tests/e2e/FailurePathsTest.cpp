@@ -239,6 +239,9 @@ TEST_F(FailurePathsTest, UnreadableFilesAndFolders)
             ASSERT_EQ(chmod(InFolder(name).c_str(), 0644), 0);
         ASSERT_EQ(chmod(InFolder(c.File).c_str(), 0), 0);
         EXPECT_RUN(runAsUser(Caller), c.Output, c.Status);
+        // Readable and writable again, so that the next case can rewrite it
+        // (only root may write a file of mode 0).
+        ASSERT_EQ(chmod(InFolder(c.File).c_str(), 0644), 0);
     }
 
     // INF.SYS in a folder that may not be searched.

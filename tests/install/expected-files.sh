@@ -1,6 +1,12 @@
 # Shared by the install and package tests: what an installation holds.
-#   expected_files SOURCE_DIR   prints the installed paths, relative to the
-#                               prefix, one a line, sorted
+#   expected_files SOURCE_DIR [package]
+#                               prints the installed paths, relative to the
+#                               prefix, one a line, sorted; the package holds
+#                               lintian's override as well
+#   check_shipped_program PROGRAM [sanitized]
+#                               checks that PROGRAM is linked statically
+#                               (not a sanitized build, which cannot be) and
+#                               stripped as Debian strips programs
 #   fail MESSAGE...             reports a failed check and ends the test
 #   check_banner PROGRAM        runs PROGRAM with no argument and checks the
 #                               exact bytes of its banner and its status 0
@@ -18,6 +24,9 @@ expected_files() {
         echo share/man/man1/bbspg.1.gz
         echo share/man/man1/bbspg-check.1.gz
         echo share/doc/bbspg/README.md
+        echo share/doc/bbspg/changelog.gz
+        echo share/doc/bbspg/copyright
+        [ "${2:-}" != package ] || echo share/lintian/overrides/bbspg
         (cd "$1/examples" && find . -type f ! -name .gitattributes) |
             sed 's|^\./|share/doc/bbspg/examples/|'
     } | LC_ALL=C sort
@@ -36,4 +45,21 @@ check_banner() {
     fi
     rm -f "$expected" "$actual"
     [ "$status" -eq 0 ] || fail "$1 without arguments ends with status $status, not 0"
+}
+
+check_shipped_program() {
+    command -v readelf >/dev/null 2>&1 || fail "readelf (binutils) is missing"
+    headers=$(readelf -lW "$1") || fail "readelf cannot read $1"
+    dynamic=$(readelf -dW "$1")
+    sections=$(readelf -SW "$1")
+    if [ "${2:-}" != sanitized ]; then
+        ! printf '%s\n' "$headers" | grep -q INTERP ||
+            fail "$1 names a program loader: it is not linked statically"
+        ! printf '%s\n' "$dynamic" | grep -q NEEDED ||
+            fail "$1 needs shared libraries: it is not linked statically"
+    fi
+    ! printf '%s\n' "$sections" | grep -q -E ' \.(symtab|debug_info) ' ||
+        fail "$1 is not stripped: it holds symbols or debugging information"
+    ! printf '%s\n' "$sections" | grep -q ' \.comment ' ||
+        fail "$1 still holds the compilers' .comment section"
 }

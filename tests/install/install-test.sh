@@ -1,19 +1,21 @@
 #!/bin/sh
-# Installs the build into a temporary prefix with cmake --install and checks
-# what lands there: exactly the program, the manual page, the README and the
+# Installs the build into a temporary prefix with cmake --install --strip, as
+# the README does, and checks what lands there: exactly the program
+# (stripped), the manual page, the README, the licence, the changelog and the
 # example setups, the examples byte for byte (CR LF kept) and runnable from
 # their installed place with the installed program.
-#   install-test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION
+#   install-test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION [sanitized]
+# (a sanitized build is linked dynamically: only its stripping is checked)
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
-cmake=$1 build=$2 source=$3 version=$4
+cmake=$1 build=$2 source=$3 version=$4 linking=${5:-}
 . "$(dirname "$0")/expected-files.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+"$cmake" --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install failed"; }
 
 # Exactly the expected files, nothing more and nothing less.
@@ -25,6 +27,8 @@ diff "$work/expected" "$work/installed" ||
 # The program runs from its installed place.
 [ -x "$prefix/bin/bbspg" ] || fail "bin/bbspg is not executable"
 check_banner "$prefix/bin/bbspg"
+check_shipped_program "$prefix/bin/bbspg" "$linking"
+check_shipped_program "$prefix/bin/bbspg-check" "$linking"
 
 # The manual page is the project's, compressed as Debian keeps them, and names
 # the project's version.
@@ -34,6 +38,13 @@ gzip -dc "$manual" | cmp -s - "$source/man/bbspg.1" ||
     fail "the installed manual page is not man/bbspg.1"
 grep -q "^\.TH BBSPG 1 [0-9-]* \"bbspg $version\"" "$source/man/bbspg.1" ||
     fail "the .TH line of man/bbspg.1 does not name version $version"
+
+# The licence as it stands in the source tree, and a changelog in Debian's
+# form whose first entry is this version.
+cmp -s "$source/packaging/copyright" "$prefix/share/doc/bbspg/copyright" ||
+    fail "the installed copyright file differs from packaging/copyright"
+gzip -dc "$prefix/share/doc/bbspg/changelog.gz" | head -1 | grep -q "^bbspg ($version) " ||
+    fail "the first entry of the installed changelog.gz is not for version $version"
 
 # The README and the examples, byte for byte; only the scripts executable.
 cmp -s "$source/README.md" "$prefix/share/doc/bbspg/README.md" ||

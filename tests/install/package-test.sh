@@ -3,10 +3,10 @@
 # checks it with dpkg-deb: its control fields, the files it holds with their
 # owners and modes, and that the program and the manual page it unpacks are
 # the real ones. Skips (status 77) where dpkg-deb is missing.
-#   package-test.sh CPACK BUILD_DIR SOURCE_DIR VERSION
+#   package-test.sh CPACK BUILD_DIR SOURCE_DIR VERSION MAINTAINER
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
-cpack=$1 build=$2 source=$3 version=$4
+cpack=$1 build=$2 source=$3 version=$4 maintainer=$5
 . "$(dirname "$0")/expected-files.sh"
 
 if ! command -v dpkg-deb >/dev/null 2>&1; then
@@ -37,6 +37,8 @@ field() {
 [ "$(field Priority)" = optional ] || fail "Priority is '$(field Priority)', not optional"
 field Maintainer | grep -q '^[^<]* <[^>]*@[^>]*>$' ||
     fail "Maintainer '$(field Maintainer)' is not of the form 'Name <address>'"
+[ "$(field Maintainer)" = "$maintainer" ] ||
+    fail "Maintainer is '$(field Maintainer)', not BBSPG_MAINTAINER '$maintainer'"
 # The program is linked statically: the package needs nothing.
 [ -z "$(field Depends)" ] || fail "the package depends on '$(field Depends)'"
 # A one-line summary, then a long description of several lines.
@@ -49,7 +51,7 @@ field Description >"$work/description"
 # the program and the scripts executable and everything else not.
 dpkg-deb -c "$deb" >"$work/contents"
 awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' "$work/contents" | LC_ALL=C sort >"$work/packaged"
-expected_files "$source" >"$work/expected"
+expected_files "$source" package >"$work/expected"
 diff "$work/expected" "$work/packaged" ||
     fail "the packaged files differ from the expected ones (- missing, + extra)"
 awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$work/contents" ||
@@ -64,13 +66,14 @@ awk '$1 ~ /^-/ && $6 ~ /(\/usr\/bin\/bbspg(-check)?|\.sh)$/ && $1 != "-rwxr-xr-x
 # the project's manual page.
 dpkg-deb -x "$deb" "$work/root"
 check_banner "$work/root/usr/bin/bbspg"
-if command -v file >/dev/null 2>&1; then
-    file "$work/root/usr/bin/bbspg" | grep -q 'statically linked' ||
-        fail "the packaged program is not statically linked: $(file "$work/root/usr/bin/bbspg")"
-    file "$work/root/usr/bin/bbspg" | grep -q ', stripped' ||
-        fail "the packaged program is not stripped: $(file "$work/root/usr/bin/bbspg")"
-fi
+check_shipped_program "$work/root/usr/bin/bbspg"
+check_shipped_program "$work/root/usr/bin/bbspg-check"
 gzip -dc "$work/root/usr/share/man/man1/bbspg.1.gz" | cmp -s - "$source/man/bbspg.1" ||
     fail "the packaged manual page is not man/bbspg.1"
+# The licence, and the changelog signed by the maintainer.
+cmp -s "$source/packaging/copyright" "$work/root/usr/share/doc/bbspg/copyright" ||
+    fail "the packaged copyright file differs from packaging/copyright"
+gzip -dc "$work/root/usr/share/doc/bbspg/changelog.gz" | grep -q "^ -- $maintainer  " ||
+    fail "the packaged changelog.gz is not signed by '$maintainer'"
 
 echo "built $(basename "$deb"): $(wc -l <"$work/packaged") files, $(wc -c <"$deb") bytes"

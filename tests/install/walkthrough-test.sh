@@ -1,18 +1,21 @@
 #!/bin/sh
 # Runs the walkthrough of README.md as written, against an installation in a
-# temporary prefix instead of the Debian package, and checks that every
-# command shown with "$ " in front gives exactly the output shown below it.
-# The first block (building and installing the package) is left out; /usr
-# and /tmp/pg in the commands become the temporary prefix and folder.
-#   walkthrough-test.sh CMAKE BUILD_DIR SOURCE_DIR
+# temporary folder instead of the real prefix, and checks that every command
+# shown with "$ " in front gives exactly the output shown below it. The first
+# block (building and installing the package) is left out. PREFIX is the
+# route's: /usr for the Debian package, or /usr/local for cmake --install,
+# after which the walkthrough says to read /usr/local/ for /usr/. /usr/ and
+# /tmp/pg in the commands become that prefix in the temporary folder and a
+# scratch folder there.
+#   walkthrough-test.sh CMAKE BUILD_DIR SOURCE_DIR PREFIX
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
-cmake=$1 build=$2 source=$3
+cmake=$1 build=$2 source=$3 prefix=$4
 . "$(dirname "$0")/expected-files.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$cmake" --install "$build" --prefix "$work/usr" >"$work/install.log" 2>&1 ||
+"$cmake" --install "$build" --prefix "$work$prefix" --strip >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install failed"; }
 
 # The indented blocks of the section, each ended by a line "@@END".
@@ -23,6 +26,10 @@ awk '/^## Walkthrough$/ { inside = 1; next }
      inside { if (open) print "@@END"; open = 0; blank = 0 }
      END { if (open) print "@@END" }' "$source/README.md" >"$work/blocks"
 [ -s "$work/blocks" ] || fail "README.md has no walkthrough"
+[ "$prefix" = /usr ] ||
+    awk '/^## Walkthrough$/ { inside = 1; next } inside && /^## / { exit } inside' "$source/README.md" |
+    tr '\n' ' ' | grep -q "\`$prefix/bin/bbspg\`" ||
+    fail "the walkthrough does not say where the program is after an installation in $prefix"
 
 # A script that runs the blocks in order, and the output it must give: setup
 # blocks run quietly, each "$ " command behind a marker line.
@@ -35,11 +42,11 @@ awk -v script="$work/script" -v expected="$work/expected" -v commands="$work/com
     /^\$ / { shown++; print "echo @@ " shown >script; print substr($0, 3) >script
              print "@@ " shown ": " substr($0, 3) >commands; print "@@ " shown >expected; next }
     { print >expected }' "$work/blocks"
-sed -i -e "s|/usr/|$work/usr/|g" -e "s|/tmp/pg|$work/pg|g" "$work/script" "$work/expected"
+sed -i -e "s|/usr/|$work$prefix/|g" -e "s|/tmp/pg|$work/pg|g" "$work/script" "$work/expected"
 
 (cd "$work" && sh "$work/script" 2>&1) | tr -d '\r' >"$work/actual"
 if ! diff "$work/expected" "$work/actual"; then
     cat "$work/commands"
     fail "the walkthrough's outputs differ from what README.md shows (< README, > real)"
 fi
-echo "the walkthrough gives the outputs shown, for $(wc -l <"$work/commands") commands"
+echo "the walkthrough gives the outputs shown, for $(wc -l <"$work/commands") commands, installed in $prefix"
