@@ -55,8 +55,7 @@ void ShowMessage(const Setup &setup)
     // A value read past the end of the file reads as the empty line.
     bool pastTheEnd = result.Line > ConfigurationFacts.Lines;
     BeginFinding(setup.Configuration, pastTheEnd ? ConfigurationFacts.Lines : result.Line, Severity::Error);
-    if (pastTheEnd && result.Message != MessageNoConfiguration && result.Message != MessageTooManyExceptions)
-        Print("the file ends before this value, so it reads as an empty line: ");
+    const char *why = pastTheEnd ? ", since the file ends before it" : "";
     switch (result.Message) {
     case MessageNoConfiguration:
         Print("the configuration file cannot be opened (nor its lower-case name): every caller gets "
@@ -65,14 +64,15 @@ void ShowMessage(const Setup &setup)
     case MessageBadRunMode:
         Print("RunMode reads as ");
         PrintNumber(result.Value);
-        Print(" (a number modulo 256; anything else reads as 0): every caller gets \"Parameter number 2 has been "
-              "set to ");
+        Print(why);
+        Print(": every caller gets \"Parameter number 2 has been set to ");
         PrintNumber(result.Value);
         Print(" but it can really only be set to 1 or 2\"; the third line that is no comment must be 1 or 2");
         break;
     case MessageBadEndOption:
         Print("EndOption reads as ");
         PrintNumber(result.Value);
+        Print(why);
         Print(": every caller gets \"Parameter number 3 has been set to ");
         PrintNumber(result.Value);
         Print(" but it can really only be set to 0 or 1\"; the fourth line that is no comment must be 0 or 1");
