@@ -15,8 +15,5 @@ if(BBSPG_SANITIZE)
     target_compile_definitions(bbspg_options INTERFACE BBSPG_SANITIZED)
     # The sanitizer runtimes cannot be linked statically (so the "asan" test
     # preset leaves out the package test, which checks for a static program).
-    set_property(TARGET bbspg PROPERTY LINK_OPTIONS "")
-    if(TARGET bbspg-check)
-        set_property(TARGET bbspg-check PROPERTY LINK_OPTIONS "")
-    endif()
+    set_property(TARGET ${BBSPG_STATIC_PROGRAMS} PROPERTY LINK_OPTIONS "")
 endif()
