@@ -220,8 +220,7 @@ TEST_F(DriverTest, StandardInputIsNeverRead)
         dup2(idle[0], 0);
         dup2(null, 1);
         close(idle[1]);
-        execl(program_.c_str(), program_.c_str(), "A", "B", "C", "D", static_cast<char *>(nullptr));
-        _exit(127);
+        ExecProgramFile(program_, {"A", "B", "C", "D"});
     }
     close(idle[0]);
     int status = 0;

@@ -208,12 +208,13 @@ TEST_F(FailurePathsTest, UnreadableFilesAndFolders)
     auto runAsUser = [&](const std::vector<std::string> &arguments) {
         if (!asRoot)
             return RunQuickly(arguments);
-        std::vector<std::string> words = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                          program_};
+        std::vector<std::string> words = {"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        for (const std::string &word : ProgramCommand(program_))
+            words.push_back(word);
         words.insert(words.end(), arguments.begin(), arguments.end());
         RunOptions options;
         options.TimeoutSeconds = 5;
-        return RunProgramFile(setpriv, words, options);
+        return RunHostProgram(setpriv, words, options);
     };
     ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
     RunResult banner = runAsUser({"A"});
@@ -398,12 +399,14 @@ TEST_F(FailurePathsTest, OutputWrittenBeforeAFailureStaysWritten)
     std::string outputPath = InFolder("output");
     int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(output, 0);
-    std::vector<std::string> words = {"--fsize=100000", "--", program_};
+    std::vector<std::string> words = {"--fsize=100000", "--"};
+    for (const std::string &word : ProgramCommand(program_))
+        words.push_back(word);
     words.insert(words.end(), Caller.begin(), Caller.end());
     RunOptions limited;
     limited.StdoutDescriptor = output;
     limited.TimeoutSeconds = 5;
-    EXPECT_RUN(RunProgramFile(prlimit, words, limited), "", 101);
+    EXPECT_RUN(RunHostProgram(prlimit, words, limited), "", 101);
     close(output);
     std::string written = ReadFile(outputPath);
     EXPECT_GE(written.size(), 65536u);
@@ -420,12 +423,14 @@ TEST_F(FailurePathsTest, SubProgramStatusSurvivesAnIgnoredSigchld)
     Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"I7ABC 0 0 sub"}));
     Write("sub", "#!/bin/sh\nexit 7\n");
     ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
-    std::vector<std::string> words = {"--ignore-signal=CHLD", program_};
+    std::vector<std::string> words = {"--ignore-signal=CHLD"};
+    for (const std::string &word : ProgramCommand(program_))
+        words.push_back(word);
     words.insert(words.end(), Caller.begin(), Caller.end());
-    RunResult probe = RunProgramFile(env, {"--ignore-signal=CHLD", "true"});
+    RunResult probe = RunHostProgram(env, {"--ignore-signal=CHLD", "true"});
     if (probe.Status != 0)
         GTEST_SKIP() << "env cannot start a program with SIGCHLD ignored";
-    EXPECT_RUN(RunProgramFile(env, words), "", 7);
+    EXPECT_RUN(RunHostProgram(env, words), "", 7);
 }
 
 TEST_F(FailurePathsTest, HostileFileContent)
@@ -566,15 +571,23 @@ TEST_F(FailurePathsTest, HostileArguments)
 TEST_F(FailurePathsTest, EmptyArgumentVectorGivesTheBanner)
 {
     // Started with no argv[0] at all, the program still finds itself (or
-    // not) and writes its banner.
+    // not) and writes its banner. qemu-user needs an argument vector of its
+    // own: under it the program gets what Linux (5.18 and later) makes of an
+    // empty one, a single empty argument.
+    std::vector<std::string> words = Emulator();
+    if (UnderEmulation())
+        words.insert(words.end(), {"-0", "", program_});
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     pid_t child = fork();
     if (child == 0) {
         dup2(out[1], 1);
-        char *argv[] = {nullptr};
         char *envp[] = {nullptr};
-        execve(program_.c_str(), argv, envp);
+        execve(UnderEmulation() ? argv[0] : program_.c_str(), argv.data(), envp);
         _exit(127);
     }
     close(out[1]);

@@ -101,8 +101,44 @@ std::string ReadFile(const std::string &path)
     return text.str();
 }
 
-RunResult RunProgramFile(const std::string &program, const std::vector<std::string> &arguments,
-                         const RunOptions &options)
+const std::vector<std::string> &Emulator()
+{
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> split;
+        std::istringstream text(BBSPG_EMULATOR);
+        for (std::string word; text >> word;)
+            split.push_back(word);
+        return split;
+    }();
+    return words;
+}
+
+std::vector<std::string> ProgramCommand(const std::string &program, const std::string &argv0)
+{
+    std::string name = argv0.empty() ? program : argv0;
+    if (!UnderEmulation())
+        return {name};
+    std::vector<std::string> words = Emulator();
+    words.insert(words.end(), {"-0", name, program});
+    return words;
+}
+
+void ExecProgramFile(const std::string &program, const std::vector<std::string> &arguments)
+{
+    std::vector<std::string> words = ProgramCommand(program);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(UnderEmulation() ? argv[0] : program.c_str(), argv.data());
+    _exit(127);
+}
+
+namespace {
+
+// Runs file with the argument vector words (argv[0] included).
+RunResult RunCommand(const std::string &file, std::vector<std::string> words, const RunOptions &options)
 {
     RunResult result;
     int out[2] = {-1, -1};
@@ -112,9 +148,6 @@ RunResult RunProgramFile(const std::string &program, const std::vector<std::stri
     if (pipe2(err, O_CLOEXEC) != 0)
         return result;
 
-    std::vector<std::string> words;
-    words.push_back(options.Argv0.empty() ? program : options.Argv0);
-    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char *> argv;
     for (std::string &word : words)
         argv.push_back(word.data());
@@ -138,9 +171,9 @@ RunResult RunProgramFile(const std::string &program, const std::vector<std::stri
             _exit(126);
         signal(SIGPIPE, SIG_DFL);
         if (options.Environment.empty())
-            execv(program.c_str(), argv.data());
+            execv(file.c_str(), argv.data());
         else
-            execve(program.c_str(), argv.data(), envp.data());
+            execve(file.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     if (out[1] >= 0)
@@ -157,6 +190,24 @@ RunResult RunProgramFile(const std::string &program, const std::vector<std::stri
         close(out[0]);
     close(err[0]);
     return result;
+}
+
+}  // namespace
+
+RunResult RunProgramFile(const std::string &program, const std::vector<std::string> &arguments,
+                         const RunOptions &options)
+{
+    std::vector<std::string> words = ProgramCommand(program, options.Argv0);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return RunCommand(UnderEmulation() ? Emulator()[0] : program, words, options);
+}
+
+RunResult RunHostProgram(const std::string &file, const std::vector<std::string> &arguments,
+                         const RunOptions &options)
+{
+    std::vector<std::string> words = {options.Argv0.empty() ? file : options.Argv0};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return RunCommand(file, words, options);
 }
 
 void ProgramTest::SetUp()

@@ -44,8 +44,29 @@ std::string UserRecord(std::string_view callsign, unsigned char language, std::s
 void WriteFile(const std::string &path, std::string_view bytes);
 std::string ReadFile(const std::string &path);
 
-// Runs program with the given argv[1..] and returns what it gave back.
+// The emulator that runs the program under test in a cross build, as the
+// words of its command ("/usr/bin/qemu-arm"); empty in a native build.
+const std::vector<std::string> &Emulator();
+inline bool UnderEmulation() { return !Emulator().empty(); }
+
+// The argument vector that starts the program file under test with argv0 as
+// its argv[0] (empty: the file's path): that argv[0] alone, or under
+// qemu-user "EMULATOR -0 ARGV0 FILE", the vector of the emulator.
+std::vector<std::string> ProgramCommand(const std::string &program, const std::string &argv0 = "");
+
+// In a child process: replaces it by the program file under test with the
+// given argv[1..] (through the emulator in a cross build), or ends it with
+// status 127.
+[[noreturn]] void ExecProgramFile(const std::string &program, const std::vector<std::string> &arguments);
+
+// Runs the program file under test with the given argv[1..] and returns
+// what it gave back.
 RunResult RunProgramFile(const std::string &program, const std::vector<std::string> &arguments,
+                         const RunOptions &options = {});
+
+// Runs a program of the machine the tests run on (valgrind, setpriv, ...)
+// as it stands, with the given argv[1..].
+RunResult RunHostProgram(const std::string &file, const std::vector<std::string> &arguments,
                          const RunOptions &options = {});
 
 // A test whose case folder holds the program linked as PG.EXE.
@@ -69,6 +90,14 @@ protected:
 private:
     std::string folder_;
 };
+
+// Skips what is left of a test in a cross build, whose emulator cannot give
+// what the test checks; the test still runs natively and on the target.
+#define SKIP_UNDER_EMULATION(reason)                                  \
+    do {                                                              \
+        if (UnderEmulation())                                         \
+            GTEST_SKIP() << "under qemu-user: " << reason;            \
+    } while (0)
 
 // Expects the exact output and status, and nothing on standard error.
 #define EXPECT_RUN(result, output, status)                 \

@@ -35,6 +35,7 @@ TEST_F(HeapTest, NoRunAllocatesOrTouchesMemoryWrongly)
 #ifdef BBSPG_SANITIZED
     GTEST_SKIP() << "valgrind cannot run a program built with the sanitizers";
 #endif
+    SKIP_UNDER_EMULATION("valgrind runs programs of its own machine only: the heap proof runs natively");
     std::string valgrind = FindValgrind();
     if (valgrind.empty())
         GTEST_SKIP() << "valgrind is not installed: the heap proof did not run";
@@ -68,7 +69,7 @@ TEST_F(HeapTest, NoRunAllocatesOrTouchesMemoryWrongly)
         words.insert(words.end(), c.Arguments.begin(), c.Arguments.end());
         RunOptions options;
         options.TimeoutSeconds = 60;
-        EXPECT_RUN(RunProgramFile(valgrind, words, options), c.Output, c.Status);
+        EXPECT_RUN(RunHostProgram(valgrind, words, options), c.Output, c.Status);
         std::string report = ReadFile(log);
         EXPECT_NE(report.find("total heap usage: 0 allocs, 0 frees, 0 bytes allocated"), std::string::npos)
             << report;

@@ -10,6 +10,10 @@
 #   fail MESSAGE...             reports a failed check and ends the test
 #   check_banner PROGRAM        runs PROGRAM with no argument and checks the
 #                               exact bytes of its banner and its status 0
+#   stand_in PROGRAM FILE       makes FILE a script that runs PROGRAM under the
+#                               build's emulator (BBSPG_EMULATOR, set in a
+#                               cross build) with the name FILE was started by
+#                               as argv[0], as the kernel's binfmt_misc would
 # SPDX-License-Identifier: GPL-2.0-or-later
 
 fail() {
@@ -37,7 +41,7 @@ check_banner() {
     actual=$(mktemp)
     printf '\r\n\r\nMultipurpose PG for FBB BBS\r\n\r\n------------------------------------\r\n' >"$expected"
     status=0
-    "$1" </dev/null >"$actual" || status=$?
+    ${BBSPG_EMULATOR:-} "$1" </dev/null >"$actual" || status=$?
     if ! cmp -s "$expected" "$actual"; then
         od -c "$actual" | head -20
         rm -f "$expected" "$actual"
@@ -62,4 +66,9 @@ check_shipped_program() {
         fail "$1 is not stripped: it holds symbols or debugging information"
     ! printf '%s\n' "$sections" | grep -q ' \.comment ' ||
         fail "$1 still holds the compilers' .comment section"
+}
+
+stand_in() {
+    printf '#!/bin/sh\nexec %s -0 "$0" "%s" "$@"\n' "$BBSPG_EMULATOR" "$1" >"$2"
+    chmod 755 "$2"
 }

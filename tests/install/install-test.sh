@@ -61,9 +61,15 @@ done
 
 # The installed examples, run with the installed program, show what the ones
 # in the source tree show with the built program.
-sh "$source/examples/run.sh" "$build/bbspg" >"$work/from-source" 2>&1 ||
+# A cross build runs both programs under its emulator.
+built=$build/bbspg installed=$prefix/bin/bbspg
+if [ -n "${BBSPG_EMULATOR:-}" ]; then
+    stand_in "$built" "$work/built-program" && built=$work/built-program
+    stand_in "$installed" "$work/installed-program" && installed=$work/installed-program
+fi
+sh "$source/examples/run.sh" "$built" >"$work/from-source" 2>&1 ||
     { cat "$work/from-source"; fail "examples/run.sh fails in the source tree"; }
-sh "$prefix/share/doc/bbspg/examples/run.sh" "$prefix/bin/bbspg" >"$work/from-prefix" 2>&1 ||
+sh "$prefix/share/doc/bbspg/examples/run.sh" "$installed" >"$work/from-prefix" 2>&1 ||
     { cat "$work/from-prefix"; fail "the installed examples/run.sh fails"; }
 diff "$work/from-source" "$work/from-prefix" ||
     fail "the installed examples behave differently from the source ones"

@@ -22,7 +22,8 @@ trap 'rm -rf "$work"' EXIT
 set -- "$work"/out/*.deb
 [ $# -eq 1 ] && [ -f "$1" ] || { cat "$work/cpack.log"; fail "cpack made no single .deb file"; }
 deb=$1
-architecture=$(dpkg --print-architecture 2>/dev/null || dpkg-deb -f "$deb" Architecture)
+# A cross build names the architecture it builds for.
+architecture=${BBSPG_ARCHITECTURE:-$(dpkg --print-architecture 2>/dev/null || dpkg-deb -f "$deb" Architecture)}
 [ "$(basename "$deb")" = "bbspg_${version}_${architecture}.deb" ] ||
     fail "the package file is named $(basename "$deb"), not bbspg_${version}_${architecture}.deb"
 
@@ -68,6 +69,19 @@ dpkg-deb -x "$deb" "$work/root"
 check_banner "$work/root/usr/bin/bbspg"
 check_shipped_program "$work/root/usr/bin/bbspg"
 check_shipped_program "$work/root/usr/bin/bbspg-check"
+# Both programs are for the package's architecture.
+case $architecture in
+amd64) machine='Advanced Micro Devices X86-64' ;;
+arm64) machine='AArch64' ;;
+armhf) machine='ARM' ;;
+*) machine='' ;;
+esac
+for program in bbspg bbspg-check; do
+    readelf -hW "$work/root/usr/bin/$program" | grep -q "^ *Machine: *$machine\$" ||
+        fail "usr/bin/$program is not for $architecture: $(readelf -hW "$work/root/usr/bin/$program" | grep Machine)"
+done
+[ "$architecture" != armhf ] || readelf -hW "$work/root/usr/bin/bbspg" | grep -q 'hard-float ABI' ||
+    fail "usr/bin/bbspg is not built for the hard-float ABI of armhf"
 gzip -dc "$work/root/usr/share/man/man1/bbspg.1.gz" | cmp -s - "$source/man/bbspg.1" ||
     fail "the packaged manual page is not man/bbspg.1"
 # The licence, and the changelog signed by the maintainer.

@@ -17,6 +17,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$cmake" --install "$build" --prefix "$work$prefix" --strip >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install failed"; }
+# A cross build runs the installed programs under its emulator, also by the
+# links the walkthrough makes to them.
+if [ -n "${BBSPG_EMULATOR:-}" ]; then
+    for program in bbspg bbspg-check; do
+        mv "$work$prefix/bin/$program" "$work/$program-target"
+        stand_in "$work/$program-target" "$work$prefix/bin/$program"
+    done
+fi
 
 # The indented blocks of the section, each ended by a line "@@END".
 awk '/^## Walkthrough$/ { inside = 1; next }
