@@ -170,13 +170,15 @@ TEST_F(DriverTest, WithoutProcAndAPathTheOwnPathIsUnknown)
 #ifdef BBSPG_SANITIZED
     GTEST_SKIP() << "the sanitizers' run-time needs /proc and reports its absence on standard error";
 #endif
+    SKIP_UNDER_EMULATION("the emulator answers /proc/self/exe itself: hiding /proc does not take the "
+                         "program's own path away");
     std::string unshare = "/usr/bin/unshare";
     std::vector<std::string> namespaceWords;
     for (std::vector<std::string> words : {std::vector<std::string>{"-m", "--propagation", "private"},
                                           std::vector<std::string>{"-r", "-m", "--propagation", "private"}}) {
         std::vector<std::string> probe = words;
         probe.insert(probe.end(), {"/bin/sh", "-c", "mount -t tmpfs none /proc"});
-        if (access(unshare.c_str(), X_OK) == 0 && RunProgramFile(unshare, probe).Status == 0) {
+        if (access(unshare.c_str(), X_OK) == 0 && RunHostProgram(unshare, probe).Status == 0) {
             namespaceWords = words;
             break;
         }
@@ -191,7 +193,7 @@ TEST_F(DriverTest, WithoutProcAndAPathTheOwnPathIsUnknown)
     words.insert(words.end(), {"/bin/sh", "-c",
                                "mount -t tmpfs none /proc && cd '" + Folder() + "' && PATH='" + Folder() +
                                    "' && exec pg A B C D"});
-    EXPECT_RUN(RunProgramFile(unshare, words), NoConfiguration, 0);
+    EXPECT_RUN(RunHostProgram(unshare, words), NoConfiguration, 0);
 }
 
 TEST_F(DriverTest, LowerCaseExtensionsAreFoundWhenTheUpperCaseOnesAreMissing)

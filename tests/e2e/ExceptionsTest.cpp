@@ -230,8 +230,7 @@ TEST_F(ExceptionsTest, SubProgramEndsWhenTheHostKillsTheProgram)
         dup2(out[1], 1);
         close(out[0]);
         close(out[1]);
-        execl(program_.c_str(), program_.c_str(), "I7ABC-1", "5", "0", "12", static_cast<char *>(nullptr));
-        _exit(127);
+        ExecProgramFile(program_, {"I7ABC-1", "5", "0", "12"});
     }
     close(out[1]);
     char buffer[64];
@@ -275,11 +274,14 @@ TEST_F(ExceptionsTest, SubProgramSharesTheEnvironmentAndGetsSigpipeBack)
     Write("mask.sh", "#!/bin/sh\nexec grep SigBlk /proc/self/status\n");
     ASSERT_EQ(chmod(InFolder("mask.sh").c_str(), 0755), 0);
     Configure({"I7ABC 0 0 mask.sh"});
-    RunResult probe = RunProgramFile("/usr/bin/env", {"--block-signal=PIPE,TERM", "true"});
+    RunResult probe = RunHostProgram("/usr/bin/env", {"--block-signal=PIPE,TERM", "true"});
     if (probe.Status != 0)
         GTEST_SKIP() << "env cannot start a program with signals blocked";
-    EXPECT_RUN(RunProgramFile("/usr/bin/env", {"--block-signal=PIPE,TERM", program_, "I7ABC-1", "5", "0", "12"}),
-               "SigBlk:\t0000000000000000\n", 0);
+    std::vector<std::string> words = {"--block-signal=PIPE,TERM"};
+    for (const std::string &word : ProgramCommand(program_))
+        words.push_back(word);
+    words.insert(words.end(), {"I7ABC-1", "5", "0", "12"});
+    EXPECT_RUN(RunHostProgram("/usr/bin/env", words), "SigBlk:\t0000000000000000\n", 0);
 }
 
 }  // namespace
