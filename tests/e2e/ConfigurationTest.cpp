@@ -5,8 +5,6 @@
 #include "Messages.h"
 #include "RunCase.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "12"};
@@ -162,7 +160,7 @@ TEST_F(ConfigurationTest, DirectoriesAreTakenAsTheLineReads)
 {
     // SystemDir with a trailing space: the user file is looked for under
     // that exact name.
-    ASSERT_EQ(mkdir(InFolder("sys ").c_str(), 0755), 0);
+    MakeFolder("sys ");
     Write("sys /INF.SYS", UserRecord("I7ABC", 0));
     Write("PG.TXT", CrLf({"@@ 1", "found"}));
     Write("PG.CFG", ConfigText(Folder() + "sys /", "./", "1", "0"));

@@ -4,10 +4,7 @@
 #include "Messages.h"
 #include "RunCase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -93,8 +90,7 @@ TEST_F(DriverTest, FilesAreNamedAfterTheProgramWithoutItsExtension)
 TEST_F(DriverTest, OwnPathCountsOnlyItsLastComponent)
 {
     // A dot in a folder name is no extension of the program's name.
-    std::string folder = InFolder("pg.d");
-    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    MakeFolder("pg.d");
     std::string program = LinkProgram("pg.d/info");
     Write("pg.d/info.CFG", RelayConfig);
     Write("pg.d/info.CMD", CrLf({"from pg.d"}));
@@ -117,12 +113,15 @@ TEST_F(DriverTest, Argv0WithoutSlashFallsBackToTheProgramFile)
 {
     // Without a "/" in argv[0] the kernel's own path of the file is used,
     // which names the executable the links point at: its files are missing.
+    // On Windows the own path is always the module's, the copy's in the case
+    // folder, whatever the command line begins with: it reads PG.CFG and
+    // looks for the missing PG.CMD.
     RunOptions options;
     options.Argv0 = "PG.EXE";
     options.WorkingFolder = Folder();
     Write("PG.CFG", RelayConfig);
-    EXPECT_RUN(Run({"A", "B", "C", "D"}, options), NoConfiguration,
-               0);
+    EXPECT_RUN(Run({"A", "B", "C", "D"}, options), OnWindows ? Report(2, 2, 1) : NoConfiguration,
+               OnWindows ? 2 : 0);
 }
 
 TEST_F(DriverTest, LongOwnPathsAreNotCut)
@@ -167,6 +166,7 @@ TEST_F(DriverTest, WithoutProcAndAPathTheOwnPathIsUnknown)
 {
     // Started by a bare name with /proc hidden in a private mount namespace,
     // the program has no own path: it must not read ./.CFG instead.
+    REQUIRE_POSIX("the own path always comes from the system");
 #ifdef BBSPG_SANITIZED
     GTEST_SKIP() << "the sanitizers' run-time needs /proc and reports its absence on standard error";
 #endif
@@ -178,7 +178,7 @@ TEST_F(DriverTest, WithoutProcAndAPathTheOwnPathIsUnknown)
                                           std::vector<std::string>{"-r", "-m", "--propagation", "private"}}) {
         std::vector<std::string> probe = words;
         probe.insert(probe.end(), {"/bin/sh", "-c", "mount -t tmpfs none /proc"});
-        if (access(unshare.c_str(), X_OK) == 0 && RunHostProgram(unshare, probe).Status == 0) {
+        if (std::filesystem::exists(unshare) && RunHostProgram(unshare, probe).Status == 0) {
             namespaceWords = words;
             break;
         }
@@ -196,6 +196,8 @@ TEST_F(DriverTest, WithoutProcAndAPathTheOwnPathIsUnknown)
     EXPECT_RUN(RunHostProgram(unshare, words), NoConfiguration, 0);
 }
 
+// On Windows, where names are case-insensitive, the lower-case names are
+// the same files.
 TEST_F(DriverTest, LowerCaseExtensionsAreFoundWhenTheUpperCaseOnesAreMissing)
 {
     std::string program = LinkProgram("info");
@@ -212,24 +214,10 @@ TEST_F(DriverTest, StandardInputIsNeverRead)
     Write("PG.CFG", RelayConfig);
     Write("PG.CMD", CrLf({"done"}));
     // With a terminal-like pipe that nobody writes to, a read would hang.
-    int idle[2];
-    ASSERT_EQ(pipe(idle), 0);
     RunOptions options;
+    options.IdleStdin = true;
     options.TimeoutSeconds = 5;
-    pid_t keep = fork();
-    if (keep == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(idle[0], 0);
-        dup2(null, 1);
-        close(idle[1]);
-        ExecProgramFile(program_, {"A", "B", "C", "D"});
-    }
-    close(idle[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(keep, &status, 0), keep);
-    close(idle[1]);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_RUN(Run({"A", "B", "C", "D"}, options), CrLf({"done"}), 3);
 }
 
 }  // namespace

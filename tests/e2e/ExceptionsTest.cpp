@@ -4,11 +4,7 @@
 #include "Messages.h"
 #include "RunCase.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -28,12 +24,12 @@ protected:
     }
 
     // A sub-program that prints its argv, one word a line, and ends with
-    // status (or kills itself with signal "TERM").
-    void WriteSubProgram(const std::string &name, const std::string &status, mode_t mode = 0755)
+    // status.
+    void WriteArgvPrinter(const std::string &name, int status)
     {
-        std::string end = status == "TERM" ? "kill -TERM $$\n" : "exit " + status + "\n";
-        Write(name, "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done\n" + end);
-        ASSERT_EQ(chmod(InFolder(name).c_str(), mode), 0);
+        SubProgram what;
+        what.Status = status;
+        WriteSubProgram(name, what);
     }
 };
 
@@ -116,7 +112,7 @@ TEST_F(ExceptionsTest, ExceptionsActBeforeEitherRunMode)
 
 TEST_F(ExceptionsTest, SubProgramGetsArgumentsOneToFourAsPassed)
 {
-    WriteSubProgram("show.sh", "0");
+    WriteArgvPrinter("show.sh", 0);
     Configure({"I7ABC 0 0 show.sh"});
     EXPECT_RUN(Run({"i7abc-1", "5", "F", "12", "extra", "more"}),
                Folder() + "show.sh\ni7abc-1\n5\nF\n12\n", 0);
@@ -128,7 +124,7 @@ TEST_F(ExceptionsTest, SubProgramGetsArgumentsOneToFourAsPassed)
 
 TEST_F(ExceptionsTest, SubProgramGetsEachArgumentWhole)
 {
-    WriteSubProgram("show.sh", "0");
+    WriteArgvPrinter("show.sh", 0);
     Configure({"ABC 0 0 show.sh"});
     std::string a(100, 'a'), b(100, 'b'), c(100, 'c'), d(100, 'd');
     EXPECT_RUN(Run({"ABC-" + a.substr(4), b, c, d}),
@@ -140,13 +136,16 @@ TEST_F(ExceptionsTest, SubProgramGetsEachArgumentWhole)
 
 TEST_F(ExceptionsTest, SubProgramExitStatusIsPassedOn)
 {
-    for (std::string status : {"0", "1", "2", "7", "255"}) {
+    for (int status : {0, 1, 2, 7, 255}) {
         SCOPED_TRACE(status);
-        WriteSubProgram("code.sh", status);
+        WriteArgvPrinter("code.sh", status);
         Configure({"I7ABC 0 1 code.sh"});
-        EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + "code.sh\nI7ABC-1\n5\n0\n12\n", std::stoi(status));
+        EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + "code.sh\nI7ABC-1\n5\n0\n12\n", status);
     }
-    WriteSubProgram("killed.sh", "TERM");
+    REQUIRE_POSIX("no signals");
+    SubProgram killed;
+    killed.Signal = 15;
+    WriteSubProgram("killed.sh", killed);
     Configure({"I7ABC 0 0 killed.sh"});
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + "killed.sh\nI7ABC-1\n5\n0\n12\n", 128 + 15);
 }
@@ -159,11 +158,15 @@ TEST_F(ExceptionsTest, SubProgramThatCannotStart)
         std::string SubProgramDir;
         std::string Output;
     };
-    ASSERT_EQ(mkdir(InFolder("folder").c_str(), 0755), 0);
-    WriteSubProgram("plain.sh", "0", 0644);
-    WriteSubProgram("run.sh", "0");
+    MakeFolder("folder");
+    SubProgram plain;
+    plain.Executable = false;
+    WriteSubProgram("plain.sh", plain);
+    WriteArgvPrinter("run.sh", 0);
     Write("garbage", "\x7f" "ELF garbage");
-    ASSERT_EQ(chmod(InFolder("garbage").c_str(), 0755), 0);
+    std::filesystem::permissions(InFolder("garbage"), std::filesystem::perms::owner_all |
+                                                          std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::others_read);
     for (const Case &c : std::vector<Case>{
              {"missing", "I7ABC 0 0 missing.sh", "", SubProgramNotFound},
              {"upper-case name only", "I7ABC 0 0 SHOW.SH", "", SubProgramNotFound},
@@ -183,15 +186,15 @@ TEST_F(ExceptionsTest, SubProgramThatCannotStart)
 TEST_F(ExceptionsTest, SubProgramPathIsTheFolderFollowedByTheText)
 {
     // Spaces in Text are part of the file name; no search path is used.
-    WriteSubProgram("my prog.sh", "4");
+    WriteArgvPrinter("my prog.sh", 4);
     Configure({"I7ABC 0 0 my prog.sh"});
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + "my prog.sh\nI7ABC-1\n5\n0\n12\n", 4);
     // A folder without its closing "/" runs into the name.
-    WriteSubProgram("pgX.sh", "6");
+    WriteArgvPrinter("pgX.sh", 6);
     Configure({"I7ABC 0 0 X.sh"}, Folder() + "pg");
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + "pgX.sh\nI7ABC-1\n5\n0\n12\n", 6);
     // A relative folder is relative to the BBS's current folder.
-    WriteSubProgram("rel.sh", "0");
+    WriteArgvPrinter("rel.sh", 0);
     Configure({"I7ABC 0 0 rel.sh"}, "./");
     RunOptions options;
     options.WorkingFolder = Folder();
@@ -205,14 +208,16 @@ TEST_F(ExceptionsTest, LongSubProgramPathIsNotCut)
 {
     // A folder line of 243 characters and a name of 27: the first 255 of
     // the path would name the decoy "hello-world-".
-    std::string folder = Folder() + std::string(243 - Folder().size() - 1, 'd') + "/";
-    ASSERT_EQ(folder.size(), 243u);
-    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-    WriteFile(folder + "hello-world-program-long.sh", "#!/bin/sh\necho real\n");
-    WriteFile(folder + "hello-world-", "#!/bin/sh\necho decoy\n");
-    for (const char *name : {"hello-world-program-long.sh", "hello-world-"})
-        ASSERT_EQ(chmod((folder + name).c_str(), 0755), 0);
-    Configure({"I7ABC 0 0 hello-world-program-long.sh"}, folder);
+    std::string folder = std::string(243 - Folder().size() - 1, 'd') + "/";
+    ASSERT_EQ((Folder() + folder).size(), 243u);
+    MakeFolder(folder);
+    for (const char *name : {"hello-world-program-long.sh", "hello-world-"}) {
+        SubProgram what;
+        what.Print = SubProgram::Words::None;
+        what.Text = name[12] == '\0' ? "decoy\n" : "real\n";
+        WriteSubProgram(folder + name, what);
+    }
+    Configure({"I7ABC 0 0 hello-world-program-long.sh"}, Folder() + folder);
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), "real\n", 0);
 }
 
@@ -220,47 +225,35 @@ TEST_F(ExceptionsTest, LongSubProgramPathIsNotCut)
 // program kills the sub-program, and the pipe to the caller ends with it.
 TEST_F(ExceptionsTest, SubProgramEndsWhenTheHostKillsTheProgram)
 {
-    Write("sleeper.sh", "#!/bin/sh\nprintf 'started\\n'\nexec sleep 30\n");
-    ASSERT_EQ(chmod(InFolder("sleeper.sh").c_str(), 0755), 0);
+    SubProgram sleeper;
+    sleeper.Print = SubProgram::Words::None;
+    sleeper.Text = "started\n";
+    sleeper.SleepSeconds = 30;
+    WriteSubProgram("sleeper.sh", sleeper);
     Configure({"I7ABC 0 0 sleeper.sh"});
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        ExecProgramFile(program_, {"I7ABC-1", "5", "0", "12"});
-    }
-    close(out[1]);
-    char buffer[64];
-    std::string got;
-    struct pollfd reader = {out[0], POLLIN, 0};
-    while (got.find('\n') == std::string::npos && poll(&reader, 1, 10000) > 0) {
-        ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        got.append(buffer, static_cast<std::size_t>(n));
-    }
-    EXPECT_EQ(got, "started\n");
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    RunningProgram run = StartProgramFile(program_, {"I7ABC-1", "5", "0", "12"});
+    EXPECT_EQ(ReadFirstLine(run, 10000), "started\n");
+    EXPECT_TRUE(EndProgram(run));
     // Nothing holds the pipe open any more: it reads its end at once.
-    ASSERT_EQ(poll(&reader, 1, 2000), 1);
-    EXPECT_EQ(read(out[0], buffer, sizeof buffer), 0);
-    close(out[0]);
+    EXPECT_TRUE(OutputEndsWithin(run, 2000));
 }
 
 TEST_F(ExceptionsTest, SubProgramSharesTheEnvironmentAndGetsSigpipeBack)
 {
-    Write("env.sh", "#!/bin/sh\nprintf '%s\\n' \"$BBSPG_TEST_VALUE\"\n"
-                    "trap - PIPE\ngrep SigIgn /proc/$$/status\n");
-    ASSERT_EQ(chmod(InFolder("env.sh").c_str(), 0755), 0);
-    Configure({"I7ABC 0 0 env.sh"});
+    SubProgram shows;
+    shows.Print = SubProgram::Words::None;
+    shows.Variable = "BBSPG_TEST_VALUE";
+    WriteSubProgram("shows.sh", shows);
+    Configure({"I7ABC 0 0 shows.sh"});
     RunOptions options;
     options.Environment = {"BBSPG_TEST_VALUE=passed", "PATH=/usr/bin:/bin"};
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}, options), "passed\n", 0);
+
+    REQUIRE_POSIX("no signals");
+    Write("env.sh", "#!/bin/sh\nprintf '%s\\n' \"$BBSPG_TEST_VALUE\"\n"
+                    "trap - PIPE\ngrep SigIgn /proc/$$/status\n");
+    std::filesystem::permissions(InFolder("env.sh"), std::filesystem::perms::owner_all);
+    Configure({"I7ABC 0 0 env.sh"});
     RunResult result = Run({"I7ABC-1", "5", "0", "12"}, options);
     EXPECT_EQ(result.Status, 0);
     ASSERT_EQ(result.Output.substr(0, 7), "passed\n");
@@ -272,7 +265,7 @@ TEST_F(ExceptionsTest, SubProgramSharesTheEnvironmentAndGetsSigpipeBack)
     // A host that blocks signals passes its mask on; the sub-program gets
     // none blocked.
     Write("mask.sh", "#!/bin/sh\nexec grep SigBlk /proc/self/status\n");
-    ASSERT_EQ(chmod(InFolder("mask.sh").c_str(), 0755), 0);
+    std::filesystem::permissions(InFolder("mask.sh"), std::filesystem::perms::owner_all);
     Configure({"I7ABC 0 0 mask.sh"});
     RunResult probe = RunHostProgram("/usr/bin/env", {"--block-signal=PIPE,TERM", "true"});
     if (probe.Status != 0)

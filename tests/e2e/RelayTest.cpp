@@ -4,8 +4,6 @@
 #include "Messages.h"
 #include "RunCase.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "12", "ALL", "X"};
@@ -98,7 +96,7 @@ TEST_F(RelayTest, MissingCommandFileIsARuntimeError)
 
 TEST_F(RelayTest, FolderInPlaceOfTheCommandFileIsAccessDenied)
 {
-    ASSERT_EQ(mkdir(InFolder("PG.CMD").c_str(), 0755), 0);
+    MakeFolder("PG.CMD");
     EXPECT_RUN(Run(Caller), Report(5, 2, 1), 5);
 }
 

@@ -1,7 +1,10 @@
-// Runs the real executable as the BBS does: linked into a fresh folder under
-// a program name, its files written there as raw bytes, standard input on
-// /dev/null, and the exact bytes of standard output and the exit status
-// taken back.
+// Runs the real executable as the BBS does: linked (POSIX) or copied
+// (Windows) into a fresh folder under a program name, its files written
+// there as raw bytes, standard input on /dev/null (POSIX) or none at all
+// (Windows, as BPQ32 starts it), and the exact bytes of standard output and
+// the exit status taken back. RunCase.cpp holds what both systems share, a
+// second file what each system does its own way (RunCasePosix.cpp,
+// RunCaseWin32.cpp), chosen by the build.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -11,20 +14,56 @@
 #include <string_view>
 #include <vector>
 
+// True in the build for Windows, whose tests run under wine.
+extern const bool OnWindows;
+
+// Skips the rest of a test that needs what Windows does not have ("no
+// FIFOs", "no signals"), with that reason; does nothing on POSIX.
+#define REQUIRE_POSIX(what)                                   \
+    do {                                                      \
+        if (OnWindows)                                        \
+            GTEST_SKIP() << "not on Windows: " << (what);     \
+    } while (0)
+
 struct RunResult {
     std::string Output;  // standard output, byte for byte
     std::string Errors;  // standard error: the program never writes there
-    int Status = -1;     // exit status, or 128 + N when signal N ended it
+    int Status = -1;     // exit status, or 128 + N when signal N ended it;
+                         // on Windows the whole exit code
     bool TimedOut = false;
 };
 
 struct RunOptions {
-    std::string Argv0;            // empty: the program's path in the folder
+    std::string Argv0;            // empty: the program's path in the folder;
+                                  // on Windows the first word of the command line
     std::string WorkingFolder;    // empty: the case folder
-    int StdoutDescriptor = -1;    // >= 0: standard output goes there, not to a pipe
-    bool CloseStdout = false;     // start with descriptor 1 closed
+    int StdoutDescriptor = -1;    // >= 0: standard output goes there, not to a
+                                  // pipe (on Windows an inheritable HANDLE's value)
+    bool CloseStdout = false;     // start with descriptor 1 closed (Windows: no
+                                  // standard output handle)
+    bool IdleStdin = false;       // standard input on a pipe that nobody writes to
     std::vector<std::string> Environment;  // empty: the test's own environment
     int TimeoutSeconds = 20;
+};
+
+// What a sub-program written by ProgramTest::WriteSubProgram does, in this
+// order: writes its argument vector, writes Text as it stands, writes the
+// value of the environment variable Variable and a line end, sleeps, and
+// ends with Status.
+struct SubProgram {
+    enum class Words {
+        None,
+        Lines,     // argv[0] and every argument, each followed by a line feed
+        Barred,    // every argument (not argv[0]), each followed by "|"
+    };
+    Words Print = Words::Lines;
+    std::string Text;
+    std::string Variable;  // empty: none
+    int SleepSeconds = 0;
+    int Status = 0;
+    int Signal = 0;           // POSIX: kills itself with this signal at the end
+    bool Executable = true;   // false: the file cannot be run (POSIX: no
+                              // execute permission; Windows: no program file)
 };
 
 // Lines each closed by CR LF, as the program writes them and as the BBS's
@@ -45,7 +84,8 @@ void WriteFile(const std::string &path, std::string_view bytes);
 std::string ReadFile(const std::string &path);
 
 // The emulator that runs the program under test in a cross build, as the
-// words of its command ("/usr/bin/qemu-arm"); empty in a native build.
+// words of its command ("/usr/bin/qemu-arm"); empty in a native build, and
+// in the build for Windows, whose tests run under wine with the program.
 const std::vector<std::string> &Emulator();
 inline bool UnderEmulation() { return !Emulator().empty(); }
 
@@ -60,7 +100,8 @@ std::vector<std::string> ProgramCommand(const std::string &program, const std::s
 [[noreturn]] void ExecProgramFile(const std::string &program, const std::vector<std::string> &arguments);
 
 // Runs the program file under test with the given argv[1..] and returns
-// what it gave back.
+// what it gave back. On Windows the words are joined by single spaces into
+// the command line, as BPQ32 joins them.
 RunResult RunProgramFile(const std::string &program, const std::vector<std::string> &arguments,
                          const RunOptions &options = {});
 
@@ -69,19 +110,42 @@ RunResult RunProgramFile(const std::string &program, const std::vector<std::stri
 RunResult RunHostProgram(const std::string &file, const std::vector<std::string> &arguments,
                          const RunOptions &options = {});
 
+// A run that is left going: its standard output is read as it comes, and it
+// is ended from outside as a host ends it (SIGKILL; TerminateProcess).
+struct RunningProgram {
+    long long Process = -1;  // the process id or HANDLE
+    long long Output = -1;   // the reading end of its standard output
+};
+RunningProgram StartProgramFile(const std::string &program, const std::vector<std::string> &arguments);
+// What the program writes up to its first line feed, waiting at most
+// timeoutMs for it.
+std::string ReadFirstLine(RunningProgram &run, int timeoutMs);
+// Ends the program at once; true when it was still running.
+bool EndProgram(RunningProgram &run);
+// True when its standard output reaches its end within timeoutMs: nothing
+// holds the pipe open any more. Closes the reading end.
+bool OutputEndsWithin(RunningProgram &run, int timeoutMs);
+
 // A test whose case folder holds the program linked as PG.EXE.
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The case folder, with a trailing "/".
+    // The case folder, with a trailing "/" (Windows: "\\").
     const std::string &Folder() const { return folder_; }
     std::string InFolder(std::string_view name) const { return folder_ + std::string(name); }
     // Writes a file in the case folder.
     void Write(std::string_view name, std::string_view bytes) const;
-    // Links the program into the folder under another name; returns its path.
+    // Makes a folder in the case folder.
+    void MakeFolder(std::string_view name) const;
+    // Links the program into the folder under another name (Windows: copies
+    // it there); returns its path.
     std::string LinkProgram(std::string_view name) const;
+    // Puts a sub-program that does what says under name in the case folder
+    // (a shell script; on Windows a copy of a small test program, told by a
+    // file beside it); returns its path.
+    std::string WriteSubProgram(std::string_view name, const SubProgram &what) const;
 
     RunResult Run(const std::vector<std::string> &arguments, const RunOptions &options = {}) const;
 

@@ -4,10 +4,8 @@
 #include "Messages.h"
 #include "RunCase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace {
@@ -176,20 +174,21 @@ TEST_F(SectionTest, RecordNumbersBeyond16BitsReadTheirRecords)
     // A sparse file of 100,001 records; only those read hold a caller.
     const std::string path = InFolder("INF.SYS");
     WriteFile(path, "");
-    ASSERT_EQ(truncate(path.c_str(), 100001 * 360), 0);
+    std::filesystem::resize_file(path, 100001 * 360);
     struct Placed {
         long Number;
         std::string Call;
         unsigned char Language;
     };
     const std::vector<Placed> placed = {{1, "I7ONE", 1}, {65537, "I7BIG", 2}, {100000, "I7TOP", 3}};
-    int file = open(path.c_str(), O_WRONLY);
-    ASSERT_GE(file, 0);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     for (const Placed &p : placed) {
         std::string record = UserRecord(p.Call, p.Language);
-        ASSERT_EQ(pwrite(file, record.data(), record.size(), p.Number * 360), 360);
+        file.seekp(p.Number * 360);
+        file.write(record.data(), static_cast<std::streamsize>(record.size()));
     }
-    close(file);
+    file.close();
+    ASSERT_FALSE(file.fail());
     Write("PG.TXT", CrLf({"@@ 1", "first", "@@ 2", "second", "@@ 3", "third", "@@ 4", "fourth"}));
     EXPECT_RUN(RunRecord("1", "I7ONE-1"), CrLf({"second"}), 0);
     EXPECT_RUN(RunRecord("65537", "I7BIG-1"), CrLf({"third"}), 0);
@@ -203,7 +202,7 @@ TEST_F(SectionTest, LongSystemDirIsNotCut)
     // 257 long, and its first 255 would name the decoy INF.S.
     std::string folder = Folder() + std::string(250 - Folder().size() - 1, 's') + "/";
     ASSERT_EQ(folder.size(), 250u);
-    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    MakeFolder(folder.substr(Folder().size()));
     WriteFile(folder + "INF.SYS", UserRecord("I7ABC", 1));
     WriteFile(folder + "INF.S", UserRecord("I7ABC", 0));
     Write("PG.CFG", ConfigText(folder, "./", "1", "0"));
@@ -219,8 +218,8 @@ TEST_F(SectionTest, UserFileThatCannotBeOpenedGivesItsMessage)
     Write("PG.CFG", ConfigText(Folder() + "sys", "./", "1", "0"));
     Write("sysINF.SYS", UserRecord("I7ABC", 0));
     EXPECT_RUN(RunRecord("0"), CrLf({"any"}), 0);
-    ASSERT_EQ(mkdir(InFolder("dir").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(InFolder("dir/INF.SYS").c_str(), 0755), 0);
+    MakeFolder("dir");
+    MakeFolder("dir/INF.SYS");
     Write("PG.CFG", ConfigText(Folder() + "dir/", "./", "1", "0"));
     EXPECT_RUN(RunRecord("0"), NoUserFile, 0);
     Write("PG.CFG", ConfigText(Folder() + "missing/", "./", "1", "0"));
@@ -243,7 +242,7 @@ TEST_F(SectionTest, MissingSectionTextIsARuntimeError)
 {
     UserFileWithLanguage(0);
     EXPECT_RUN(RunRecord("0"), Report(2, 3, 1), 2);
-    ASSERT_EQ(mkdir(InFolder("PG.TXT").c_str(), 0755), 0);
+    MakeFolder("PG.TXT");
     EXPECT_RUN(RunRecord("0"), Report(5, 3, 1), 5);
 }
 

@@ -11,19 +11,19 @@
 #include "TestText.h"
 #include "actions/ExpandMacros.h"
 #include "platform/Arguments.h"
+#include "platform/CommandWords.h"
 
 namespace {
 
-// Sets the command line to four fixed words followed by the macro values.
+// Sets the arguments to four fixed words followed by the macro values, as
+// TakeArguments takes them from the command line.
 void SetMacroValues(std::vector<std::string> values)
 {
-    std::vector<std::string> words = {"bbspg", "I7ABC-1", "5", "0", "12"};
-    words.insert(words.end(), values.begin(), values.end());
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    TakeArguments(static_cast<int>(words.size()), argv.data());
+    ClearArguments();
+    for (const char *word : {"I7ABC-1", "5", "0", "12"})
+        SplitIntoArguments(word);
+    for (const std::string &value : values)
+        SplitIntoArguments(value.c_str());
 }
 
 std::string Expanded(const std::string &text)
