@@ -158,12 +158,14 @@ TEST_F(ConfigurationTest, TerminatorRule)
 
 TEST_F(ConfigurationTest, DirectoriesAreTakenAsTheLineReads)
 {
-    // SystemDir with a trailing space: the user file is looked for under
-    // that exact name.
-    MakeFolder("sys ");
-    Write("sys /INF.SYS", UserRecord("I7ABC", 0));
+    // SystemDir with a space at the end of its last folder: the user file is
+    // looked for under that exact name. Windows drops spaces at the end of a
+    // name, so there the space leads.
+    const std::string sys = OnWindows ? " sys" : "sys ";
+    MakeFolder(sys);
+    Write(sys + "/INF.SYS", UserRecord("I7ABC", 0));
     Write("PG.TXT", CrLf({"@@ 1", "found"}));
-    Write("PG.CFG", ConfigText(Folder() + "sys /", "./", "1", "0"));
+    Write("PG.CFG", ConfigText(Folder() + sys + "/", "./", "1", "0"));
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "0"}), CrLf({"found"}), 0);
 }
 

@@ -128,6 +128,7 @@ TEST_F(DriverTest, LongOwnPathsAreNotCut)
 {
     // Beside each name lies a decoy of the name cut at 255 characters: its
     // EndOption of 1 would end the relay with status 2.
+    REQUIRE_POSIX("no program starts from a path over 259 characters (the Windows case is in WindowsTest)");
     const std::string name(251, 'Q');
     std::string program = LinkProgram(name);
     Write(name + ".CFG", RelayConfig);

@@ -207,17 +207,21 @@ TEST_F(ExceptionsTest, SubProgramPathIsTheFolderFollowedByTheText)
 TEST_F(ExceptionsTest, LongSubProgramPathIsNotCut)
 {
     // A folder line of 243 characters and a name of 27: the first 255 of
-    // the path would name the decoy "hello-world-".
-    std::string folder = std::string(243 - Folder().size() - 1, 'd') + "/";
-    ASSERT_EQ((Folder() + folder).size(), 243u);
+    // the path would name the decoy "hello-world-". Windows starts no
+    // program from a path over 259 characters: there the folder line has
+    // 232, and the decoy is "hello-world-program-lon".
+    const std::size_t folderLength = OnWindows ? 232 : 243;
+    std::string folder = std::string(folderLength - Folder().size() - 1, 'd') + "/";
+    ASSERT_EQ((Folder() + folder).size(), folderLength);
     MakeFolder(folder);
-    for (const char *name : {"hello-world-program-long.sh", "hello-world-"}) {
+    const std::string name = "hello-world-program-long.sh";
+    for (const std::string &file : {name, name.substr(0, 255 - folderLength)}) {
         SubProgram what;
         what.Print = SubProgram::Words::None;
-        what.Text = name[12] == '\0' ? "decoy\n" : "real\n";
-        WriteSubProgram(folder + name, what);
+        what.Text = file == name ? "real\n" : "decoy\n";
+        WriteSubProgram(folder + file, what);
     }
-    Configure({"I7ABC 0 0 hello-world-program-long.sh"}, Folder() + folder);
+    Configure({"I7ABC 0 0 " + name}, Folder() + folder);
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), "real\n", 0);
 }
 

@@ -42,6 +42,9 @@ struct RunOptions {
     bool CloseStdout = false;     // start with descriptor 1 closed (Windows: no
                                   // standard output handle)
     bool IdleStdin = false;       // standard input on a pipe that nobody writes to
+    bool FoundByCommandLine = false;  // Windows: no application name, the system
+                                      // finds the program from the command line's
+                                      // first word (Argv0), as BPQ32 starts it
     std::vector<std::string> Environment;  // empty: the test's own environment
     int TimeoutSeconds = 20;
 };

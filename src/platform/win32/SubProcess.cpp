@@ -1,0 +1,164 @@
+// A sub-program on Windows: started by CreateProcessA inside a job that is
+// ended with this program, so that a host that ends the program (BPQ32 does
+// after 5 seconds) leaves nothing of the sub-program behind to hold the
+// caller's pipe open; waited for, and its exit code ends the run.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/SubProcess.h"
+
+#include <windows.h>
+
+#include "platform/Failure.h"
+#include "platform/FileName.h"
+#include "platform/Output.h"
+#include "platform/Process.h"
+#include "platform/win32/SystemErrors.h"
+
+namespace {
+
+FileName Path;
+// The quoted path and four arguments, each quoted and escaped at worst.
+char CommandLine[FileNameCapacity + 2 + SubProgramArguments * (3 + 2 * TextCapacity) + 1];
+std::size_t CommandLength = 0;
+
+void Append(char c)
+{
+    CommandLine[CommandLength++] = c;
+    CommandLine[CommandLength] = '\0';
+}
+
+void AppendRepeated(char c, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        Append(c);
+}
+
+// Appends word so that the started program's C runtime reads it back whole:
+// as it is when it holds no quote (a word holds no space), else in quotes,
+// with each quote and the backslashes in front of one escaped.
+void AppendArgument(const Text255 &word)
+{
+    bool plain = word.Length > 0;
+    for (std::size_t i = 0; i < word.Length; ++i)
+        if (word.Chars[i] == '"')
+            plain = false;
+    Append(' ');
+    if (plain) {
+        for (std::size_t i = 0; i < word.Length; ++i)
+            Append(static_cast<char>(word.Chars[i]));
+        return;
+    }
+    Append('"');
+    std::size_t backslashes = 0;
+    for (std::size_t i = 0; i < word.Length; ++i) {
+        char c = static_cast<char>(word.Chars[i]);
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        AppendRepeated('\\', c == '"' ? 2 * backslashes + 1 : backslashes);
+        backslashes = 0;
+        Append(c);
+    }
+    AppendRepeated('\\', 2 * backslashes);
+    Append('"');
+}
+
+bool EndsWithCaseless(const FileName &name, const char *suffix)
+{
+    std::size_t length = 0;
+    while (suffix[length] != '\0')
+        ++length;
+    if (name.Length < length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = name.Chars[name.Length - length + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+        if (c != suffix[i])
+            return false;
+    }
+    return true;
+}
+
+// A batch file is a script for the command interpreter, which CreateProcessA
+// would start for it: the caller's words must never reach a shell.
+int BatchFileError(const FileName &path)
+{
+    if (GetFileAttributesA(path.Chars) == INVALID_FILE_ATTRIBUTES)
+        return StartErrorNumber(GetLastError());
+    return ErrorBadProgramFormat;
+}
+
+// A job that ends every process in it when its last handle is closed: this
+// program holds that handle until it ends, however it ends.
+HANDLE JobEndedWithThisProgram()
+{
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    if (job == nullptr)
+        return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        CloseHandle(job);
+        return nullptr;
+    }
+    return job;
+}
+
+}  // namespace
+
+int StartProgramInPlace(const Text255 &folder, const Text255 &name,
+                        const Text255 *const (&arguments)[SubProgramArguments])
+{
+    FileName &path = Path;
+    FormFileName(path, PartOf(folder), PartOf(name));
+    if (path.Fault == NameFault::NulByte)
+        return ErrorFileNotFound;
+    if (path.Fault != NameFault::None)
+        return ErrorPathNotFound;
+    if (EndsWithCaseless(path, ".bat") || EndsWithCaseless(path, ".cmd"))
+        return BatchFileError(path);
+
+    // The path and the words go to the system as they are: the path is the
+    // application name, so no search path and no extension is tried.
+    CommandLength = 0;
+    Append('"');
+    for (std::size_t i = 0; i < path.Length; ++i)
+        Append(path.Chars[i]);
+    Append('"');
+    for (const Text255 *word : arguments)
+        AppendArgument(*word);
+
+    FlushOutput();
+    HANDLE job = JobEndedWithThisProgram();
+    if (job == nullptr)
+        return StartErrorNumber(GetLastError());
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION started = {};
+    // Suspended until it is in the job, so that nothing of it runs outside.
+    if (!CreateProcessA(path.Chars, CommandLine, nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_DEFAULT_ERROR_MODE,
+                        nullptr, nullptr, &startup, &started)) {
+        int err = StartErrorNumber(GetLastError());
+        CloseHandle(job);
+        return err;
+    }
+    if (!AssignProcessToJobObject(job, started.hProcess)) {
+        int err = StartErrorNumber(GetLastError());
+        TerminateProcess(started.hProcess, 0);
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        CloseHandle(job);
+        return err;
+    }
+    ResumeThread(started.hThread);
+    CloseHandle(started.hThread);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(started.hProcess, &code);
+    EndProcess(static_cast<int>(code & 0xFF));
+}

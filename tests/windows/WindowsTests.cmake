@@ -1,0 +1,39 @@
+# The tests of the build for Windows: they are Windows programs too, linked
+# statically and run under wine (the emulator of the toolchain file), in a
+# wine prefix of the build folder's own that is made before any test program
+# is listed or run.
+# SPDX-License-Identifier: GPL-2.0-or-later
+if(NOT BBSPG_WINE)
+    message(FATAL_ERROR "wine64 was not found (Debian package wine64): the tests of the build for "
+                        "Windows run under it. Configure with -DBBSPG_TESTS=OFF to build bbspg.exe alone.")
+endif()
+find_program(BBSPG_WINESERVER NAMES wineserver PATHS /usr/lib/wine REQUIRED)
+
+# The prefix, and a first run of the program in it: where wine cannot start
+# a Windows program, the build stops here and says so.
+set(BBSPG_WINE_READY ${BBSPG_WINE_PREFIX}/bbspg-ready)
+add_custom_command(OUTPUT ${BBSPG_WINE_READY}
+    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${BBSPG_WINE_PREFIX} WINESERVER=${BBSPG_WINESERVER}
+            sh ${CMAKE_CURRENT_LIST_DIR}/make-prefix.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:bbspg>
+            ${BBSPG_WINE_READY}
+    DEPENDS bbspg ${CMAKE_CURRENT_LIST_DIR}/make-prefix.sh
+    COMMENT "Making the wine prefix for the tests and starting bbspg.exe in it"
+    VERBATIM)
+add_custom_target(bbspg_wine_prefix DEPENDS ${BBSPG_WINE_READY})
+
+add_executable(bbspg_test_subprogram ${CMAKE_CURRENT_LIST_DIR}/SubProgram.cpp)
+target_link_options(bbspg_test_subprogram PRIVATE -static)
+
+function(bbspg_windows_test name)
+    target_link_options(${name} PRIVATE -static)
+    target_compile_definitions(${name} PRIVATE BBSPG_SUB_PROGRAM="$<TARGET_FILE:bbspg_test_subprogram>")
+    add_dependencies(${name} bbspg_wine_prefix bbspg_test_subprogram)
+endfunction()
+
+# Listing a test program under wine takes longer than natively.
+set(BBSPG_DISCOVERY DISCOVERY_TIMEOUT 120)
+
+# bbspg.exe imports nothing beyond KERNEL32.DLL and the C runtime that every
+# Windows has.
+add_test(NAME windows.imports
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports-test.sh ${BBSPG_OBJDUMP} $<TARGET_FILE:bbspg>)
