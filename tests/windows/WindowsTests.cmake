@@ -37,3 +37,13 @@ set(BBSPG_DISCOVERY DISCOVERY_TIMEOUT 120)
 # Windows has.
 add_test(NAME windows.imports
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports-test.sh ${BBSPG_OBJDUMP} $<TARGET_FILE:bbspg>)
+
+# The program's own objects refer to no allocator (the build for POSIX
+# proves the same with valgrind).
+find_program(BBSPG_NM ${BBSPG_TARGET_TRIPLET}-nm REQUIRED)
+add_test(NAME windows.no_heap
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/no-heap-test.sh ${BBSPG_NM} $<TARGET_FILE:bbspg_core>
+            $<TARGET_OBJECTS:bbspg_system_calls>)
+
+# The zip of cpack -G ZIP.
+add_test(NAME windows.package COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${PROJECT_BINARY_DIR})
