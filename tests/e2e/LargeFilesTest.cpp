@@ -6,42 +6,13 @@
 #include "Messages.h"
 #include "RunCase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 
 namespace {
 
 constexpr std::int64_t GiB = 1024 * 1024 * 1024;
-// The tests are built with 64-bit file offsets, as the program is.
-static_assert(sizeof(off_t) == 8);
 
-class LargeFilesTest : public ProgramTest {
-protected:
-    // Writes a file that is a hole up to offset, then tail. Returns the
-    // reason it could not be made so, or the empty text.
-    std::string WriteSparse(const std::string &name, std::int64_t offset, const std::string &tail) const
-    {
-        std::string path = InFolder(name);
-        int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (file < 0)
-            return "cannot create " + path;
-        ssize_t wrote = pwrite(file, tail.data(), tail.size(), static_cast<off_t>(offset));
-        struct stat status = {};
-        int statted = fstat(file, &status);
-        close(file);
-        if (wrote != static_cast<ssize_t>(tail.size()))
-            return "cannot write " + std::to_string(offset + static_cast<std::int64_t>(tail.size())) +
-                   " bytes of " + path;
-        if (statted != 0 || status.st_size != offset + static_cast<std::int64_t>(tail.size()))
-            return path + " does not have the size written";
-        if (static_cast<std::int64_t>(status.st_blocks) * 512 > 16 * 1024 * 1024)
-            return "the file system of " + path + " keeps no holes: the file would fill the disk";
-        return "";
-    }
-};
+class LargeFilesTest : public ProgramTest {};
 
 TEST_F(LargeFilesTest, SectionBeyondFourGiBOfTheText)
 {

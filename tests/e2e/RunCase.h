@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,6 +150,10 @@ protected:
     // (a shell script; on Windows a copy of a small test program, told by a
     // file beside it); returns its path.
     std::string WriteSubProgram(std::string_view name, const SubProgram &what) const;
+    // Writes a file in the case folder that is a hole up to offset, then
+    // tail. Returns the reason it could not be made so (a file system that
+    // keeps no holes would be filled), or the empty text.
+    std::string WriteSparse(const std::string &name, std::int64_t offset, const std::string &tail) const;
 
     RunResult Run(const std::vector<std::string> &arguments, const RunOptions &options = {}) const;
 

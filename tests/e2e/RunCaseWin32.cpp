@@ -75,6 +75,21 @@ std::string CommandLine(const std::string &first, const std::vector<std::string>
     return line;
 }
 
+// CreateProcessA, tried again when wine fails a start with an internal
+// error, as it now and then does under load: the program has not run then.
+BOOL StartProcess(const char *application, std::string &line, const void *environment, const char *folder,
+                  STARTUPINFOA &startup, PROCESS_INFORMATION &started)
+{
+    for (int tries = 1;; ++tries) {
+        if (CreateProcessA(application, line.data(), nullptr, nullptr, TRUE, 0, const_cast<void *>(environment),
+                           folder, &startup, &started))
+            return TRUE;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || tries == 3)
+            return FALSE;
+        Sleep(100);
+    }
+}
+
 // The environment block: each entry closed by a NUL, and one NUL more.
 std::string EnvironmentBlock(const std::vector<std::string> &entries)
 {
@@ -87,6 +102,33 @@ std::string EnvironmentBlock(const std::vector<std::string> &entries)
 }
 
 }  // namespace
+
+const std::vector<std::string> &Emulator()
+{
+    static const std::vector<std::string> none;
+    return none;
+}
+
+std::vector<std::string> ProgramCommand(const std::string &program, const std::string &argv0)
+{
+    return {argv0.empty() ? program : argv0};
+}
+
+// No process is replaced on Windows: the program runs with this one's
+// standard handles, and its exit code ends this process.
+void ExecProgramFile(const std::string &program, const std::vector<std::string> &arguments)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::string line = CommandLine(program, arguments);
+    PROCESS_INFORMATION started = {};
+    if (!StartProcess(program.c_str(), line, nullptr, nullptr, startup, started))
+        ExitProcess(127);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD code = 127;
+    GetExitCodeProcess(started.hProcess, &code);
+    ExitProcess(code);
+}
 
 RunResult RunProgramFile(const std::string &program, const std::vector<std::string> &arguments,
                          const RunOptions &options)
@@ -113,11 +155,9 @@ RunResult RunProgramFile(const std::string &program, const std::vector<std::stri
     std::string line = CommandLine(options.Argv0.empty() ? program : options.Argv0, arguments);
     std::string environment = EnvironmentBlock(options.Environment);
     PROCESS_INFORMATION started = {};
-    BOOL ran = CreateProcessA(options.FoundByCommandLine ? nullptr : program.c_str(), line.data(), nullptr,
-                              nullptr, TRUE, 0,
-                              options.Environment.empty() ? nullptr : environment.data(),
-                              options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(), &startup,
-                              &started);
+    BOOL ran = StartProcess(options.FoundByCommandLine ? nullptr : program.c_str(), line,
+                            options.Environment.empty() ? nullptr : environment.data(),
+                            options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(), startup, started);
     for (HANDLE theirs : {outWrite, errWrite, idleRead})
         if (theirs != nullptr)
             CloseHandle(theirs);
@@ -151,6 +191,12 @@ RunResult RunProgramFile(const std::string &program, const std::vector<std::stri
     return result;
 }
 
+RunResult RunHostProgram(const std::string &file, const std::vector<std::string> &arguments,
+                         const RunOptions &options)
+{
+    return RunProgramFile(file, arguments, options);
+}
+
 RunningProgram StartProgramFile(const std::string &program, const std::vector<std::string> &arguments)
 {
     RunningProgram run;
@@ -163,8 +209,7 @@ RunningProgram StartProgramFile(const std::string &program, const std::vector<st
     startup.hStdOutput = outWrite;
     std::string line = CommandLine(program, arguments);
     PROCESS_INFORMATION started = {};
-    BOOL ran = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                              &started);
+    BOOL ran = StartProcess(program.c_str(), line, nullptr, nullptr, startup, started);
     CloseHandle(outWrite);
     if (!ran) {
         CloseHandle(outRead);
@@ -250,6 +295,41 @@ std::string ProgramTest::LinkProgram(std::string_view name) const
     EXPECT_TRUE(CopyFileA(WindowsPath(BBSPG_EXECUTABLE).c_str(), path.c_str(), FALSE))
         << "cannot copy the program as " << path << ": error " << GetLastError();
     return path;
+}
+
+std::string ProgramTest::WriteSparse(const std::string &name, std::int64_t offset, const std::string &tail) const
+{
+    std::string path = InFolder(name);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "cannot create " + path;
+    // Without holes the write would fill the disk with zeros: not tried.
+    // Under wine the file is one of the POSIX system, which keeps holes by
+    // itself (what it takes on the disk is checked below).
+    DWORD ignored = 0;
+    bool underWine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    if (!DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr) && !underWine) {
+        CloseHandle(file);
+        DeleteFileA(path.c_str());
+        return "the file system of " + path + " keeps no holes: the file would fill the disk";
+    }
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    DWORD wrote = 0;
+    bool written = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+                   WriteFile(file, tail.data(), static_cast<DWORD>(tail.size()), &wrote, nullptr) &&
+                   wrote == tail.size();
+    FILE_STANDARD_INFO facts = {};
+    bool known = GetFileInformationByHandleEx(file, FileStandardInfo, &facts, sizeof facts);
+    CloseHandle(file);
+    if (!written)
+        return "cannot write " + std::to_string(offset + static_cast<std::int64_t>(tail.size())) + " bytes of " +
+               path;
+    if (!known || facts.EndOfFile.QuadPart != offset + static_cast<std::int64_t>(tail.size()))
+        return path + " does not have the size written";
+    if (facts.AllocationSize.QuadPart > 16 * 1024 * 1024)
+        return "the file system of " + path + " keeps no holes: the file would fill the disk";
+    return "";
 }
 
 // The test program reads what to do from the file of its own name with
