@@ -24,8 +24,9 @@ add_custom_target(bbspg_wine_prefix DEPENDS ${BBSPG_WINE_READY})
 add_executable(bbspg_test_subprogram ${CMAKE_CURRENT_LIST_DIR}/SubProgram.cpp)
 target_link_options(bbspg_test_subprogram PRIVATE -static)
 
+# Each test program gets the sub-program to copy and waits for the prefix
+# (link_test_for_target links it statically).
 function(bbspg_windows_test name)
-    target_link_options(${name} PRIVATE -static)
     target_compile_definitions(${name} PRIVATE BBSPG_SUB_PROGRAM="$<TARGET_FILE:bbspg_test_subprogram>")
     add_dependencies(${name} bbspg_wine_prefix bbspg_test_subprogram)
 endfunction()
