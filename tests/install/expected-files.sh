@@ -10,6 +10,9 @@
 #   fail MESSAGE...             reports a failed check and ends the test
 #   check_banner PROGRAM        runs PROGRAM with no argument and checks the
 #                               exact bytes of its banner and its status 0
+#   build_package CPACK BUILD_DIR WORK
+#                               makes the Debian package of BUILD_DIR in
+#                               WORK/out and prints its path
 #   stand_in PROGRAM FILE       makes FILE a script that runs PROGRAM under the
 #                               build's emulator (BBSPG_EMULATOR, set in a
 #                               cross build) with the name FILE was started by
@@ -34,6 +37,15 @@ expected_files() {
         (cd "$1/examples" && find . -type f ! -name .gitattributes) |
             sed 's|^\./|share/doc/bbspg/examples/|'
     } | LC_ALL=C sort
+}
+
+build_package() {
+    # Called as $(build_package ...): what it reports goes to standard error.
+    "$1" -G DEB --config "$2/CPackConfig.cmake" -B "$3/out" >"$3/cpack.log" 2>&1 ||
+        { cat "$3/cpack.log" >&2; fail "cpack -G DEB failed" >&2; }
+    set -- "$3"/out/*.deb
+    [ $# -eq 1 ] && [ -f "$1" ] || fail "cpack made no single .deb file" >&2
+    echo "$1"
 }
 
 check_banner() {

@@ -16,10 +16,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
-set -- "$work"/out/*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || { cat "$work/cpack.log"; fail "cpack made no single .deb file"; }
+deb=$(build_package "$cpack" "$build" "$work")
+set -- "$deb"
 
 # Errors and warnings fail; the informational tags are shown as well.
 status=0

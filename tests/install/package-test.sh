@@ -17,11 +17,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
-set -- "$work"/out/*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || { cat "$work/cpack.log"; fail "cpack made no single .deb file"; }
-deb=$1
+deb=$(build_package "$cpack" "$build" "$work")
 # A cross build names the architecture it builds for.
 architecture=${BBSPG_ARCHITECTURE:-$(dpkg --print-architecture 2>/dev/null || dpkg-deb -f "$deb" Architecture)}
 [ "$(basename "$deb")" = "bbspg_${version}_${architecture}.deb" ] ||
