@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/Failure.h"
+
 NamePart PartOf(const Text255 &text)
 {
     return {text.Chars, text.Length};
@@ -34,4 +36,17 @@ void FormFileName(FileName &name, NamePart first, NamePart second)
         std::memcpy(name.Chars + first.Length, second.Chars, second.Length);
     name.Length = first.Length + second.Length;
     name.Chars[name.Length] = '\0';
+}
+
+int NameFaultNumber(NameFault fault)
+{
+    switch (fault) {
+    case NameFault::None:
+        return 0;
+    case NameFault::NulByte:
+        return ErrorFileNotFound;
+    case NameFault::TooLong:
+        return ErrorPathNotFound;
+    }
+    return ErrorFileNotFound;
 }

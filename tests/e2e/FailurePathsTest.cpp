@@ -129,13 +129,6 @@ protected:
         }
         return -1;
     }
-
-    // Runs with a short time limit: a run that blocks on a file fails.
-    RunResult RunQuickly(const std::vector<std::string> &arguments, RunOptions options = {}) const
-    {
-        options.TimeoutSeconds = 5;
-        return Run(arguments, options);
-    }
 };
 
 TEST_F(FailurePathsTest, EveryInputFileInEveryBadState)

@@ -9,15 +9,7 @@ namespace {
 
 const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "0", "ALL"};
 
-class HostileInputTest : public ProgramTest {
-protected:
-    // Runs with a short time limit: a run that hangs on its input fails.
-    RunResult RunQuickly(const std::vector<std::string> &arguments, RunOptions options = {}) const
-    {
-        options.TimeoutSeconds = 5;
-        return Run(arguments, options);
-    }
-};
+class HostileInputTest : public ProgramTest {};
 
 TEST_F(HostileInputTest, HostileFileContent)
 {

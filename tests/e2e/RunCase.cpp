@@ -73,3 +73,9 @@ RunResult ProgramTest::Run(const std::vector<std::string> &arguments, const RunO
 {
     return RunProgramFile(program_, arguments, options);
 }
+
+RunResult ProgramTest::RunQuickly(const std::vector<std::string> &arguments, RunOptions options) const
+{
+    options.TimeoutSeconds = 5;
+    return Run(arguments, options);
+}

@@ -156,6 +156,8 @@ protected:
     std::string WriteSparse(const std::string &name, std::int64_t offset, const std::string &tail) const;
 
     RunResult Run(const std::vector<std::string> &arguments, const RunOptions &options = {}) const;
+    // Run with a short time limit: a run that blocks on its input fails.
+    RunResult RunQuickly(const std::vector<std::string> &arguments, RunOptions options = {}) const;
 
     std::string program_;
 

@@ -21,8 +21,6 @@ FileName Name;
 // Opens name; 0 or the errno of the failure.
 int TryOpen(const FileName &name, OpenedFile &file)
 {
-    if (name.Fault != NameFault::None)
-        return NameFaultErrno(name.Fault);
     SystemHandle descriptor = SysOpen(name.Chars);
     if (descriptor < 0)
         return errno;
@@ -52,8 +50,8 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
 {
     FileName &name = Name;
     FormFileName(name, prefix, PartOf(fixedName));
-    if (name.Fault == NameFault::NulByte)
-        return ErrorFileNotFound;
+    if (name.Fault != NameFault::None)
+        return NameFaultNumber(name.Fault);
     int err = TryOpen(name, file);
     if (err == ENOENT) {
         // A lower-case file that exists but cannot be read is what the

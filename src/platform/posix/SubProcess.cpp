@@ -29,10 +29,8 @@ int StartProgramInPlace(const Text255 &folder, const Text255 &name,
 {
     FileName &path = Path;
     FormFileName(path, PartOf(folder), PartOf(name));
-    if (path.Fault == NameFault::NulByte)
-        return ErrorFileNotFound;
     if (path.Fault != NameFault::None)
-        return SpawnErrorNumber(NameFaultErrno(path.Fault), path.Chars);
+        return NameFaultNumber(path.Fault);
 
     // The path and the words go to the kernel as they are: no shell, no
     // search path, no quoting, so nothing a caller sends in its callsign or

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/Failure.h"
+#include "platform/FileName.h"
 
 static_assert(FileNameCapacity == PATH_MAX, "file names are as long as the kernel takes them");
 
@@ -55,17 +56,4 @@ int SpawnErrorNumber(int err, const char *path)
     if (err == ENOEXEC)
         return ErrorBadProgramFormat;
     return OpenErrorNumber(err, path);
-}
-
-int NameFaultErrno(NameFault fault)
-{
-    switch (fault) {
-    case NameFault::None:
-        return 0;
-    case NameFault::NulByte:
-        return ENOENT;
-    case NameFault::TooLong:
-        return ENAMETOOLONG;
-    }
-    return ENOENT;
 }

@@ -2,11 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "platform/FileName.h"
-
 // The error number of a failed open (errno value err) of the file path.
 int OpenErrorNumber(int err, const char *path);
 // The same for a program that could not be started.
 int SpawnErrorNumber(int err, const char *path);
-// The errno value that a name that could not be formed stands for.
-int NameFaultErrno(NameFault fault);

@@ -30,10 +30,8 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
 {
     FileName &name = Name;
     FormFileName(name, prefix, PartOf(fixedName));
-    if (name.Fault == NameFault::NulByte)
-        return ErrorFileNotFound;
-    if (name.Fault == NameFault::TooLong)
-        return ErrorPathNotFound;
+    if (name.Fault != NameFault::None)
+        return NameFaultNumber(name.Fault);
     SystemHandle handle = SysOpen(name.Chars);
     if (handle == NoHandle)
         return OpenErrorNumber(GetLastError());

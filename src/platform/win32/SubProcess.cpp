@@ -112,10 +112,8 @@ int StartProgramInPlace(const Text255 &folder, const Text255 &name,
 {
     FileName &path = Path;
     FormFileName(path, PartOf(folder), PartOf(name));
-    if (path.Fault == NameFault::NulByte)
-        return ErrorFileNotFound;
     if (path.Fault != NameFault::None)
-        return ErrorPathNotFound;
+        return NameFaultNumber(path.Fault);
     if (EndsWithCaseless(path, ".bat") || EndsWithCaseless(path, ".cmd"))
         return BatchFileError(path);
 
