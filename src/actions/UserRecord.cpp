@@ -1,7 +1,5 @@
-// The caller's record of the BBS user file. The file comes in two layouts:
-// records of 360 bytes with the language at offset 93, and the 64-bit FBB
-// layout of 380 bytes with the language at offset 109. Both begin with the
-// callsign, which tells from the caller's own record which layout it is.
+// The caller's record of the BBS user file, in either of its two layouts:
+// the callsign at the start of the caller's own record tells which it is.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/UserRecord.h"
 
@@ -14,12 +12,6 @@
 #include "text/Numbers.h"
 
 namespace {
-
-constexpr std::size_t RecordSize = 360;
-constexpr std::size_t LanguageOffset = 93;
-constexpr std::size_t WideRecordSize = 380;
-constexpr std::size_t WideLanguageOffset = 109;
-constexpr std::size_t RecordCallLength = 7;
 
 // The record begins with the callsign, ended by a zero byte when shorter
 // than seven characters.
@@ -46,16 +38,16 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, con
     // The record number whole: 65537 is not record 1, another caller's.
     std::int64_t number = TextToInt32(recordNumber);
     unsigned char record[WideRecordSize];
-    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(RecordSize), record,
-                    RecordSize) < RecordSize)
+    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(NarrowRecordSize), record,
+                    NarrowRecordSize) < NarrowRecordSize)
         EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
-    std::uint8_t language = record[LanguageOffset];
-    result.RecordSize = static_cast<int>(RecordSize);
+    std::uint8_t language = record[NarrowLanguageOffset];
+    result.RecordSize = static_cast<int>(NarrowRecordSize);
 
     Text255 key = BaseCallsign(callsign);
     bool narrowMatches = RecordBelongsTo(record, key);
     bool sizeIsWideOnly = file.Size % static_cast<std::int64_t>(WideRecordSize) == 0 &&
-                          file.Size % static_cast<std::int64_t>(RecordSize) != 0;
+                          file.Size % static_cast<std::int64_t>(NarrowRecordSize) != 0;
     if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(WideRecordSize),
                     record, WideRecordSize) == WideRecordSize &&
         RecordBelongsTo(record, key) && (!narrowMatches || sizeIsWideOnly)) {

@@ -2,9 +2,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "text/Text255.h"
+
+// The two layouts of the user file: records of 360 bytes with the language
+// byte at offset 93, and those of the 64-bit FBB, 380 bytes with it at 109.
+// Both begin with the callsign, in up to seven bytes, ended by a zero byte
+// when shorter.
+inline constexpr std::size_t NarrowRecordSize = 360;
+inline constexpr std::size_t NarrowLanguageOffset = 93;
+inline constexpr std::size_t WideRecordSize = 380;
+inline constexpr std::size_t WideLanguageOffset = 109;
+inline constexpr std::size_t RecordCallLength = 7;
 
 struct UserRecord {
     bool Opened = false;            // false: the user file could not be opened

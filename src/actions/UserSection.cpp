@@ -15,19 +15,12 @@ namespace {
 
 TextFile SectionText;
 
-bool IsPrefixOf(const Text255 &prefix, const Text255 &text)
-{
-    return prefix.Length <= text.Length && TextEquals(prefix, TextPart(text, 1, prefix.Length));
-}
-
 bool HeaderSelectsDigits(const Text255 &header, const Text255 &digits)
 {
-    int words = WordCount(header);
-    for (int w = 2; w <= words; ++w) {
-        Text255 selector = ExtractWords(header, w, 1);
-        if (w == 2 && TextEquals(selector, TextOf("@@")))
-            return true;
-        if (IsPrefixOf(selector, digits))
+    int word = 2;
+    for (int at = WordPos(header, word); at != 0; ++word) {
+        Text255 selector = WordAt(header, at, at);
+        if (SelectsEveryNumber(selector, word) || SelectorSelects(selector, digits))
             return true;
     }
     return false;
@@ -51,6 +44,16 @@ void WriteSection(TextFile &file, Text255 &line)
 bool IsSectionHeader(const Text255 &line)
 {
     return TextStartsWith(line, "@@");
+}
+
+bool SelectsEveryNumber(const Text255 &selector, int word)
+{
+    return word == 2 && TextEquals(selector, TextOf("@@"));
+}
+
+bool SelectorSelects(const Text255 &selector, const Text255 &digits)
+{
+    return selector.Length <= digits.Length && TextEquals(selector, TextPart(digits, 1, selector.Length));
 }
 
 bool HeaderSelects(const Text255 &header, std::uint8_t number)

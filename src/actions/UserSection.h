@@ -12,6 +12,12 @@
 bool IsSectionHeader(const Text255 &line);
 bool HeaderSelects(const Text255 &header, std::uint8_t number);
 
+// The parts of that rule: whether selector, the header's word number word,
+// selects every number, and whether it selects the number whose decimal
+// text is digits.
+bool SelectsEveryNumber(const Text255 &selector, int word);
+bool SelectorSelects(const Text255 &selector, const Text255 &digits);
+
 // Writes the first section of BasePath + ".TXT" whose header selects number;
 // false when no header does (then nothing is written). Can end the run: a
 // text file that cannot be opened, a read or a write that fails give the

@@ -1,12 +1,16 @@
-// The program's own run, caught: for the size of the relay's output, and
-// for the caller of --as, whose bytes and exit status are shown with what
-// decided them.
+// The program's own run, caught in a child process: for the size of the
+// relay's output, for the start of a slot's sub-program, and for the caller
+// of --as, whose bytes and exit status are shown with what decided them.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <cerrno>
+#include <cstring>
+
 #include "actions/CommandRelay.h"
 #include "check/Report.h"
 #include "check/Setup.h"
 #include "driver/Run.h"
 #include "platform/Arguments.h"
+#include "platform/Failure.h"
 #include "platform/Inspect.h"
 #include "platform/Output.h"
 #include "platform/Process.h"
@@ -19,92 +23,99 @@ unsigned char Caught[ShownBytes];
 Settings ChildSettings;
 FileName SubProgram;
 
-enum class Part { WholeRun, RelayOnly };
+// What a child sends beside its output: the plan of the run, then what the
+// system would do with the sub-program it asked to start, if any.
+struct ChildReport {
+    RunPlan Plan;
+    StartForecast Start;
+};
+ChildReport Report;
 
-// In a child process: the run, or the relay alone, as the program does it;
-// the plan goes to the parent first. Never comes back.
-[[noreturn]] void RunInChild(Part part)
+enum class Part { WholeRun, RelayOnly, SubProgramOnly };
+
+// In a child process: the run, the relay alone, or the start of the
+// sub-program of slot alone, as the program does it. Never comes back.
+[[noreturn]] void RunInChild(Part part, const Setup &setup, int slot)
 {
+    SendRuntimeErrorsToStandardError(nullptr, 0);
     if (part == Part::RelayOnly) {
         RelayCommands();
         EndRun(0);
     }
+    RunPlan plan;
+    if (part == Part::SubProgramOnly) {
+        plan.Step = RunStep::SubProgram;
+        plan.Exception = {ExceptionAction::StartSubProgram, slot + 1, &setup.Values.ExceptionTable[slot]};
+        SendReport(&plan, sizeof plan);
+        EndRun(CarryOut(setup.Values, plan));
+    }
     ChildSettings = Settings{};
-    RunPlan plan = PlanRun(ChildSettings);
+    plan = PlanRun(ChildSettings);
     SendReport(&plan, sizeof plan);
-    if (plan.Step == RunStep::SubProgram)
-        EndRun(0);  // never started here: the parent says what would start
     EndRun(CarryOut(ChildSettings, plan));
 }
 
 // False when no child process could be made.
-bool Catch(Part part, CaptureResult &result, RunPlan &plan)
+bool Catch(Part part, const Setup &setup, int slot, CaptureResult &result)
 {
     FlushOutput();
     Capture capture;
     if (SplitForCapture(capture))
-        RunInChild(part);
+        RunInChild(part, setup, slot);
     if (capture.Child < 0)
         return false;
-    result = CollectCapture(capture, Caught, sizeof Caught, &plan, sizeof plan);
+    Report = ChildReport{};
+    result = CollectCapture(capture, Caught, sizeof Caught, &Report, sizeof Report);
     return true;
 }
 
-const char *FbbMeaning(int status)
+bool PlanArrived(const CaptureResult &result)
 {
-    switch (status) {
-    case 0:
-        return "back to the BBS prompt";
-    case 1:
-        return "the caller's next line starts the program again";
-    case 2:
-        return "disconnects the caller";
-    case 3:
-        return "runs the first 300 bytes of the output as BBS commands";
-    case 4:
-    case 5:
-        return "one of FBB's further variants";
-    case 127:
-        return "drops the output";
+    return result.ReportGot >= sizeof Report.Plan;
+}
+
+bool ForecastArrived(const CaptureResult &result)
+{
+    return result.ReportGot == sizeof Report;
+}
+
+void PrintErrnoReason(const StartForecast &start)
+{
+    switch (start.Errno) {
+    case ENOENT:
+        Print(start.ErrorNumber == ErrorFileNotFound ? "does not exist" : "lies in a folder that does not exist");
+        return;
+    case ENOTDIR:
+        Print("has a file where its path needs a folder");
+        return;
+    case ENAMETOOLONG:
+        Print("has a name with a part longer than the system takes (255 bytes)");
+        return;
+    case ELOOP:
+        Print("has a path with too many symbolic links");
+        return;
+    case EACCES:
+        Print("lies in a folder that user id ");
+        PrintNumber(start.UserId);
+        Print(" may not search");
+        return;
     default:
-        return status > 127 ? "reports the program killed by a signal" : "no meaning of FBB's own";
+        Print("cannot be reached");
+        return;
     }
-}
-
-const char *LinbpqMeaning(int status)
-{
-    if (status == 0)
-        return "back to the BBS prompt";
-    if (status == 1)
-        return "the caller's next line starts the program again";
-    if (status == 2)
-        return "disconnects the caller";
-    if (status >= 3 && status <= 5)
-        return "shows the output as text, the caller stays in the program";
-    return status > 127 ? "reports the program killed by a signal" : "prints an error and the prompt";
-}
-
-void ShowStatus(Host target, int status)
-{
-    Print("  Exit status    ");
-    PrintNumber(status);
-    if (target != Host::Linbpq) {
-        Print(target == Host::Fbb ? ": " : ": FBB ");
-        Print(FbbMeaning(status));
-    }
-    if (target != Host::Fbb) {
-        Print(target == Host::Linbpq ? ": " : "; LinBPQ ");
-        Print(LinbpqMeaning(status));
-    }
-    EndLine();
 }
 
 void ShowCaller()
 {
-    Print("Caller         ");
+    Print("Caller        ");
     for (int n = 1; n <= ArgumentCount() && n <= KeptArguments; ++n) {
-        Print(n > 1 ? " " : "");
+        Print(" ");
         PrintQuoted(Argument(n));
+    }
+    if (ArgumentCount() > KeptArguments) {
+        Print(" and ");
+        PrintNumber(ArgumentCount() - KeptArguments);
+        Print(" more words, which the program ignores");
     }
     EndLine();
 }
@@ -112,6 +123,13 @@ void ShowCaller()
 void ShowDecision(const Setup &setup, const RunPlan &plan)
 {
     const ExceptionOutcome &exception = plan.Exception;
+    if (plan.Step == RunStep::Message && plan.Message.Message == MessageBanner) {
+        Print("  fewer than four words: the program writes its banner");
+        EndLine();
+        return;
+    }
+    if (plan.Step == RunStep::Message && plan.Message.Message != MessageNoUserFile)
+        return;  // the configuration's message, shown above
     Print("  Exception      ");
     if (exception.Slot == 0) {
         Print("no slot names the caller");
@@ -137,28 +155,26 @@ void ShowDecision(const Setup &setup, const RunPlan &plan)
     }
 }
 
-// Says what the program would do with the sub-program; gives false when it
-// would start it (its status is then the run's).
-bool ShowSubProgram(const Setup &setup, const RunPlan &plan)
+// What the system does with the sub-program of the plan; true when it
+// would start it, whose status is then the run's.
+bool ShowSubProgram(const Setup &setup, const RunPlan &plan, const CaptureResult &result)
 {
     const ExceptionEntry &entry = setup.Values.ExceptionTable[plan.Exception.Slot - 1];
     FormFileName(SubProgram, PartOf(setup.Values.SubProgramDir), PartOf(entry.Text));
-    FileFacts facts = InspectFile(SubProgram);
     Print("  Sub-program    ");
     PrintName(SubProgram);
-    if (!facts.Exists) {
-        Print(" does not exist");
+    if (!ForecastArrived(result)) {
+        Print(SubProgram.Fault == NameFault::TooLong ? " cannot be started: its name is longer than the system takes"
+                                                     : " cannot be started: its name holds a NUL byte");
         EndLine();
-        Print("  Output         ");
-        PrintVisible(reinterpret_cast<const unsigned char *>("Sottoprogramma PG non trovato !!!\r\n"), 35);
-        ShowStatus(setup.Target, 0);
-        return true;
+        return false;
     }
-    if (!facts.Regular || !facts.Executable || (!facts.Script && !facts.Elf)) {
-        Print(" cannot be started: no output");
+    const StartForecast &start = Report.Start;
+    if (start.Errno != 0) {
+        Print(" cannot be started: it ");
+        PrintStartReason(start);
         EndLine();
-        ShowStatus(setup.Target, 0);
-        return true;
+        return false;
     }
     Print(" would be started (the check never starts it) with the arguments");
     for (int n = 1; n <= 4; ++n) {
@@ -166,42 +182,37 @@ bool ShowSubProgram(const Setup &setup, const RunPlan &plan)
         PrintQuoted(Argument(n));
     }
     EndLine();
+    if (start.Reason != StartReason::Starts) {
+        Print("                 but it ");
+        PrintStartReason(start);
+        EndLine();
+    }
+    Print("                 (as far as user id ");
+    PrintNumber(start.UserId);
+    Print(", who runs the check, may; the BBS's user may differ)");
+    EndLine();
     Print("  Exit status    the sub-program's: it runs in the program's place");
     EndLine();
+    return true;
+}
+
+// The code location of a runtime error report that ends the output, if the
+// status is that of one: the report line as the program forms it.
+bool EndsWithRuntimeError(const CaptureResult &result, RuntimeErrorLine &line)
+{
+    for (int file = 1; file <= static_cast<int>(FileKind::StandardOutput); ++file) {
+        for (int operation = 1; operation <= static_cast<int>(Operation::Write); ++operation) {
+            line = FormRuntimeErrorLine(result.Status, static_cast<FileKind>(file), static_cast<Operation>(operation));
+            if (result.OutputKept >= line.Length &&
+                std::memcmp(line.Chars, Caught + result.OutputKept - line.Length, line.Length) == 0)
+                return true;
+        }
+    }
     return false;
 }
 
-}  // namespace
-
-std::int64_t RelayOutputBytes()
+void ShowOutput(const CaptureResult &result)
 {
-    CaptureResult result;
-    RunPlan unused;
-    if (!Catch(Part::RelayOnly, result, unused))
-        return 0;
-    return result.OutputTotal;
-}
-
-void ShowCallersRun(const Setup &setup)
-{
-    ShowCaller();
-    CaptureResult result;
-    RunPlan plan;
-    if (!Catch(Part::WholeRun, result, plan)) {
-        Print("  the run could not be made: no child process");
-        EndLine();
-        return;
-    }
-    if (result.ReportGot != sizeof plan) {
-        Print("  the run ended while it read the user file");
-        EndLine();
-    } else {
-        ShowDecision(setup, plan);
-        if (plan.Step == RunStep::SubProgram) {
-            ShowSubProgram(setup, plan);
-            return;
-        }
-    }
     Print("  Output         ");
     PrintNumber(result.OutputTotal);
     Print(result.OutputTotal == 1 ? " byte" : " bytes");
@@ -215,5 +226,105 @@ void ShowCallersRun(const Setup &setup)
         Print(" bytes more");
         EndLine();
     }
+}
+
+}  // namespace
+
+std::int64_t RelayOutputBytes(const Setup &setup)
+{
+    CaptureResult result;
+    if (!Catch(Part::RelayOnly, setup, 0, result))
+        return 0;
+    return result.OutputTotal;
+}
+
+SubProgramRun RunSubProgramOfSlot(const Setup &setup, int slot)
+{
+    SubProgramRun run;
+    CaptureResult result;
+    if (!Catch(Part::SubProgramOnly, setup, slot, result))
+        return run;
+    run.Made = true;
+    run.Forecast = ForecastArrived(result);
+    run.Start = Report.Start;
+    run.Output = Caught;
+    run.OutputLength = result.OutputKept;
+    run.Status = result.Status;
+    return run;
+}
+
+void PrintStartReason(const StartForecast &start)
+{
+    if (start.OfInterpreter) {
+        Print("has an interpreter, ");
+        PrintQuoted(TextOf(start.Interpreter));
+        Print(", that ");
+    }
+    switch (start.Reason) {
+    case StartReason::Starts:
+        break;
+    case StartReason::Unreadable:
+        Print("may not be read by user id ");
+        PrintNumber(start.UserId);
+        Print(", so the check cannot tell whether the system can load it");
+        break;
+    case StartReason::OtherHandler:
+        Print("is no program file of this machine: the system may hand it to a handler of its own (binfmt_misc) "
+              "or refuse it, which the check cannot tell");
+        break;
+    case StartReason::Unresolved:
+        PrintErrnoReason(start);
+        break;
+    case StartReason::NotAFile:
+        Print("is no file (a folder, a device or a FIFO)");
+        break;
+    case StartReason::NotExecutable:
+        Print("is not executable for user id ");
+        PrintNumber(start.UserId);
+        break;
+    case StartReason::NoInterpreter:
+        Print("begins with a \"#!\" line that names no interpreter");
+        break;
+    case StartReason::UnknownFormat:
+        Print("is neither a program file nor a script that begins with \"#!\" (there is no shell)");
+        break;
+    case StartReason::BadProgramFile:
+        Print("is a program file that the system cannot load (cut short or malformed)");
+        break;
+    case StartReason::TooDeep:
+        Print("runs through more interpreters of interpreters than the system follows");
+        break;
+    }
+}
+
+void ShowCallersRun(const Setup &setup)
+{
+    ShowCaller();
+    CaptureResult result;
+    if (!Catch(Part::WholeRun, setup, 0, result)) {
+        Print("  the run could not be made: no child process");
+        EndLine();
+        return;
+    }
+    const RunPlan &plan = Report.Plan;
+    if (!PlanArrived(result)) {
+        Print("  the run ended while it read the user file");
+        EndLine();
+    } else {
+        ShowDecision(setup, plan);
+        if (plan.Step == RunStep::SubProgram && ShowSubProgram(setup, plan, result))
+            return;
+    }
+    ShowOutput(result);
     ShowStatus(setup.Target, result.Status);
+    RuntimeErrorLine line;
+    if (!EndsWithRuntimeError(result, line))
+        return;
+    BeginFinding(setup.Configuration, 0, Severity::Error);
+    Print("this caller gets \"");
+    PrintVisible(reinterpret_cast<const unsigned char *>(line.Chars), line.Length - 2);
+    Print("\" and status ");
+    PrintNumber(result.Status);
+    Print(" (the code behind \"at\" names the file and what failed on it: see bbspg(1))");
+    EndLine();
 }

@@ -8,9 +8,11 @@
 #include "check/Report.h"
 #include "check/Setup.h"
 #include "check/TextFacts.h"
+#include "check/Watch.h"
 #include "config/Messages.h"
 #include "platform/Arguments.h"
 #include "platform/CommandWords.h"
+#include "platform/Failure.h"
 #include "platform/Inspect.h"
 #include "platform/OpenFile.h"
 
@@ -34,16 +36,36 @@ void ShowProgram()
     Print("Program        ");
     PrintName(Scratch);
     EndLine();
-    FileFacts facts = InspectFile(Scratch);
-    if (!facts.Exists) {
-        BeginFinding(Scratch, 0, Severity::Error);
+    StartForecast start = ForecastStart(Scratch.Chars);
+    if (start.Errno == 0)
+        return;
+    BeginFinding(Scratch, 0, Severity::Error);
+    if (start.Reason == StartReason::Unresolved && start.ErrorNumber == ErrorFileNotFound) {
         Print("no such file: the BBS cannot start the program under this name; link or copy the program here");
-        EndLine();
-    } else if (!facts.Executable) {
-        BeginFinding(Scratch, 0, Severity::Error);
+    } else if (start.Reason == StartReason::NotExecutable) {
         Print("not executable: the BBS cannot start it; chmod +x it");
-        EndLine();
+    } else {
+        Print("the BBS cannot start it: it ");
+        PrintStartReason(start);
     }
+    EndLine();
+}
+
+// Notes the state of the configuration file the program will read, by the
+// program's own rule for its name, before it is read.
+void WatchConfiguration()
+{
+    OpenedFile file;
+    bool opened = OpenInputFile(BasePath(), ".CFG", file) == 0;
+    WatchFile(NameOpenedLast(), opened ? &file : nullptr);
+    if (opened)
+        CloseInputFile(file);
+}
+
+// Line n of the program's message, as the caller gets it.
+void PrintMessageLine(MessageCode code, int value, int n)
+{
+    PrintQuoted(MessageLine(code, value, n));
 }
 
 // The message the program gives every caller, with the line it comes from.
@@ -58,28 +80,39 @@ void ShowMessage(const Setup &setup)
     const char *why = pastTheEnd ? ", since the file ends before it" : "";
     switch (result.Message) {
     case MessageNoConfiguration:
-        Print("the configuration file cannot be opened (nor its lower-case name): every caller gets "
-              "\"Error !!! Cannot find configuration file !!!\"; write it beside the program, named after it");
+        Print("the configuration file cannot be opened (nor its lower-case name): every caller gets ");
+        PrintMessageLine(result.Message, result.Value, 1);
+        Print("; write it beside the program, named after it");
         break;
     case MessageBadRunMode:
         Print("RunMode reads as ");
         PrintNumber(result.Value);
         Print(why);
-        Print(": every caller gets \"Parameter number 2 has been set to ");
-        PrintNumber(result.Value);
-        Print(" but it can really only be set to 1 or 2\"; the third line that is no comment must be 1 or 2");
+        Print(": every caller gets ");
+        PrintMessageLine(result.Message, result.Value, 2);
+        Print("; the third line that is no comment must be 1 or 2");
         break;
     case MessageBadEndOption:
         Print("EndOption reads as ");
         PrintNumber(result.Value);
         Print(why);
-        Print(": every caller gets \"Parameter number 3 has been set to ");
-        PrintNumber(result.Value);
-        Print(" but it can really only be set to 0 or 1\"; the fourth line that is no comment must be 0 or 1");
+        Print(": every caller gets ");
+        PrintMessageLine(result.Message, result.Value, 2);
+        Print("; the fourth line that is no comment must be 0 or 1");
         break;
     case MessageTooManyExceptions:
-        Print("a 21st exception line (or no \"-----\" line to end them): every caller gets \"You cannot set more "
-              "than 20 exceptions !!!\"; keep to 20 lines and end them with a line that begins with \"-----\"");
+        if (pastTheEnd) {
+            Print("no line that begins with \"-----\" ends the exception lines, so the program reads the empty "
+                  "lines behind the end of the file as exceptions too: every caller gets ");
+        } else {
+            Print("this is exception line number ");
+            PrintNumber(ExceptionCapacity + 1);
+            Print(": every caller gets ");
+        }
+        PrintMessageLine(result.Message, result.Value, 1);
+        Print("; keep to ");
+        PrintNumber(ExceptionCapacity);
+        Print(" exception lines and end them with a line that begins with \"-----\"");
         break;
     default:
         break;
@@ -167,6 +200,7 @@ int ExitStatus()
 
 void ShowTotals()
 {
+    ShowHiddenFindings();
     int errors = FindingCount(Severity::Error);
     int warnings = FindingCount(Severity::Warning);
     PrintNumber(errors);
@@ -174,6 +208,18 @@ void ShowTotals()
     PrintNumber(warnings);
     Print(warnings == 1 ? " warning" : " warnings");
     EndLine();
+}
+
+// The caller of --as, the totals, and the status; a file that changed
+// during the check makes the report one that cannot be trusted.
+int Finish(const Setup &setup, const CheckRequest &request)
+{
+    if (request.AsCaller)
+        ShowCallersRun(setup);
+    ShowTotals();
+    if (!WatchedFilesUnchanged())
+        return CheckFailedStatus;
+    return ExitStatus();
 }
 
 }  // namespace
@@ -185,6 +231,8 @@ int RunCheck(const CheckRequest &request)
     ShowProgram();
 
     NamePart base = BasePath();
+    if (base.Length != 0)
+        WatchConfiguration();
     setup.Result = LoadConfiguration(setup.Values, &setup.Lines);
     if (base.Length == 0)
         FormFileName(setup.Configuration, PartOf(".CFG"), PartOf(""));
@@ -196,8 +244,7 @@ int RunCheck(const CheckRequest &request)
     CheckConfigurationText(setup);
     if (setup.Result.Message != MessageNone) {
         ShowMessage(setup);
-        ShowTotals();
-        return ExitStatus();
+        return Finish(setup, request);
     }
     ShowSettings(setup);
     CheckExceptionSlots(setup);
@@ -214,8 +261,5 @@ int RunCheck(const CheckRequest &request)
     if (AnySubProgram(values))
         CheckFolder(setup, values.SubProgramDir, setup.Lines.SubProgramDir, "SubProgramDir");
     CheckForHost(setup, largestOutput);
-    if (request.AsCaller)
-        ShowCallersRun(setup);
-    ShowTotals();
-    return ExitStatus();
+    return Finish(setup, request);
 }

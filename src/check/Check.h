@@ -9,7 +9,13 @@ struct CheckRequest {
     bool AsCaller = false;  // the arguments hold a caller to run the program for
 };
 
+// The status of a check that could not run or cannot be trusted: bad
+// arguments, a failed read or write of the check itself, a file that
+// changed while the check read it.
+inline constexpr int CheckFailedStatus = 3;
+
 // Checks the setup of the program whose own path and arguments are taken
 // (TakeArguments); gives the exit status: 0 nothing found, 1 warnings only,
-// 2 an error, that is the program would fail for every caller.
+// 2 an error, that is the program would fail for every caller, or
+// CheckFailedStatus.
 int RunCheck(const CheckRequest &request);

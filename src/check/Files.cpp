@@ -3,24 +3,87 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <cstring>
 
+#include "actions/UserRecord.h"
 #include "actions/UserSection.h"
 #include "check/Report.h"
 #include "check/Setup.h"
 #include "check/TextFacts.h"
+#include "check/Watch.h"
+#include "config/Messages.h"
 #include "platform/Arguments.h"
+#include "platform/Failure.h"
 #include "platform/OpenFile.h"
+#include "text/Numbers.h"
 #include "text/Words.h"
 
 namespace {
 
-constexpr int NarrowRecord = 360;
-constexpr int WideRecord = 380;
 constexpr int Numbers = 256;
+constexpr int NarrowRecord = static_cast<int>(NarrowRecordSize);
+constexpr int WideRecord = static_cast<int>(WideRecordSize);
 
 TextFile Text;
 TextFacts Facts;
 FileName UserFileName;
 bool Covered[Numbers];
+
+// The numbers a selector selects, found by the program's own rule once for
+// each selector text: a text of many sections repeats a few selectors.
+struct Selection {
+    int Count;                    // how many numbers it selects
+    std::uint8_t Number[Numbers]; // those numbers
+};
+
+struct CachedSelection {
+    bool Filled = false;
+    Text255 Selector;
+    Selection Numbers;
+};
+
+constexpr std::size_t CacheSize = 4096;
+CachedSelection Cache[CacheSize];
+Text255 Digits[Numbers];  // the decimal text of each number, as the program forms it
+bool DigitsFormed = false;
+
+std::size_t HashOf(const Text255 &text)
+{
+    std::size_t hash = 2166136261u;
+    for (int i = 0; i < text.Length; ++i)
+        hash = (hash ^ text.Chars[i]) * 16777619u;
+    return hash % CacheSize;
+}
+
+void Select(const Text255 &selector, Selection &selection)
+{
+    if (!DigitsFormed) {
+        for (int n = 0; n < Numbers; ++n)
+            Digits[n] = IntToText(n);
+        DigitsFormed = true;
+    }
+    selection.Count = 0;
+    for (int n = 0; n < Numbers; ++n)
+        if (SelectorSelects(selector, Digits[n]))
+            selection.Number[selection.Count++] = static_cast<std::uint8_t>(n);
+}
+
+const Selection &SelectionOf(const Text255 &selector)
+{
+    static Selection uncached;
+    std::size_t at = HashOf(selector);
+    for (std::size_t probe = 0; probe < 8; ++probe) {
+        CachedSelection &entry = Cache[(at + probe) % CacheSize];
+        if (entry.Filled && TextEquals(entry.Selector, selector))
+            return entry.Numbers;
+        if (!entry.Filled) {
+            entry.Filled = true;
+            entry.Selector = selector;
+            Select(selector, entry.Numbers);
+            return entry.Numbers;
+        }
+    }
+    Select(selector, uncached);
+    return uncached;
+}
 
 void CopyName(FileName &to, const FileName &from)
 {
@@ -29,25 +92,25 @@ void CopyName(FileName &to, const FileName &from)
     to.Fault = from.Fault;
 }
 
-// Whether bytes look like the callsign at the start of a user record: one
-// to seven letters and digits, a digit among them, then a zero byte.
+// Whether bytes look like the callsign at the start of a user record: up to
+// its length of letters and digits, a digit among them, then a zero byte.
 bool LooksLikeCallsign(const unsigned char *bytes, std::size_t count)
 {
     std::size_t length = 0;
     bool digit = false;
-    while (length < count && length < 7 && bytes[length] != 0) {
+    while (length < count && length < RecordCallLength && bytes[length] != 0) {
         unsigned char c = bytes[length];
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
         digit = digit || (c >= '0' && c <= '9');
         ++length;
     }
-    return length > 0 && digit && (length == 7 || (length < count && bytes[length] == 0));
+    return length > 0 && digit && (length == RecordCallLength || (length < count && bytes[length] == 0));
 }
 
 bool CallsignAt(OpenedFile &file, std::int64_t offset)
 {
-    unsigned char bytes[8] = {};
+    unsigned char bytes[RecordCallLength + 1] = {};
     std::int64_t got = ReadFileBytesAt(file, offset, bytes, sizeof bytes);
     return got > 0 && LooksLikeCallsign(bytes, static_cast<std::size_t>(got));
 }
@@ -58,17 +121,6 @@ void PrintRecords(std::int64_t size, int recordSize)
     Print(recordSize == NarrowRecord ? " records of 360 bytes" : " records of 380 bytes (64-bit FBB)");
 }
 
-// What a selector selects, tried on a header of its own.
-bool SelectsAnything(const Text255 &selector)
-{
-    Text255 header = TextOf("@@ ");
-    TextAppend(header, selector);
-    for (int n = 0; n < Numbers; ++n)
-        if (HeaderSelects(header, static_cast<std::uint8_t>(n)))
-            return true;
-    return false;
-}
-
 bool AllDigits(const Text255 &text)
 {
     for (int i = 0; i < text.Length; ++i)
@@ -77,27 +129,37 @@ bool AllDigits(const Text255 &text)
     return text.Length > 0;
 }
 
-void CheckSelectors(const Text255 &header, int line)
+// The selectors of a header, each checked, and the numbers the header
+// selects marked in selected; false when it selects none.
+bool CheckSelectors(const Text255 &header, int line, bool (&selected)[Numbers])
 {
-    int words = WordCount(header);
-    if (words < 2) {
-        BeginFinding(Facts.Name, line, Severity::Warning);
+    std::memset(selected, 0, sizeof selected);
+    if (WordCount(header) < 2) {
+        BeginFinding(Facts.Name, line, Severity::Warning, Repeats::HeaderSelects);
         Print("a header without selectors selects no number; write the numbers behind \"@@\", or \"@@ @@\" for "
               "every number");
         EndLine();
-        return;
+        return false;
     }
-    for (int w = 2; w <= words; ++w) {
-        Text255 selector = ExtractWords(header, w, 1);
-        if (w == 2 && TextEquals(selector, TextOf("@@")))
-            return;
-        if (SelectsAnything(selector))
+    bool any = false;
+    int word = 2;
+    for (int at = WordPos(header, word); at != 0; ++word) {
+        Text255 selector = WordAt(header, at, at);
+        if (SelectsEveryNumber(selector, word)) {
+            std::memset(selected, 1, sizeof selected);
+            return true;
+        }
+        const Selection &selection = SelectionOf(selector);
+        if (selection.Count > 0) {
+            for (int i = 0; i < selection.Count; ++i)
+                selected[selection.Number[i]] = true;
+            any = true;
             continue;
-        BeginFinding(Facts.Name, line, Severity::Warning);
+        }
+        BeginFinding(Facts.Name, line, Severity::Warning, Repeats::HeaderSelects);
         Print("the selector ");
         PrintQuoted(selector);
-        int spaces = TextSearch(selector, TextOf(" "));
-        if (spaces != 0) {
+        if (TextSearch(selector, TextOf(" ")) != 0) {
             Print(" carries the spaces at the end of the line and so selects nothing; remove them");
         } else if (TextEquals(selector, TextOf("@@"))) {
             Print(" selects nothing: \"@@\" selects every number only as the header's second word");
@@ -108,20 +170,17 @@ void CheckSelectors(const Text255 &header, int line)
         }
         EndLine();
     }
+    return any;
 }
 
 // Marks what the header selects; false when it selects nothing new.
-bool CoverHeader(const Text255 &header)
+bool CoverHeader(const bool (&selected)[Numbers], bool any)
 {
-    bool any = false;
     bool added = false;
     for (int n = 0; n < Numbers; ++n) {
-        if (!HeaderSelects(header, static_cast<std::uint8_t>(n)))
-            continue;
-        any = true;
-        if (!Covered[n])
+        if (selected[n] && !Covered[n])
             added = true;
-        Covered[n] = true;
+        Covered[n] = Covered[n] || selected[n];
     }
     return !any || added;
 }
@@ -167,18 +226,24 @@ void ReportUncovered()
     EndLine();
 }
 
+// The runtime error report line as the program writes it, without its CR LF.
+void PrintRuntimeError(int err, FileKind kind, Operation operation)
+{
+    RuntimeErrorLine line = FormRuntimeErrorLine(err, kind, operation);
+    Print("\"");
+    PrintPart({reinterpret_cast<const unsigned char *>(line.Chars), line.Length - 2});
+    Print("\"");
+}
+
 // The file of the run mode could not be opened: the runtime error report
-// every caller gets, with the error number err and the code location.
-void ReportUnopened(const char *file, int err, const char *location)
+// every caller gets, with the error number err.
+void ReportUnopened(const char *file, int err, FileKind kind)
 {
     BeginFinding(Facts.Name, 0, Severity::Error);
     Print(file);
-    Print(" cannot be opened: every caller that no exception diverts gets \"Runtime error ");
-    PrintNumber(err / 100);
-    PrintNumber(err / 10 % 10);
-    PrintNumber(err % 10);
-    Print(location);
-    Print("\" and status ");
+    Print(" cannot be opened: every caller that no exception diverts gets ");
+    PrintRuntimeError(err, kind, Operation::Open);
+    Print(" and status ");
     PrintNumber(err);
     Print("; write it beside the program, named after it");
     EndLine();
@@ -191,6 +256,7 @@ void CheckUserFile(const Setup &setup)
     OpenedFile file;
     int err = OpenInputFile(PartOf(setup.Values.SystemDir), "INF.SYS", file);
     CopyName(UserFileName, NameOpenedLast());
+    WatchFile(UserFileName, err == 0 ? &file : nullptr);
     Print("User file      ");
     PrintName(UserFileName);
     if (err != 0) {
@@ -199,8 +265,9 @@ void CheckUserFile(const Setup &setup)
         BeginFinding(setup.Configuration, setup.Lines.SystemDir, Severity::Error);
         Print("the user file ");
         PrintName(UserFileName);
-        Print(" cannot be opened (nor its name with inf.sys in lower case): every caller gets \"Error !!! Cannot "
-              "find INF.SYS file !!!\"; set SystemDir to the folder of the BBS's inf.sys, with its closing \"/\"");
+        Print(" cannot be opened (nor its name with inf.sys in lower case): every caller gets ");
+        PrintQuoted(MessageLine(MessageNoUserFile, 0, 1));
+        Print("; set SystemDir to the folder of the BBS's inf.sys, with its closing \"/\"");
         EndLine();
         return;
     }
@@ -218,7 +285,10 @@ void CheckUserFile(const Setup &setup)
     EndLine();
     if (size == 0) {
         BeginFinding(UserFileName, 0, Severity::Error);
-        Print("the user file is empty: every caller gets \"Runtime error 100 at 0004:0003.\" and status 100");
+        Print("the user file is empty: every caller gets ");
+        PrintRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
+        Print(" and status ");
+        PrintNumber(ErrorShortRecord);
         EndLine();
     } else if (!narrow && !wide) {
         BeginFinding(UserFileName, 0, Severity::Warning);
@@ -250,10 +320,11 @@ void CheckSectionText(const Setup &setup, std::int64_t &largestOutput)
     PrintName(Facts.Name);
     EndLine();
     if (err != 0) {
-        ReportUnopened("the section text", err, " at 0003:0001.");
+        ReportUnopened("the section text", err, FileKind::SectionText);
         return;
     }
     std::memset(Covered, 0, sizeof Covered);
+    static bool selected[Numbers];
     Text255 line;
     int headers = 0;
     std::int64_t sectionBytes = 0;
@@ -262,9 +333,9 @@ void CheckSectionText(const Setup &setup, std::int64_t &largestOutput)
             ++headers;
             largestOutput = sectionBytes > largestOutput ? sectionBytes : largestOutput;
             sectionBytes = 0;
-            CheckSelectors(line, Facts.Lines);
-            if (!CoverHeader(line)) {
-                BeginFinding(Facts.Name, Facts.Lines, Severity::Warning);
+            bool any = CheckSelectors(line, Facts.Lines, selected);
+            if (!CoverHeader(selected, any)) {
+                BeginFinding(Facts.Name, Facts.Lines, Severity::Warning, Repeats::SectionNeverShown);
                 Print("this section is never shown: every number its header selects is selected by an earlier "
                       "header, and the first one wins");
                 EndLine();
@@ -294,12 +365,12 @@ void CheckCommandFile(const Setup &setup, std::int64_t &largestOutput)
     PrintName(Facts.Name);
     EndLine();
     if (err != 0) {
-        ReportUnopened("the command file", err, " at 0002:0001.");
+        ReportUnopened("the command file", err, FileKind::CommandFile);
         return;
     }
     Text255 line;
     while (ReadFactLine(Text, Facts, line))
         CheckHostText(setup, Facts.Name, Facts.Lines, line);
     FinishTextFacts(Text, Facts);
-    largestOutput = RelayOutputBytes();
+    largestOutput = RelayOutputBytes(setup);
 }

@@ -1,7 +1,6 @@
 // What each host makes of the setup: FBB's own macros and its 300 bytes of
 // commands; LinBPQ's base folder, its text-only output and its pipe.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "actions/ExpandMacros.h"
 #include "check/Report.h"
 #include "check/Setup.h"
 
@@ -71,25 +70,14 @@ void CheckForFbb(const Setup &setup, std::int64_t largestOutput)
               "300 bytes");
         EndLine();
     }
+    // An exception's command line is one expanded line, at most 255
+    // characters and its CR LF: always within FBB's 300 bytes.
     for (int slot = 0; slot < ExceptionCapacity; ++slot) {
         const ExceptionEntry &entry = values.ExceptionTable[slot];
         if (setup.Lines.Slot[slot] == 0 || entry.Call.Length == 0)
             continue;
         if (entry.Action == 1 || entry.Action == 2)
             CheckHostText(setup, setup.Configuration, setup.Lines.Slot[slot], entry.Text);
-        if (entry.Action != 2 || entry.EndOption != 0)
-            continue;
-        Text255 line = entry.Text;
-        ExpandMacros(line);
-        if (line.Length + 2 <= FbbCommandBytes)
-            continue;
-        BeginFinding(setup.Configuration, setup.Lines.Slot[slot], Severity::Warning);
-        Print("the command line of ");
-        PrintQuoted(entry.Call);
-        Print(" gives ");
-        PrintNumber(line.Length + 2);
-        Print(" bytes: with status 3 FBB runs only the first 300; shorten it");
-        EndLine();
     }
 }
 
@@ -134,7 +122,56 @@ void CheckForLinbpq(const Setup &setup, std::int64_t largestOutput)
     EndLine();
 }
 
+const char *FbbMeaning(int status)
+{
+    switch (status) {
+    case 0:
+        return "back to the BBS prompt";
+    case 1:
+        return "the caller's next line starts the program again";
+    case 2:
+        return "disconnects the caller";
+    case 3:
+        return "runs the first 300 bytes of the output as BBS commands";
+    case 4:
+    case 5:
+        return "one of FBB's further variants";
+    case 127:
+        return "drops the output";
+    default:
+        return status > 127 ? "reports the program killed by a signal" : "no meaning of FBB's own";
+    }
+}
+
+const char *LinbpqMeaning(int status)
+{
+    if (status == 0)
+        return "back to the BBS prompt";
+    if (status == 1)
+        return "the caller's next line starts the program again";
+    if (status == 2)
+        return "disconnects the caller";
+    if (status >= 3 && status <= 5)
+        return "shows the output as text, the caller stays in the program";
+    return status > 127 ? "reports the program killed by a signal" : "prints an error and the prompt";
+}
+
 }  // namespace
+
+void ShowStatus(Host target, int status)
+{
+    Print("  Exit status    ");
+    PrintNumber(status);
+    if (target != Host::Linbpq) {
+        Print(target == Host::Fbb ? ": " : ": FBB ");
+        Print(FbbMeaning(status));
+    }
+    if (target != Host::Fbb) {
+        Print(target == Host::Linbpq ? ": " : "; LinBPQ ");
+        Print(LinbpqMeaning(status));
+    }
+    EndLine();
+}
 
 void CheckHostText(const Setup &setup, const FileName &file, int line, const Text255 &text)
 {
@@ -143,7 +180,7 @@ void CheckHostText(const Setup &setup, const FileName &file, int line, const Tex
     int at = FirstFbbMacro(text);
     if (at == 0)
         return;
-    BeginFinding(file, line, Severity::Warning);
+    BeginFinding(file, line, Severity::Warning, Repeats::HostMacro);
     Print("FBB takes ");
     PrintQuoted(TextPart(text, at, 2));
     Print(" as one of its own macros ($ and % followed by a character); for the character itself write it "

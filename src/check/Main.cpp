@@ -5,15 +5,14 @@
 #include "check/Check.h"
 #include "check/Report.h"
 #include "platform/Arguments.h"
+#include "platform/Failure.h"
 #include "platform/FileName.h"
 #include "platform/Process.h"
+#include "version/Version.h"
 
 namespace {
 
-constexpr int BadArguments = 3;
-constexpr int MostProgramWords = 64;
-
-const char Usage[] = "Usage: bbspg-check [--host fbb|linbpq] PROGRAM [--as CALL N FLAGS RECORD [WORDS...]]\n";
+const char Usage[] = "Usage: bbspg-check [--host fbb|linbpq] PROGRAM [--as [CALL N FLAGS RECORD [WORDS...]]]\n";
 
 const char Help[] =
     "\n"
@@ -35,26 +34,49 @@ const char Help[] =
     "                  what one caller gets, computed by the program's own code:\n"
     "                  the bytes of its output (\\r and \\n shown), the exit status\n"
     "                  and what the host does with it, the exception slot that\n"
-    "                  decided, the layout and section number of its record\n"
+    "                  decided, the layout and section number of its record; every\n"
+    "                  word behind --as is the caller's, as the BBS passes them\n"
     "  --help          this text\n"
+    "  --version       the version of bbspg that this check belongs to\n"
     "\n"
-    "A PROGRAM without \"/\" is taken as ./PROGRAM, as FBB starts it from its folder.\n"
-    "The check never writes a file and never starts a program: a sub-program is\n"
-    "named, not run.\n"
+    "--host=fbb works as well; \"--\" ends the options, for a PROGRAM that begins\n"
+    "with \"-\". A PROGRAM without \"/\" is taken as ./PROGRAM, as FBB starts it from\n"
+    "its folder. The check never writes a file and never starts a program: a\n"
+    "sub-program is named, with what the system would do with it, not run.\n"
+    "Bytes of the files that are not printable are shown as \\xNN.\n"
     "\n"
     "Exit status: 0 nothing found, 1 warnings only, 2 the program would fail for\n"
-    "every caller, 3 the check could not run (bad arguments).\n";
+    "every caller, 3 the check could not run (bad arguments, a failed read or\n"
+    "write of the check itself).\n";
 
 char ProgramPath[FileNameCapacity];
-char *ProgramWords[MostProgramWords + 1];
 
-[[noreturn]] void EndWithUsage(const char *problem)
+[[noreturn]] void EndWithUsage(const char *problem, const char *word = nullptr)
 {
+    PrintOnStandardError();
     Print("bbspg-check: ");
     Print(problem);
+    if (word != nullptr) {
+        Print(" ");
+        PrintQuoted(TextOf(word));
+    }
     EndLine();
     Print(Usage);
-    EndRun(BadArguments);
+    Print("Try 'bbspg-check --help' for more.");
+    EndLine();
+    EndProcess(CheckFailedStatus);
+}
+
+// The value of --host: behind "=" in the same word, or the next word.
+Host HostNamed(const char *value)
+{
+    if (value == nullptr)
+        EndWithUsage("--host needs fbb or linbpq");
+    if (std::strcmp(value, "fbb") == 0)
+        return Host::Fbb;
+    if (std::strcmp(value, "linbpq") == 0)
+        return Host::Linbpq;
+    EndWithUsage("--host needs fbb or linbpq, not", value);
 }
 
 }  // namespace
@@ -62,47 +84,57 @@ char *ProgramWords[MostProgramWords + 1];
 int main(int argc, char **argv)
 {
     SetUpProcess();
+    // The check's own reads and writes end it with a message on standard
+    // error and its own status; the program's runs in its children keep
+    // the program's way.
+    SendRuntimeErrorsToStandardError("bbspg-check: cannot go on: ", CheckFailedStatus);
     CheckRequest request;
+    const char *program = nullptr;
     int at = 1;
-    for (; at < argc && argv[at][0] == '-'; ++at) {
-        if (std::strcmp(argv[at], "--help") == 0 || std::strcmp(argv[at], "-h") == 0) {
+    bool options = true;
+    for (; at < argc; ++at) {
+        const char *word = argv[at];
+        if (options && std::strcmp(word, "--") == 0) {
+            options = false;
+        } else if (options && (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0)) {
             Print(Usage);
             Print(Help);
             EndRun(0);
+        } else if (options && std::strcmp(word, "--version") == 0) {
+            Print("bbspg-check (bbspg) ");
+            Print(ProgramVersion);
+            EndLine();
+            EndRun(0);
+        } else if (options && std::strcmp(word, "--host") == 0) {
+            request.Target = HostNamed(at + 1 < argc ? argv[++at] : nullptr);
+        } else if (options && std::strncmp(word, "--host=", 7) == 0) {
+            request.Target = HostNamed(word + 7);
+        } else if (options && std::strcmp(word, "--as") == 0) {
+            if (program == nullptr)
+                EndWithUsage("--as must follow PROGRAM");
+            request.AsCaller = true;
+            ++at;
+            break;
+        } else if (options && word[0] == '-' && word[1] != '\0') {
+            EndWithUsage("unknown option", word);
+        } else if (program == nullptr) {
+            program = word;
+        } else {
+            EndWithUsage("only --as may follow PROGRAM, not", word);
         }
-        if (std::strcmp(argv[at], "--host") != 0)
-            EndWithUsage("unknown option");
-        if (++at == argc)
-            EndWithUsage("--host needs fbb or linbpq");
-        if (std::strcmp(argv[at], "fbb") == 0)
-            request.Target = Host::Fbb;
-        else if (std::strcmp(argv[at], "linbpq") == 0)
-            request.Target = Host::Linbpq;
-        else
-            EndWithUsage("--host needs fbb or linbpq");
     }
-    if (at == argc)
+    if (program == nullptr)
         EndWithUsage("no PROGRAM");
-    const char *program = argv[at++];
     const char *front = std::strchr(program, '/') == nullptr ? "./" : "";
     if (std::strlen(front) + std::strlen(program) >= sizeof ProgramPath)
         EndWithUsage("PROGRAM is too long a name");
     std::strcpy(ProgramPath, front);
     std::strcat(ProgramPath, program);
 
-    int words = 0;
-    ProgramWords[words++] = ProgramPath;
-    if (at < argc) {
-        if (std::strcmp(argv[at], "--as") != 0)
-            EndWithUsage("only --as may follow PROGRAM");
-        request.AsCaller = true;
-        ++at;
-        if (argc - at < 4)
-            EndWithUsage("--as needs CALL N FLAGS RECORD");
-        for (; at < argc && words < MostProgramWords; ++at)
-            ProgramWords[words++] = argv[at];
-    }
-    ProgramWords[words] = nullptr;
-    TakeArguments(words, ProgramWords);
+    // The program's own path, then the caller's words, all of them, as the
+    // BBS would pass them.
+    int first = request.AsCaller ? at - 1 : argc - 1;
+    argv[first] = ProgramPath;
+    TakeArguments(argc - first, argv + first);
     EndRun(RunCheck(request));
 }

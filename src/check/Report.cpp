@@ -5,43 +5,166 @@
 #include <cstring>
 
 #include "platform/Output.h"
+#include "platform/StandardOutput.h"
 
 namespace {
 
-int Counts[2] = {0, 0};
+constexpr int KindCount = static_cast<int>(Repeats::SectionNeverShown) + 1;
+// Findings of one kind shown before the rest are only counted.
+constexpr int ShownOfAKind = 5;
 
-void PrintEscaped(unsigned char c)
+int Counts[2] = {0, 0};
+int Shown[KindCount];
+std::int64_t Hidden[KindCount];
+Severity HiddenSeverity[KindCount];
+FileName FirstOfKind[KindCount];
+int FirstLineOfKind[KindCount];
+// A finding beyond the few of its kind: nothing of it is written.
+bool Muted = false;
+bool ToStandardError = false;
+
+enum class Style {
+    Plain,        // CR, LF, tab and the backslash as \r, \n, \t and a doubled one
+    DoubleQuoted, // the same, and " as \"
+    ShellQuoted,  // inside '...' of the shell, every byte printable
+    ShellEscaped, // inside $'...' of the shell
+};
+
+void Emit(const void *bytes, std::size_t count)
+{
+    if (Muted)
+        return;
+    if (ToStandardError)
+        WriteToStandardError(static_cast<const unsigned char *>(bytes), count);
+    else
+        WriteBytes(bytes, count);
+}
+
+// Characters that show nothing or move the text about: a terminal must
+// never get them unseen.
+bool IsPrintableCode(std::uint32_t code)
+{
+    if (code <= 0x9F)
+        return false;  // C1 controls (C0 never comes here)
+    if (code == 0x061C || (code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E) ||
+        (code >= 0x2060 && code <= 0x206F) || code == 0xFEFF || (code >= 0xFFF9 && code <= 0xFFFB) ||
+        (code >= 0xE0000 && code <= 0xE007F))
+        return false;  // invisible formatting, bidirectional controls, line separators, tags
+    return (code & 0xFFFE) != 0xFFFE && !(code >= 0xFDD0 && code <= 0xFDEF);  // noncharacters
+}
+
+// The length of the printable UTF-8 character that begins at bytes, or 0
+// when none does (a byte of no valid, printable sequence).
+std::size_t PrintableCharacter(const unsigned char *bytes, std::size_t count)
+{
+    unsigned char lead = bytes[0];
+    if (lead >= 0x20 && lead < 0x7F)
+        return 1;
+    std::size_t length;
+    std::uint32_t code;
+    std::uint32_t least;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (count < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (bytes[i] & 0x3Fu);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || !IsPrintableCode(code))
+        return 0;
+    return length;
+}
+
+bool AllPrintable(const unsigned char *bytes, std::size_t count)
+{
+    for (std::size_t i = 0; i < count;) {
+        std::size_t length = PrintableCharacter(bytes + i, count - i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+void EmitHex(unsigned char c)
 {
     static const char Hex[] = "0123456789ABCDEF";
+    char escape[] = {'\\', 'x', Hex[c >> 4], Hex[c & 15]};
+    Emit(escape, sizeof escape);
+}
+
+// The escape of one byte that is not shown as it is; null for \xNN.
+const char *EscapeOf(unsigned char c, Style style)
+{
+    if (style == Style::ShellQuoted)
+        return c == '\'' ? "'\\''" : nullptr;
+    if (style == Style::ShellEscaped)
+        return c == '\\' ? "\\\\" : c == '\'' ? "\\'" : nullptr;
     switch (c) {
     case '\r':
-        Print("\\r");
-        return;
+        return "\\r";
     case '\n':
-        Print("\\n");
-        return;
+        return "\\n";
     case '\t':
-        Print("\\t");
-        return;
+        return "\\t";
     case '\\':
-        Print("\\\\");
-        return;
+        return "\\\\";
+    case '"':
+        return style == Style::DoubleQuoted ? "\\\"" : nullptr;
     default:
-        break;
+        return nullptr;
     }
-    if (c >= 32 && c != 127) {
-        WriteBytes(&c, 1);
-        return;
+}
+
+// Writes bytes in style; with lineBreaks, a line break of the report's own
+// follows each LF.
+void PrintBytes(const unsigned char *bytes, std::size_t count, Style style, bool lineBreaks = false)
+{
+    for (std::size_t i = 0; i < count;) {
+        unsigned char c = bytes[i];
+        const char *escape = EscapeOf(c, style);
+        std::size_t length = escape != nullptr ? 0 : PrintableCharacter(bytes + i, count - i);
+        if (escape != nullptr) {
+            Emit(escape, std::strlen(escape));
+            ++i;
+        } else if (length > 0) {
+            Emit(bytes + i, length);
+            i += length;
+        } else {
+            EmitHex(c);
+            ++i;
+        }
+        if (lineBreaks && c == '\n')
+            EndLine();
     }
-    char escape[] = {'\\', 'x', Hex[c >> 4], Hex[c & 15]};
-    WriteBytes(escape, sizeof escape);
+}
+
+bool IsPlainShellByte(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("_-./+,:@%=", c) != nullptr;
 }
 
 }  // namespace
 
 void Print(const char *text)
 {
-    WriteBytes(text, std::strlen(text));
+    Emit(text, std::strlen(text));
 }
 
 void PrintNumber(std::int64_t number)
@@ -57,13 +180,12 @@ void PrintNumber(std::int64_t number)
     if (negative)
         Print("-");
     while (count > 0)
-        WriteBytes(&digits[--count], 1);
+        Emit(&digits[--count], 1);
 }
 
 void PrintPart(NamePart part)
 {
-    for (std::size_t i = 0; i < part.Length; ++i)
-        PrintEscaped(part.Chars[i]);
+    PrintBytes(part.Chars, part.Length, Style::Plain);
 }
 
 void PrintName(const FileName &name)
@@ -71,48 +193,96 @@ void PrintName(const FileName &name)
     PrintPart({reinterpret_cast<const unsigned char *>(name.Chars), name.Length});
 }
 
+void PrintShellWord(const FileName &name)
+{
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(name.Chars);
+    bool plain = name.Length > 0;
+    for (std::size_t i = 0; i < name.Length; ++i)
+        plain = plain && IsPlainShellByte(bytes[i]);
+    if (plain) {
+        Emit(bytes, name.Length);
+        return;
+    }
+    bool printable = AllPrintable(bytes, name.Length);
+    Print(printable ? "'" : "$'");
+    PrintBytes(bytes, name.Length, printable ? Style::ShellQuoted : Style::ShellEscaped);
+    Print("'");
+}
+
 void PrintQuoted(const Text255 &text)
 {
     Print("\"");
-    for (int i = 0; i < text.Length; ++i) {
-        if (text.Chars[i] == '"')
-            Print("\\\"");
-        else
-            PrintEscaped(text.Chars[i]);
-    }
+    PrintBytes(text.Chars, text.Length, Style::DoubleQuoted);
     Print("\"");
 }
 
 void PrintVisible(const unsigned char *bytes, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        PrintEscaped(bytes[i]);
-        if (bytes[i] == '\n')
-            EndLine();
-    }
+    PrintBytes(bytes, count, Style::Plain, true);
 }
 
 void EndLine()
 {
-    WriteBytes("\n", 1);
+    if (Muted) {
+        Muted = false;
+        return;
+    }
+    Emit("\n", 1);
 }
 
-void BeginFinding(const FileName &file, int line, Severity severity)
+void PrintOnStandardError()
 {
+    ToStandardError = true;
+}
+
+void BeginFinding(const FileName &file, int line, Severity severity, Repeats kind)
+{
+    ++Counts[severity == Severity::Error ? 1 : 0];
+    if (kind != Repeats::Once) {
+        int k = static_cast<int>(kind);
+        if (Shown[k] == ShownOfAKind) {
+            ++Hidden[k];
+            HiddenSeverity[k] = severity;
+            Muted = true;
+            return;
+        }
+        if (Shown[k]++ == 0) {
+            FormFileName(FirstOfKind[k], {reinterpret_cast<const unsigned char *>(file.Chars), file.Length}, PartOf(""));
+            FirstLineOfKind[k] = line;
+        }
+    }
     PrintName(file);
     if (line > 0) {
         Print(":");
         PrintNumber(line);
     }
-    ++Counts[severity == Severity::Error ? 1 : 0];
     Print(severity == Severity::Error ? ": error: " : ": warning: ");
 }
 
-void BeginFinding(const char *file, int line, Severity severity)
+void BeginFinding(const char *file, int line, Severity severity, Repeats kind)
 {
     static FileName name;
     FormFileName(name, PartOf(file), PartOf(""));
-    BeginFinding(name, line, severity);
+    BeginFinding(name, line, severity, kind);
+}
+
+void ShowHiddenFindings()
+{
+    for (int k = 0; k < KindCount; ++k) {
+        if (Hidden[k] == 0)
+            continue;
+        Print("... and ");
+        PrintNumber(Hidden[k]);
+        Print(HiddenSeverity[k] == Severity::Error ? " more errors" : " more warnings");
+        Print(" of the kind of ");
+        PrintName(FirstOfKind[k]);
+        if (FirstLineOfKind[k] > 0) {
+            Print(":");
+            PrintNumber(FirstLineOfKind[k]);
+        }
+        Print(", not shown");
+        EndLine();
+    }
 }
 
 int FindingCount(Severity severity)

@@ -1,6 +1,7 @@
 // What bbspg-check writes: plain lines on standard output, values shown so
-// that every byte is visible, and the findings in the form compilers use,
-// FILE:LINE: error|warning: text, counted for the exit status.
+// that every byte is visible and none can drive the terminal, and the
+// findings in the form compilers use, FILE:LINE: error|warning: text,
+// counted for the exit status.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -14,18 +15,40 @@ void Print(const char *text);
 void PrintNumber(std::int64_t number);
 void PrintPart(NamePart part);
 void PrintName(const FileName &name);
-// A text between double quotes, control bytes as \r, \n, \t or \xNN.
+// A name as one word for the shell, quoted where it needs it.
+void PrintShellWord(const FileName &name);
+// A text between double quotes.
 void PrintQuoted(const Text255 &text);
-// Bytes as the caller would get them: \r and \n shown, and a line break of
-// the report's own behind each \n.
+// Bytes as the caller would get them, with a line break of the report's own
+// behind each \n.
 void PrintVisible(const unsigned char *bytes, std::size_t count);
 void EndLine();
+// From now on everything printed goes to standard error, unbuffered: for the
+// check's own last words.
+void PrintOnStandardError();
+// Every Print... shows a byte of a file or an argument as it is only when it
+// is printable ASCII or part of printable UTF-8 (no control character, C1
+// included, no invisible formatting); any other byte is written as \xNN,
+// and CR, LF, tab and the backslash as \r, \n, \t and \\.
 
 enum class Severity { Warning, Error };
 
+// Findings that one file can give on many of its lines: only the first few
+// of each kind are shown, and ShowHiddenFindings counts the rest.
+enum class Repeats {
+    Once,              // given at most once a file or a slot: all shown
+    LongLine,
+    HostMacro,
+    HeaderSelects,     // a header or a selector that selects nothing
+    SectionNeverShown,
+};
+
 // Begins a finding about line (0: the file as a whole) of file; the text
 // follows with Print..., and EndLine closes it.
-void BeginFinding(const FileName &file, int line, Severity severity);
-void BeginFinding(const char *file, int line, Severity severity);
+void BeginFinding(const FileName &file, int line, Severity severity, Repeats kind = Repeats::Once);
+void BeginFinding(const char *file, int line, Severity severity, Repeats kind = Repeats::Once);
+
+// One line for each kind of finding of which some were not shown.
+void ShowHiddenFindings();
 
 int FindingCount(Severity severity);

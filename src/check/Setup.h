@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "check/Check.h"
 #include "config/Configuration.h"
 #include "config/Settings.h"
 #include "platform/FileName.h"
+#include "platform/Inspect.h"
 
 struct Setup {
     Settings Values;
@@ -32,11 +34,31 @@ void CheckCommandFile(const Setup &setup, std::int64_t &largestOutput);
 // caller (FBB's own macros).
 void CheckForHost(const Setup &setup, std::int64_t largestOutput);
 void CheckHostText(const Setup &setup, const FileName &file, int line, const Text255 &text);
+// The exit status of a run with what the host does with it.
+void ShowStatus(Host target, int status);
 
 // How many bytes the command relay writes for the arguments taken, run by
 // the program's own code in a child process.
-std::int64_t RelayOutputBytes();
+std::int64_t RelayOutputBytes(const Setup &setup);
+
+// The start of a slot's sub-program as the program makes it, caught in a
+// child process: what the system would do with the file, and what the
+// caller gets when it fails. Nothing is started.
+struct SubProgramRun {
+    bool Made = false;         // false: no child process could be made
+    bool Forecast = false;     // the program asked the system to start it
+    StartForecast Start;       // what the system would do, when Forecast
+    const unsigned char *Output = nullptr;
+    std::size_t OutputLength = 0;
+    int Status = 0;
+};
+SubProgramRun RunSubProgramOfSlot(const Setup &setup, int slot);
+
+// Why the system would not start a sub-program, or may not: a phrase that
+// follows its name ("does not exist", "its interpreter ... does not exist").
+void PrintStartReason(const StartForecast &start);
 
 // --as: the program's own run for the caller of the arguments, caught in a
-// child process, with what decided it; a sub-program is never started.
+// child process, with what decided it; a sub-program is never started. A
+// runtime error of the run is counted as an error finding.
 void ShowCallersRun(const Setup &setup);

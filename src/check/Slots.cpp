@@ -5,6 +5,8 @@
 
 #include "check/Report.h"
 #include "check/Setup.h"
+#include "check/Watch.h"
+#include "platform/Failure.h"
 #include "platform/Inspect.h"
 
 namespace {
@@ -21,40 +23,87 @@ bool Filled(const Setup &setup, int slot)
     return setup.Lines.Slot[slot] != 0;
 }
 
+// What the sysop can do about a start that fails or may fail.
+const char *FixOf(const StartForecast &start)
+{
+    if (start.OfInterpreter)
+        return "mend the interpreter that its first line names (a script saved with CR LF line ends names one "
+               "that ends in \\r)";
+    switch (start.Reason) {
+    case StartReason::Unresolved:
+        return start.ErrorNumber == ErrorFileNotFound
+                   ? "put the program there, or mend SubProgramDir or the name (the name is the rest of the line, "
+                     "spaces included)"
+                   : "mend SubProgramDir or the name (the name is the rest of the line, spaces included)";
+    case StartReason::NotAFile:
+        return "name a program file";
+    case StartReason::NotExecutable:
+        return "chmod +x it";
+    case StartReason::NoInterpreter:
+    case StartReason::UnknownFormat:
+        return "begin the script with a line such as #!/bin/sh";
+    case StartReason::BadProgramFile:
+        return "put a whole program file for this machine there";
+    case StartReason::TooDeep:
+        return "name the last interpreter in the first line";
+    case StartReason::Unreadable:
+        return "run the check as the user the BBS runs as";
+    case StartReason::Starts:
+    case StartReason::OtherHandler:
+        break;
+    }
+    return "try it as the BBS's user";
+}
+
+// What the caller gets from a start that fails, from the program's own run.
+void PrintCallerGets(const SubProgramRun &run)
+{
+    Print(": the caller gets ");
+    std::size_t length = run.OutputLength;
+    if (length == 0) {
+        Print("nothing");
+    } else {
+        Print("\"");
+        // Its lines, without the CR LF of the last.
+        PrintPart({run.Output, length >= 2 && run.Output[length - 1] == '\n' ? length - 2 : length});
+        Print("\"");
+    }
+    Print(" and status ");
+    PrintNumber(run.Status);
+}
+
 void CheckSubProgram(const Setup &setup, int slot)
 {
     const ExceptionEntry &entry = setup.Values.ExceptionTable[slot];
-    int line = setup.Lines.Slot[slot];
     FormSubProgramName(setup, entry);
-    FileFacts facts = InspectFile(SubProgram);
-    const char *problem = nullptr;
-    const char *fix = nullptr;
-    if (!facts.Exists) {
-        problem = "does not exist: the caller gets \"Sottoprogramma PG non trovato !!!\" and status 0";
-        fix = "put the program there, or mend SubProgramDir or the name (the name is the rest of the line, spaces "
-              "included)";
-    } else if (!facts.Regular) {
-        problem = "is no file: it cannot be started, and the caller gets nothing and status 0";
-        fix = "name a program file";
-    } else if (!facts.Executable) {
-        problem = "is not executable: it cannot be started, and the caller gets nothing and status 0";
-        fix = "chmod +x it";
-    } else if (!facts.Script && !facts.Elf) {
-        problem = "is neither a program file nor a script that begins with \"#!\": it cannot be started (there is "
-                  "no shell), and the caller gets nothing and status 0";
-        fix = "begin the script with a line such as #!/bin/sh";
-    }
-    if (problem == nullptr)
+    WatchFile(SubProgram);
+    SubProgramRun run = RunSubProgramOfSlot(setup, slot);
+    if (!run.Made)
         return;
-    BeginFinding(setup.Configuration, line, Severity::Warning);
+    const StartForecast &start = run.Start;
+    if (run.Forecast && start.Errno == 0 && start.Reason == StartReason::Starts)
+        return;
+    BeginFinding(setup.Configuration, setup.Lines.Slot[slot], Severity::Warning);
     Print("the sub-program of ");
     PrintQuoted(entry.Call);
     Print(", ");
     PrintName(SubProgram);
     Print(", ");
-    Print(problem);
-    Print("; ");
-    Print(fix);
+    if (!run.Forecast) {
+        Print(SubProgram.Fault == NameFault::TooLong ? "has a name longer than the system takes"
+                                                     : "has a name that holds a NUL byte");
+        PrintCallerGets(run);
+        Print("; mend SubProgramDir or the name");
+    } else if (start.Errno != 0) {
+        PrintStartReason(start);
+        PrintCallerGets(run);
+        Print("; ");
+        Print(FixOf(start));
+    } else {
+        PrintStartReason(start);
+        Print("; ");
+        Print(FixOf(start));
+    }
     EndLine();
 }
 
@@ -150,13 +199,12 @@ void ShowExceptions(const Setup &setup)
             EndLine();
         }
     }
-    if (empty == ExceptionCapacity) {
-        Print("  Slots 1 to 20  empty");
-        EndLine();
-    } else if (empty > 0) {
+    if (empty > 0) {
         Print("  Slots ");
         PrintNumber(ExceptionCapacity - empty + 1);
-        Print(" to 20  empty");
+        Print(" to ");
+        PrintNumber(ExceptionCapacity);
+        Print("  empty");
         EndLine();
     }
 }

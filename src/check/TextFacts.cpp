@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "check/Watch.h"
+
 int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart prefix, const char *fixedName)
 {
     int err = OpenTextFile(file, kind, prefix, fixedName);
@@ -11,6 +13,7 @@ int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart pref
     std::memcpy(facts.Name.Chars, name.Chars, name.Length + 1);
     facts.Name.Length = name.Length;
     facts.Name.Fault = name.Fault;
+    WatchFile(facts.Name, err == 0 ? &file.File : nullptr);
     facts.Lines = 0;
     facts.CarriageReturn = false;
     facts.LineFeed = false;
@@ -28,7 +31,7 @@ bool ReadFactLine(TextFile &file, TextFacts &facts, Text255 &line)
     if (std::memchr(line.Chars, '\n', line.Length) != nullptr)
         facts.LineFeed = true;
     if (file.LineLength > TextCapacity) {
-        BeginFinding(facts.Name, facts.Lines, Severity::Warning);
+        BeginFinding(facts.Name, facts.Lines, Severity::Warning, Repeats::LongLine);
         Print("line of ");
         PrintNumber(static_cast<std::int64_t>(file.LineLength));
         Print(" characters: the program reads its first 255 and skips the other ");
@@ -57,9 +60,9 @@ void FinishTextFacts(TextFile &file, TextFacts &facts)
         BeginFinding(facts.Name, 1, facts.LineEndSeverity);
         Print("the lines end in LF alone (written on Linux): the program ends a line only at a CR, "
               "so it reads the whole file as one line; convert it with: sed -i 's/\\r*$/\\r/' ");
-        PrintName(facts.Name);
+        PrintShellWord(facts.Name);
         Print(" (or: unix2dos ");
-        PrintName(facts.Name);
+        PrintShellWord(facts.Name);
         Print(")");
         EndLine();
     }

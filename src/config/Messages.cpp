@@ -1,55 +1,75 @@
-// The fixed messages.
+// The fixed messages, each a few lines of text.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "config/Messages.h"
 
-#include "config/Settings.h"
 #include "platform/Output.h"
 #include "text/Numbers.h"
 
 namespace {
 
-void WriteValueLine(const char *front, int value, const char *back)
-{
-    Text255 line = TextOf(front);
-    TextAppend(line, IntToText(value));
-    TextAppend(line, TextOf(back));
-    WriteLine(line);
-}
+constexpr int MostLines = 5;
 
-}  // namespace
+// A line of a message: the text, or the text, the value and the rest.
+struct MessageText {
+    const char *Front;
+    const char *Back;  // null: the line holds no value
+};
 
-void WriteMessage(MessageCode code, int value)
+struct Message {
+    int Lines;
+    MessageText Text[MostLines];
+};
+
+Message MessageOf(MessageCode code)
 {
     switch (code) {
     case MessageNone:
         break;
     case MessageBanner:
-        WriteCStringLine("");
-        WriteCStringLine("");
-        WriteCStringLine("Multipurpose PG for FBB BBS");
-        WriteCStringLine("");
-        WriteCStringLine("------------------------------------");
-        break;
+        return {5, {{"", nullptr}, {"", nullptr}, {"Multipurpose PG for FBB BBS", nullptr}, {"", nullptr},
+                    {"------------------------------------", nullptr}}};
     case MessageNoConfiguration:
-        WriteCStringLine("Error !!! Cannot find configuration file !!!");
-        break;
+        return {1, {{"Error !!! Cannot find configuration file !!!", nullptr}}};
     case MessageBadRunMode:
-        WriteCStringLine("Error in configuration file !!!");
-        WriteValueLine("Parameter number 2 has been set to ", value, " but it can really only be set to 1 or 2");
-        break;
+        return {2, {{"Error in configuration file !!!", nullptr},
+                    {"Parameter number 2 has been set to ", " but it can really only be set to 1 or 2"}}};
     case MessageBadEndOption:
-        WriteCStringLine("Error in configuration file !!!");
-        WriteValueLine("Parameter number 3 has been set to ", value, " but it can really only be set to 0 or 1");
-        break;
+        return {2, {{"Error in configuration file !!!", nullptr},
+                    {"Parameter number 3 has been set to ", " but it can really only be set to 0 or 1"}}};
     case MessageTooManyExceptions:
-        WriteValueLine("You cannot set more than ", ExceptionCapacity, " exceptions !!!");
-        break;
+        return {1, {{"You cannot set more than ", " exceptions !!!"}}};
     case MessageNoUserFile:
-        WriteCStringLine("Error !!! Cannot find INF.SYS file !!!");
-        WriteCStringLine("Please check PG Vantrel configuration file");
-        break;
+        return {2, {{"Error !!! Cannot find INF.SYS file !!!", nullptr},
+                    {"Please check PG Vantrel configuration file", nullptr}}};
     case MessageSubProgramNotFound:
-        WriteCStringLine("Sottoprogramma PG non trovato !!!");
-        break;
+        return {1, {{"Sottoprogramma PG non trovato !!!", nullptr}}};
     }
+    return {0, {}};
+}
+
+}  // namespace
+
+int MessageLineCount(MessageCode code)
+{
+    return MessageOf(code).Lines;
+}
+
+Text255 MessageLine(MessageCode code, int value, int n)
+{
+    Message message = MessageOf(code);
+    if (n < 1 || n > message.Lines)
+        return {};
+    const MessageText &text = message.Text[n - 1];
+    Text255 line = TextOf(text.Front);
+    if (text.Back == nullptr)
+        return line;
+    TextAppend(line, IntToText(value));
+    TextAppend(line, TextOf(text.Back));
+    return line;
+}
+
+void WriteMessage(MessageCode code, int value)
+{
+    for (int n = 1; n <= MessageLineCount(code); ++n)
+        WriteLine(MessageLine(code, value, n));
 }

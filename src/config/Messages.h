@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "text/Text255.h"
+
 enum MessageCode {
     MessageNone,
     MessageBanner,
@@ -14,7 +16,13 @@ enum MessageCode {
     MessageSubProgramNotFound,
 };
 
-// Writes the lines of the message, each closed by CR LF; value is the
-// setting that MessageBadRunMode and MessageBadEndOption print. Can end the
+// How many lines the message has (none for MessageNone), and line n of it,
+// 1 to that count, with value where the message prints it.
+int MessageLineCount(MessageCode code);
+Text255 MessageLine(MessageCode code, int value, int n);
+
+// Writes the lines of the message, each closed by CR LF; value is what
+// MessageBadRunMode, MessageBadEndOption (the setting) and
+// MessageTooManyExceptions (the table's size) print. Can end the
 // run as every write to standard output can.
 void WriteMessage(MessageCode code, int value = 0);

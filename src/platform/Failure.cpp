@@ -2,10 +2,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Failure.h"
 
+#include <cstring>
+
 #include "platform/Output.h"
 #include "platform/Process.h"
+#include "platform/StandardOutput.h"
 
 namespace {
+
+const char *ToolPrefix = nullptr;
+int ToolStatus = 0;
 
 void PutDecimal3(char *at, int number)
 {
@@ -25,12 +31,38 @@ void PutHex4(char *at, unsigned value)
 
 }  // namespace
 
+RuntimeErrorLine FormRuntimeErrorLine(int number, FileKind file, Operation operation)
+{
+    static const char Pattern[] = "Runtime error 000 at 0000:0000.\r\n";
+    static_assert(sizeof Pattern <= sizeof RuntimeErrorLine::Chars);
+    RuntimeErrorLine line;
+    std::memcpy(line.Chars, Pattern, sizeof Pattern);
+    line.Length = sizeof Pattern - 1;
+    PutDecimal3(line.Chars + 14, number);
+    PutHex4(line.Chars + 21, static_cast<unsigned>(file));
+    PutHex4(line.Chars + 26, static_cast<unsigned>(operation));
+    return line;
+}
+
 void EndWithRuntimeError(int number, FileKind file, Operation operation)
 {
-    char line[] = "Runtime error 000 at 0000:0000.\r\n";
-    PutDecimal3(line + 14, number);
-    PutHex4(line + 21, static_cast<unsigned>(file));
-    PutHex4(line + 26, static_cast<unsigned>(operation));
-    WriteFinalBytes(line, sizeof line - 1);
+    RuntimeErrorLine line = FormRuntimeErrorLine(number, file, operation);
+    if (ToolPrefix != nullptr) {
+        // What the tool wrote so far stays readable; a failed write of it
+        // is the error being reported, or hides nothing more.
+        if (file != FileKind::StandardOutput)
+            WriteFinalBytes("", 0);
+        WriteToStandardError(reinterpret_cast<const unsigned char *>(ToolPrefix), std::strlen(ToolPrefix));
+        WriteToStandardError(reinterpret_cast<const unsigned char *>(line.Chars), line.Length - 2);
+        WriteToStandardError(reinterpret_cast<const unsigned char *>("\n"), 1);
+        EndProcess(ToolStatus);
+    }
+    WriteFinalBytes(line.Chars, line.Length);
     EndProcess(number);
+}
+
+void SendRuntimeErrorsToStandardError(const char *prefix, int status)
+{
+    ToolPrefix = prefix;
+    ToolStatus = status;
 }

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The first group of the code location: which file the operation was on.
@@ -33,6 +34,19 @@ inline constexpr int ErrorShortRecord = 100;
 inline constexpr int ErrorShortWrite = 101;
 inline constexpr int ErrorReadFault = 161;
 
-// Writes what output is pending, then "Runtime error NNN at SSSS:OOOO." and
-// CR LF, each tried once, and ends the run with the error number as status.
+// The report line "Runtime error NNN at SSSS:OOOO." with its CR LF.
+struct RuntimeErrorLine {
+    char Chars[34];
+    std::size_t Length = 0;  // CR LF included
+};
+RuntimeErrorLine FormRuntimeErrorLine(int number, FileKind file, Operation operation);
+
+// Writes what output is pending, then the report line, each tried once, and
+// ends the run with the error number as status.
 [[noreturn]] void EndWithRuntimeError(int number, FileKind file, Operation operation);
+
+// For a tool built on the program's readers (bbspg-check): from now on a
+// runtime error writes what output is pending, then prefix and the report
+// line to standard error, and ends with status instead of the error number.
+// A null prefix goes back to the program's own way.
+void SendRuntimeErrorsToStandardError(const char *prefix, int status);

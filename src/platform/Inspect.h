@@ -1,6 +1,7 @@
-// What bbspg-check asks of the system beyond what the program does: facts
-// about a file without reading it as the program would, and a run of the
-// program's own code in a child process whose output is caught.
+// What bbspg-check asks of the system beyond what the program does: what the
+// system would do with a program file it were asked to start, one state of a
+// file to tell whether it changed, and a run of the program's own code in a
+// child process whose output is caught.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -8,17 +9,53 @@
 #include <cstdint>
 
 #include "platform/FileName.h"
+#include "platform/OpenFile.h"
 
-struct FileFacts {
-    bool Exists = false;      // the name leads to something (links followed)
-    bool Regular = false;     // a regular file
-    bool Executable = false;  // the system would let this process execute it
-    bool Script = false;      // it begins with "#!"
-    bool Elf = false;         // it begins with the mark of a program file
-    std::int64_t Size = 0;
+// Why the system would start a program file, or would not.
+enum class StartReason {
+    Starts,          // a program file of this machine, or a script whose interpreter starts
+    Unreadable,      // executable, but the check may not read it to see what it is
+    OtherHandler,    // no program file of this machine: a handler the system knows may take it
+    Unresolved,      // the name leads to no file: Errno tells why
+    NotAFile,        // a folder, a device, a FIFO
+    NotExecutable,   // no execute permission for this user, or on a noexec mount
+    NoInterpreter,   // a "#!" line that names no interpreter
+    UnknownFormat,   // neither a program file nor a script that begins with "#!"
+    BadProgramFile,  // a program file the system cannot load: cut short or malformed
+    TooDeep,         // interpreters of interpreters, more than the system follows
 };
 
-FileFacts InspectFile(const FileName &name);
+inline constexpr std::size_t ForecastNameCapacity = 256;
+
+struct StartForecast {
+    StartReason Reason = StartReason::Starts;
+    int Errno = 0;                  // what the start fails with; 0: the system goes on with it
+    bool OfInterpreter = false;     // the reason is the interpreter's or the loader's, not the file's
+    char Interpreter[ForecastNameCapacity] = {};  // that interpreter or loader, when OfInterpreter
+    int ErrorNumber = 0;            // Errno as the program reports it (0: none)
+    long UserId = 0;                // the user the answer is for: the one who runs the check
+};
+
+// What execve would do with path, decided by the system's own rules: the
+// folders of the name and the length of its parts, execute permission for
+// this process's user, the "#!" line and its interpreter, the program file's
+// header and its loader. Nothing is started.
+StartForecast ForecastStart(const char *path);
+
+// One state of a file: a file replaced, rewritten or touched gets another.
+struct FileState {
+    bool Exists = false;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t Modified = 0;  // nanoseconds
+    std::int64_t Changed = 0;
+};
+
+FileState StateOfFile(const FileName &name);
+// The state of the file that is open, whatever its name leads to now.
+FileState StateOfOpenFile(const OpenedFile &file);
+bool SameState(const FileState &a, const FileState &b);
 
 // The run of a child process that shares this one's memory as it was.
 struct Capture {

@@ -1,9 +1,9 @@
-// File facts and caught runs on POSIX, for bbspg-check.
+// For bbspg-check on POSIX: the states of files, and caught runs, a child
+// made by fork whose standard output and report come through two pipes.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Inspect.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -16,27 +16,42 @@ constexpr int ReportDescriptor = 3;
 
 }  // namespace
 
-FileFacts InspectFile(const FileName &name)
+namespace {
+
+FileState StateOf(const struct stat &status)
 {
-    FileFacts facts;
+    FileState state;
+    state.Exists = true;
+    state.Device = static_cast<std::uint64_t>(status.st_dev);
+    state.Inode = static_cast<std::uint64_t>(status.st_ino);
+    state.Size = static_cast<std::int64_t>(status.st_size);
+    state.Modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    state.Changed = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+    return state;
+}
+
+}  // namespace
+
+FileState StateOfFile(const FileName &name)
+{
     struct stat status;
     if (name.Fault != NameFault::None || stat(name.Chars, &status) != 0)
-        return facts;
-    facts.Exists = true;
-    facts.Regular = S_ISREG(status.st_mode);
-    facts.Size = status.st_size;
-    facts.Executable = facts.Regular && access(name.Chars, X_OK) == 0;
-    if (!facts.Regular)
-        return facts;
-    int descriptor = open(name.Chars, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return facts;
-    unsigned char head[4] = {};
-    ssize_t got = read(descriptor, head, sizeof head);
-    close(descriptor);
-    facts.Script = got >= 2 && head[0] == '#' && head[1] == '!';
-    facts.Elf = got >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0;
-    return facts;
+        return {};
+    return StateOf(status);
+}
+
+FileState StateOfOpenFile(const OpenedFile &file)
+{
+    struct stat status;
+    if (file.Handle < 0 || fstat(static_cast<int>(file.Handle), &status) != 0)
+        return {};
+    return StateOf(status);
+}
+
+bool SameState(const FileState &a, const FileState &b)
+{
+    return a.Exists == b.Exists && a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
+           a.Modified == b.Modified && a.Changed == b.Changed;
 }
 
 bool SplitForCapture(Capture &capture)

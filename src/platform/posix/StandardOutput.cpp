@@ -1,4 +1,5 @@
-// Standard output on POSIX: descriptor 1, written with write(2).
+// Standard output and standard error on POSIX: descriptors 1 and 2, written
+// with write(2).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/StandardOutput.h"
 
@@ -13,9 +14,9 @@ namespace {
 // A host may leave standard output in non-blocking mode (the mode belongs to
 // the pipe, which the host shares): a full pipe is then no failure, only a
 // wait. False when even the wait fails.
-bool WaitUntilWritable()
+bool WaitUntilWritable(int descriptor)
 {
-    struct pollfd output = {STDOUT_FILENO, POLLOUT, 0};
+    struct pollfd output = {descriptor, POLLOUT, 0};
     for (;;) {
         int ready = poll(&output, 1, -1);
         if (ready > 0)
@@ -25,20 +26,30 @@ bool WaitUntilWritable()
     }
 }
 
-}  // namespace
-
-bool WriteToStandardOutput(const unsigned char *bytes, std::size_t count)
+bool WriteAll(int descriptor, const unsigned char *bytes, std::size_t count)
 {
     std::size_t done = 0;
     while (done < count) {
-        std::int64_t written = SysWrite(STDOUT_FILENO, bytes + done, count - done);
+        std::int64_t written = SysWrite(descriptor, bytes + done, count - done);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitUntilWritable())
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitUntilWritable(descriptor))
             continue;
         if (written <= 0)
             return false;
         done += static_cast<std::size_t>(written);
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteToStandardOutput(const unsigned char *bytes, std::size_t count)
+{
+    return WriteAll(STDOUT_FILENO, bytes, count);
+}
+
+bool WriteToStandardError(const unsigned char *bytes, std::size_t count)
+{
+    return WriteAll(STDERR_FILENO, bytes, count);
 }

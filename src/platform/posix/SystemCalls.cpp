@@ -25,8 +25,3 @@ std::int64_t SysWrite(SystemHandle file, const void *buffer, std::size_t count)
 {
     return write(static_cast<int>(file), buffer, count);
 }
-
-int SysExec(const char *path, char *const argv[], char *const environment[])
-{
-    return execve(path, argv, environment);
-}

@@ -1,5 +1,5 @@
-// Standard output on Windows: the standard output handle, written with
-// WriteFile, byte for byte (no line-end translation).
+// Standard output and standard error on Windows: the standard handles,
+// written with WriteFile, byte for byte (no line-end translation).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/StandardOutput.h"
 
@@ -7,11 +7,13 @@
 
 #include "platform/SystemCalls.h"
 
-bool WriteToStandardOutput(const unsigned char *bytes, std::size_t count)
+namespace {
+
+bool WriteAll(DWORD which, const unsigned char *bytes, std::size_t count)
 {
     if (count == 0)
         return true;
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE output = GetStdHandle(which);
     if (output == nullptr || output == INVALID_HANDLE_VALUE)
         return false;
     std::size_t done = 0;
@@ -22,4 +24,16 @@ bool WriteToStandardOutput(const unsigned char *bytes, std::size_t count)
         done += static_cast<std::size_t>(written);
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteToStandardOutput(const unsigned char *bytes, std::size_t count)
+{
+    return WriteAll(STD_OUTPUT_HANDLE, bytes, count);
+}
+
+bool WriteToStandardError(const unsigned char *bytes, std::size_t count)
+{
+    return WriteAll(STD_ERROR_HANDLE, bytes, count);
 }
