@@ -48,3 +48,11 @@ add_test(NAME windows.no_heap
 
 # The zip of cpack -G ZIP.
 add_test(NAME windows.package COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${PROJECT_BINARY_DIR})
+
+# The routines of the Windows platform layer on their own, on inputs that
+# wine would not hand over as they are (the raw command lines of BPQ32).
+add_executable(windows_unit_tests ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp)
+target_link_libraries(windows_unit_tests PRIVATE bbspg_core bbspg_system_calls GTest::gtest_main)
+link_test_for_target(windows_unit_tests)
+bbspg_windows_test(windows_unit_tests)
+gtest_discover_tests(windows_unit_tests ${BBSPG_DISCOVERY})
