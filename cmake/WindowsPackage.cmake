@@ -1,40 +1,61 @@
-# The zip for Windows (cpack -G ZIP in the build for Windows): bbspg.exe, the
-# manual as a text file, the README and the example setups, in one folder.
+# The build for Windows: the version resource of bbspg.exe and the zip for
+# BPQ32 sysops (cpack -G ZIP), whose files come from packaging/windows/ with
+# CR LF line ends, as Windows editors want them.
 # SPDX-License-Identifier: GPL-2.0-or-later
+enable_language(RC)
+set(BBSPG_WINDOWS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows)
+
+# Gives the executable of target a version resource with the project's
+# version and the description given.
+function(bbspg_version_resource target description)
+    set(BBSPG_RESOURCE_NAME ${target})
+    set(BBSPG_RESOURCE_FILE ${target}.exe)
+    set(BBSPG_RESOURCE_DESCRIPTION ${description})
+    configure_file(${BBSPG_WINDOWS_DIR}/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc @ONLY)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc)
+endfunction()
+bbspg_version_resource(bbspg "${PROJECT_DESCRIPTION}")
+
+# Copies a text file with CR LF line ends, whatever ends its lines had; with
+# VERSION, @PROJECT_VERSION@ in it becomes the project's version.
+function(bbspg_crlf_copy source destination)
+    cmake_parse_arguments(PARSE_ARGV 2 COPY "VERSION" "" "")
+    file(READ ${source} text)
+    if(COPY_VERSION)
+        string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" text "${text}")
+    endif()
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${destination} "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+
 set(BBSPG_PACKAGE_NAME bbspg-${PROJECT_VERSION}-windows-x86_64)
+set(BBSPG_PACKAGE_FILES ${CMAKE_CURRENT_BINARY_DIR}/windows-package)
 install(TARGETS bbspg RUNTIME DESTINATION ${BBSPG_PACKAGE_NAME})
 
-# The manual page as plain text with CR LF line ends, for any Windows editor.
-find_program(BBSPG_GROFF groff)
-if(BBSPG_GROFF)
-    set(BBSPG_MANUAL_TEXT ${CMAKE_CURRENT_BINARY_DIR}/bbspg.txt)
-    add_custom_command(OUTPUT ${BBSPG_MANUAL_TEXT}
-        COMMAND sh -c "'${BBSPG_GROFF}' -man -Tascii -P-cbou '${CMAKE_CURRENT_SOURCE_DIR}/man/bbspg.1' | sed 's/$/\\r/' > '${BBSPG_MANUAL_TEXT}'"
-        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/man/bbspg.1
-        COMMENT "Writing the manual page as text"
-        VERBATIM)
-    add_custom_target(manual_text ALL DEPENDS ${BBSPG_MANUAL_TEXT})
-    install(FILES ${BBSPG_MANUAL_TEXT} DESTINATION ${BBSPG_PACKAGE_NAME})
-else()
-    message(WARNING "groff not found: the zip for Windows holds no manual")
-endif()
+bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/README.txt ${BBSPG_PACKAGE_FILES}/README.txt VERSION)
+bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/bbspg.txt ${BBSPG_PACKAGE_FILES}/bbspg.txt VERSION)
+bbspg_crlf_copy(${CMAKE_CURRENT_SOURCE_DIR}/COPYING ${BBSPG_PACKAGE_FILES}/LICENSE.txt)
+install(FILES ${BBSPG_PACKAGE_FILES}/README.txt ${BBSPG_PACKAGE_FILES}/bbspg.txt ${BBSPG_PACKAGE_FILES}/LICENSE.txt
+    DESTINATION ${BBSPG_PACKAGE_NAME})
 
-# The example setups keep their CR LF line ends. Their shell scripts do not
-# run on Windows: in place of make-user-file.sh the section example gets the
-# user file it makes, with three callers of languages 0, 1 and 4.
-install(FILES README.md COPYING DESTINATION ${BBSPG_PACKAGE_NAME})
-install(DIRECTORY examples/ DESTINATION ${BBSPG_PACKAGE_NAME}/examples
-    PATTERN .gitattributes EXCLUDE
-    PATTERN *.sh EXCLUDE)
-set(BBSPG_EXAMPLE_USERS ${CMAKE_CURRENT_BINARY_DIR}/examples/INF.SYS)
+# The example PGs, laid out as in BPQ32's PG folder, with the user file
+# INF.SYS of three callers whose languages are 0, 1 and 4.
+file(GLOB BBSPG_WINDOWS_EXAMPLES CONFIGURE_DEPENDS ${BBSPG_WINDOWS_DIR}/examples/PG/*)
+foreach(example IN LISTS BBSPG_WINDOWS_EXAMPLES)
+    get_filename_component(name ${example} NAME)
+    bbspg_crlf_copy(${example} ${BBSPG_PACKAGE_FILES}/examples/PG/${name})
+    install(FILES ${BBSPG_PACKAGE_FILES}/examples/PG/${name} DESTINATION ${BBSPG_PACKAGE_NAME}/examples/PG)
+endforeach()
+set(BBSPG_EXAMPLE_USERS ${BBSPG_PACKAGE_FILES}/examples/PG/INF.SYS)
 add_custom_command(OUTPUT ${BBSPG_EXAMPLE_USERS}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/examples
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/examples/make-user-file.sh ${BBSPG_EXAMPLE_USERS} I7ABC:0 I7XYZ:1 I7QRS:4
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/examples/make-user-file.sh
     COMMENT "Making the example user file INF.SYS"
     VERBATIM)
 add_custom_target(example_users ALL DEPENDS ${BBSPG_EXAMPLE_USERS})
-install(FILES ${BBSPG_EXAMPLE_USERS} DESTINATION ${BBSPG_PACKAGE_NAME}/examples/sections)
+install(FILES ${BBSPG_EXAMPLE_USERS} DESTINATION ${BBSPG_PACKAGE_NAME}/examples/PG)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME bbspg)

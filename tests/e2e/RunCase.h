@@ -46,6 +46,8 @@ struct RunOptions {
     bool FoundByCommandLine = false;  // Windows: no application name, the system
                                       // finds the program from the command line's
                                       // first word (Argv0), as BPQ32 starts it
+    std::string CommandLine;      // Windows: the whole command line as it stands
+                                  // (empty: Argv0 and the words)
     std::vector<std::string> Environment;  // empty: the test's own environment
     int TimeoutSeconds = 20;
 };

@@ -152,7 +152,8 @@ RunResult RunProgramFile(const std::string &program, const std::vector<std::stri
                          : options.StdoutDescriptor >= 0 ? LongToHandle(options.StdoutDescriptor)
                                                          : outWrite;
     startup.hStdError = errWrite;
-    std::string line = CommandLine(options.Argv0.empty() ? program : options.Argv0, arguments);
+    std::string line = !options.CommandLine.empty() ? options.CommandLine
+                                                    : CommandLine(options.Argv0.empty() ? program : options.Argv0, arguments);
     std::string environment = EnvironmentBlock(options.Environment);
     PROCESS_INFORMATION started = {};
     BOOL ran = StartProcess(options.FoundByCommandLine ? nullptr : program.c_str(), line,

@@ -104,6 +104,52 @@ TEST_F(WindowsTest, CommandLineAsBpq32BuildsIt)
     EXPECT_RUN(RunProgramFile(program, {"\"I7ABC", "3", "0", "0", "X"}, RunOptions{}), CrLf({"[X|]"}), 3);
 }
 
+TEST_F(WindowsTest, OwnNameEndsWhereTheCommandLineStopsNamingTheProgram)
+{
+    // BPQ32 under "Program Files" writes its name unquoted, spaces and all.
+    // Real Windows hands such a line over unchanged; wine does so only when
+    // the program is started by its application name (without one it quotes
+    // the name itself), so each line runs both ways where the system finds
+    // the program from it. Argument 1 decides the exception, arguments 5 and
+    // 6 fill the command line: a name skipped wrongly shifts them all.
+    MakeFolder("Program Files");
+    MakeFolder("Program Files\\BPQ32");
+    MakeFolder("Program Files\\BPQ32\\PG");
+    std::string program = LinkProgram("Program Files\\BPQ32\\PG\\info.exe");
+    Write("Program Files\\BPQ32\\PG\\info.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 2 0 [I7ABC:&1|&2]"}));
+    Write("Program Files\\BPQ32\\PG\\info.CMD", CrLf({"[other:&1|&2]"}));
+    const std::string bpq = Folder() + "Program Files\\BPQ32\\";
+    const std::string bpqSlashes = WithSlashes(bpq);
+    const std::string words = "I7ABC 1 0 0 HELLO WORLD";
+    const std::string right = CrLf({"[I7ABC:HELLO|WORLD]"});
+    struct Case {
+        std::string Line;
+        bool FoundByTheSystem;  // the system finds the program from the line
+        std::string Output;
+    } cases[] = {
+        {bpqSlashes + "PG/info " + words, true, right},
+        {bpqSlashes + "PG/info.exe " + words, true, right},
+        {bpq + "PG\\INFO " + words, true, right},
+        {bpq + "pg\\Info.EXE " + words, true, right},
+        {"\"" + bpq + "PG\\info\" " + words, true, right},
+        {bpqSlashes + "PG/info\t" + words, true, right},
+        {"PG.exe\t" + words, false, right},
+        // No match: the name ends at the first space, as the system's parse
+        // ends it, and "Place/info" is argument 1.
+        {"C:/Other Place/info " + words, false, CrLf({"[other:0|HELLO]"})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Line);
+        RunOptions options;
+        options.CommandLine = c.Line;
+        EXPECT_RUN(RunProgramFile(program, {}, options), c.Output, 3);
+        if (c.FoundByTheSystem) {
+            options.FoundByCommandLine = true;
+            EXPECT_RUN(RunProgramFile("", {}, options), c.Output, 3);
+        }
+    }
+}
+
 TEST_F(WindowsTest, SubProgramDirWithOrWithoutItsClosingBackslash)
 {
     SubProgram what;

@@ -46,5 +46,20 @@ add_test(NAME windows.no_heap
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/no-heap-test.sh ${BBSPG_NM} $<TARGET_FILE:bbspg_core>
             $<TARGET_OBJECTS:bbspg_system_calls>)
 
-# The zip of cpack -G ZIP.
-add_test(NAME windows.package COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${PROJECT_BINARY_DIR})
+# The zip of cpack -G ZIP, and its examples run under wine's command
+# interpreter as its README.txt shows them.
+add_test(NAME windows.package COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${PROJECT_BINARY_DIR}
+    "${CMAKE_CROSSCOMPILING_EMULATOR}")
+set_tests_properties(windows.package PROPERTIES ENVIRONMENT "WINEPREFIX=${BBSPG_WINE_PREFIX}")
+
+# The routines of the Windows platform layer on their own, on inputs that
+# wine would not hand over as they are (the raw command lines of BPQ32), and
+# the version resource of bbspg.exe as Windows reads it.
+add_executable(windows_unit_tests ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VersionResourceTest.cpp)
+target_link_libraries(windows_unit_tests PRIVATE bbspg_core bbspg_system_calls GTest::gtest_main version)
+target_compile_definitions(windows_unit_tests PRIVATE BBSPG_EXECUTABLE="$<TARGET_FILE:bbspg>")
+add_dependencies(windows_unit_tests bbspg)
+link_test_for_target(windows_unit_tests)
+bbspg_windows_test(windows_unit_tests)
+gtest_discover_tests(windows_unit_tests ${BBSPG_DISCOVERY})

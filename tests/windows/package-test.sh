@@ -1,34 +1,101 @@
 #!/bin/sh
-# The zip for Windows: cpack -G ZIP makes it, and it holds bbspg.exe, the
-# manual as text, the README and the example setups with their CR LF line
-# ends, all in one folder.
-# Usage: package-test.sh BUILD-FOLDER
+# The zip for Windows, as a BPQ32 sysop gets it: cpack -G ZIP makes it; it
+# holds exactly the program, README.txt, LICENSE.txt, the manual and the
+# example PGs, every text with CR LF line ends and nothing of Linux in it;
+# the examples, copied into C:\BPQ32\PG\ of the wine prefix, give what
+# README.txt shows, run by wine's command interpreter.
+# Usage: package-test.sh BUILD-FOLDER "EMULATOR WORDS"
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 build=$1
+emulator=$(printf '%s' "$2" | tr ';' ' ')
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+cr=$(printf '\r')
 (cd "$build" && cpack -G ZIP -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; exit 1; }
 zip=$(ls "$scratch"/out/bbspg-*-windows-x86_64.zip)
 mkdir "$scratch/unpacked"
 (cd "$scratch/unpacked" && cmake -E tar xf "$zip")
 top=$(basename "$zip" .zip)
+unpacked=$scratch/unpacked/$top
 status=0
-for file in bbspg.exe bbspg.txt README.md COPYING examples/sections/SECTIONS.CFG examples/sections/SECTIONS.TXT \
-    examples/sections/INF.SYS examples/relay/RELAY.CFG examples/relay/RELAY.CMD examples/exceptions/EXCEPT.CFG; do
-    [ -f "$scratch/unpacked/$top/$file" ] || { echo "missing in the zip: $top/$file" >&2; status=1; }
-done
-for file in examples/sections/SECTIONS.CFG bbspg.txt; do
-    if [ -f "$scratch/unpacked/$top/$file" ] && ! head -n 1 "$scratch/unpacked/$top/$file" | grep -q "$(printf '\r')\$"; then
-        echo "$top/$file has lost its CR LF line ends" >&2
-        status=1
-    fi
-done
-if find "$scratch/unpacked" -name '*.sh' | grep -q .; then
-    echo "the zip holds shell scripts, which do not run on Windows" >&2
+fail() {
+    echo "$*" >&2
     status=1
+}
+
+# Exactly these files, in one folder.
+(cd "$scratch/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/files"
+LC_ALL=C sort >"$scratch/wanted" <<LIST
+$top/LICENSE.txt
+$top/README.txt
+$top/bbspg.exe
+$top/bbspg.txt
+$top/examples/PG/INF.SYS
+$top/examples/PG/INFO.CFG
+$top/examples/PG/INFO.TXT
+$top/examples/PG/WELCOME.CFG
+$top/examples/PG/WELCOME.TXT
+LIST
+diff -u "$scratch/wanted" "$scratch/files" >&2 || fail "the zip does not hold the files it should (- wanted, + found)"
+
+# Every text: each line ended by CR LF (Notepad of older Windows shows a file
+# with LF alone as one line), no CR elsewhere, the last line ended too.
+for file in LICENSE.txt README.txt bbspg.txt examples/PG/INFO.CFG examples/PG/INFO.TXT examples/PG/WELCOME.CFG \
+    examples/PG/WELCOME.TXT; do
+    path=$unpacked/$file
+    [ -f "$path" ] || continue
+    lines=$(wc -l <"$path")
+    ended=$(grep -c "$cr\$" "$path" || true)
+    crs=$(tr -cd '\r' <"$path" | wc -c)
+    last=$(tail -c 2 "$path" | od -An -c | tr -d ' ')
+    [ "$lines" -gt 0 ] && [ "$lines" = "$ended" ] && [ "$crs" = "$lines" ] && [ "$last" = '\r\n' ] ||
+        fail "$file: not every line ends in CR LF ($lines LF, $ended CR LF, $crs CR, ends in '$last')"
+done
+
+# Nothing of Linux for a Windows sysop: no Linux paths, packages or shell.
+if grep -n -E '/usr/|/var/|/etc/|\bapt\b|sudo|\.sh\b|unix2dos|\./' "$unpacked"/*.txt "$unpacked"/examples/PG/*.CFG \
+    >"$scratch/linux"; then
+    cat "$scratch/linux" >&2
+    fail "the texts of the zip speak of Linux"
 fi
-[ "$(wc -c <"$scratch/unpacked/$top/examples/sections/INF.SYS" 2>/dev/null)" = 1080 ] ||
-    { echo "the example user file does not hold three records" >&2; status=1; }
-grep -q 'bbspg' "$scratch/unpacked/$top/bbspg.txt" 2>/dev/null || { echo "the manual text is empty" >&2; status=1; }
+# The folder lines of the examples are BPQ32's PG folder, in full.
+for cfg in INFO WELCOME; do
+    folders=$(tr -d '\r' <"$unpacked/examples/PG/$cfg.CFG" | grep -v '^#' | head -n 2 | tr '\n' ' ')
+    [ "$folders" = 'C:\BPQ32\PG\ C:\BPQ32\PG\ ' ] || fail "$cfg.CFG: folder lines '$folders', not C:\\BPQ32\\PG\\ twice"
+done
+version=$(sed -n 's/^project(bbspg VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+grep -q "^Version $version$cr\$" "$unpacked/README.txt" || fail "README.txt does not give the version $version"
+grep -q "bbspg $version for Windows" "$unpacked/bbspg.txt" || fail "bbspg.txt does not give the version $version"
+cmp -s "$unpacked/LICENSE.txt" /dev/null && fail "LICENSE.txt is empty"
+[ "$(wc -c <"$unpacked/examples/PG/INF.SYS")" = 1080 ] || fail "the example user file does not hold three records"
+
+# The examples where README.txt puts them, each PG a copy of bbspg.exe, and
+# the commands of README.txt's "Trying a PG by hand", run in a batch file
+# (so that each %ERRORLEVEL% is that of the line before): their output is
+# the lines that README.txt shows below them.
+bpq=$WINEPREFIX/drive_c/BPQ32
+rm -rf "$bpq"
+mkdir -p "$bpq/PG"
+cp "$unpacked"/examples/PG/* "$bpq/PG/"
+cp "$unpacked/bbspg.exe" "$bpq/PG/INFO.EXE"
+cp "$unpacked/bbspg.exe" "$bpq/PG/WELCOME.EXE"
+prompt='  C:\BPQ32> '
+{
+    printf '@echo off\r\ncd /d C:\\BPQ32\r\n'
+    tr -d '\r' <"$unpacked/README.txt" | grep -F "$prompt" | cut -c 13- | sed 's/$/\r/'
+} >"$bpq/try.bat"
+tr -d '\r' <"$unpacked/README.txt" | awk -v prompt="$prompt" '
+    /^Trying a PG by hand$/ { section = 1; next }
+    section && index($0, prompt) == 1 { inside = 1; next }
+    section && inside && /^$/ { exit }
+    section && inside { print substr($0, 3) "\r" }' >"$scratch/expected"
+[ "$(grep -c . "$bpq/try.bat")" -gt 4 ] || fail "README.txt shows no commands to try"
+# The batch file ends with the status of its last program: not looked at.
+(cd "$scratch" && $emulator cmd /c 'C:\BPQ32\try.bat' >"$scratch/got" 2>"$scratch/errors") || true
+if ! cmp -s "$scratch/expected" "$scratch/got"; then
+    diff -u "$scratch/expected" "$scratch/got" >&2 || true
+    fail "README.txt's commands give other output than it shows (- README.txt, + wine)"
+fi
+rm -rf "$bpq"
 exit $status

@@ -6,27 +6,12 @@
 #include <windows.h>
 
 #include "platform/CommandWords.h"
+#include "platform/win32/CommandLine.h"
 
 namespace {
 
 char OwnPathChars[FileNameCapacity];
 std::size_t OwnPathLength = 0;
-
-// What follows the program's own name, read as the system reads it: in
-// quotes up to the closing quote, else up to the first space or tab.
-const char *CommandTail(const char *line)
-{
-    const char *p = line;
-    if (*p == '"') {
-        ++p;
-        while (*p != '\0' && *p != '"')
-            ++p;
-        return *p == '"' ? p + 1 : p;
-    }
-    while (*p != '\0' && *p != ' ' && *p != '\t')
-        ++p;
-    return p;
-}
 
 // The own path, whole: the file the system loaded this program from, under
 // the name it was started by (each copy reads its own files). Empty when it
@@ -37,7 +22,66 @@ void FindOwnPath()
     OwnPathLength = length > 0 && length < sizeof OwnPathChars ? length : 0;
 }
 
+// A character of a path as the system compares names: "/" is "\\", and
+// letters are in upper case.
+unsigned char Folded(unsigned char c)
+{
+    if (c == '/')
+        return '\\';
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 'a' + 'A');
+    return c;
+}
+
+// Where the system ends an unquoted name.
+bool EndsName(char c)
+{
+    return c == '\0' || c == ' ' || c == '\t';
+}
+
+// How many characters the start of line takes when it names the own path
+// from position from on, whole or without its ".exe", and the name ends
+// there; 0 when it does not.
+std::size_t MatchedName(const char *line, NamePart path, std::size_t from)
+{
+    const unsigned char *rest = path.Chars + from;
+    std::size_t left = path.Length - from;
+    std::size_t matched = 0;
+    while (matched < left && line[matched] != '\0' &&
+           Folded(static_cast<unsigned char>(line[matched])) == Folded(rest[matched]))
+        ++matched;
+    if (matched == 0 || !EndsName(line[matched]))
+        return 0;
+    left -= matched;
+    rest += matched;
+    bool withoutExe = left == 4 && rest[0] == '.' && Folded(rest[1]) == 'E' && Folded(rest[2]) == 'X' &&
+                      Folded(rest[3]) == 'E';
+    return left == 0 || withoutExe ? matched : 0;
+}
+
 }  // namespace
+
+const char *CommandTail(const char *line, NamePart ownPath)
+{
+    const char *p = line;
+    if (*p == '"') {
+        ++p;
+        while (*p != '\0' && *p != '"')
+            ++p;
+        return *p == '"' ? p + 1 : p;
+    }
+    // From the whole path to its file name alone: the longest name first.
+    for (std::size_t from = 0; from < ownPath.Length; ++from) {
+        if (from > 0 && !IsFolderSeparator(ownPath.Chars[from - 1]))
+            continue;
+        std::size_t length = MatchedName(line, ownPath, from);
+        if (length > 0)
+            return line + length;
+    }
+    while (!EndsName(*p))
+        ++p;
+    return p;
+}
 
 void TakeArguments(int, char **)
 {
@@ -45,7 +89,7 @@ void TakeArguments(int, char **)
     FindOwnPath();
     const char *line = GetCommandLineA();
     if (line != nullptr)
-        SplitIntoArguments(CommandTail(line));
+        SplitIntoArguments(CommandTail(line, OwnPath()));
 }
 
 NamePart OwnPath()

@@ -1,0 +1,62 @@
+// bbspg.exe carries the project's version where Windows looks for it (the
+// version resource that Explorer's Properties show).
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "version/Version.h"
+
+namespace {
+
+// A path of the build (a POSIX path) as wine shows it: drive Z: is "/".
+std::string WindowsPath(std::string path)
+{
+    if (!path.empty() && path[0] == '/')
+        path = "Z:" + path;
+    for (char &c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+std::string StringValue(std::vector<char> &info, const std::string &name)
+{
+    void *value = nullptr;
+    UINT length = 0;
+    std::string key = "\\StringFileInfo\\040904B0\\" + name;
+    if (!VerQueryValueA(info.data(), key.c_str(), &value, &length) || length == 0)
+        return "(none)";
+    return std::string(static_cast<const char *>(value), length - 1);
+}
+
+TEST(VersionResourceTest, ProgramCarriesTheProjectVersion)
+{
+    std::string program = WindowsPath(BBSPG_EXECUTABLE);
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(program.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version resource in " << program << ": error " << GetLastError();
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, info.data()));
+
+    EXPECT_EQ(StringValue(info, "FileVersion"), ProgramVersion);
+    EXPECT_EQ(StringValue(info, "ProductVersion"), ProgramVersion);
+    EXPECT_EQ(StringValue(info, "OriginalFilename"), "bbspg.exe");
+    EXPECT_EQ(StringValue(info, "FileDescription"), "Multipurpose PG for packet-radio BBSs");
+
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
+    ASSERT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                          std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                          std::to_string(HIWORD(fixed->dwFileVersionLS));
+    EXPECT_EQ(numbers, ProgramVersion);
+    EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS);
+    EXPECT_EQ(fixed->dwFileVersionLS, fixed->dwProductVersionLS);
+}
+
+}  // namespace
