@@ -1,0 +1,258 @@
+// bbspg-check --as against the program itself on random setups: for every
+// configuration, exception table, section text, command file, user file,
+// sub-program and caller the check must show the bytes and the status that
+// the program gives, or, where the program starts a sub-program, say that
+// it would start it. Seeded, so that a failure can be made again: the seed
+// and the case are in the failure message (BBSPG_CHECK_SEED sets the seed).
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "RunCase.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+const std::string Check = BBSPG_CHECK_EXECUTABLE;
+
+// The output as the check shows it: \r, \n, \t and \\ visible, and a line
+// break behind each \n; the cases hold no other bytes that it escapes.
+std::string Visible(const std::string &bytes)
+{
+    std::string shown;
+    for (char c : bytes) {
+        if (c == '\r')
+            shown += "\\r";
+        else if (c == '\n')
+            shown += "\\n\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c == '\\')
+            shown += "\\\\";
+        else
+            shown += c;
+    }
+    if (!shown.empty() && shown.back() != '\n')
+        shown += "\n";
+    return shown;
+}
+
+std::string ShownRun(const RunResult &run)
+{
+    std::string bytes = std::to_string(run.Output.size()) + (run.Output.size() == 1 ? " byte\n" : " bytes\n");
+    return "  Output         " + bytes + Visible(run.Output) + "  Exit status    " + std::to_string(run.Status) + ":";
+}
+
+class Setups {
+public:
+    explicit Setups(unsigned seed) : random_(seed) {}
+
+    int Number(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
+    bool Chance(int percent) { return Number(100) < percent; }
+
+    template <typename T>
+    const T &Pick(const std::vector<T> &from)
+    {
+        return from[static_cast<std::size_t>(Number(static_cast<int>(from.size())))];
+    }
+
+    // Printable ASCII, tabs and lone line feeds, with the program's tokens.
+    std::string Words(int most)
+    {
+        static const std::vector<std::string> Pool = {"A", "cmd", "&1", "&2", "&5", "&&", ",", "x,y", "$U", "%",
+                                                      "\t", "\n", "@@", "-----", "#", "&", "&9", "word"};
+        std::string text;
+        int count = Number(most + 1);
+        for (int i = 0; i < count; ++i)
+            text += (i > 0 && Chance(70) ? " " : "") + Pick(Pool);
+        return text;
+    }
+
+    std::string Call()
+    {
+        static const std::vector<std::string> Calls = {"I7ABC", "IK7XYZ", "F1ABC", "I7ABCDE", "N0CALL", ""};
+        return Pick(Calls);
+    }
+
+    std::string Configuration()
+    {
+        static const std::vector<std::string> SubPrograms = {
+            "good.sh", "missing", "nodir/x", "file/x", "noint.sh", "crlf.sh", "elf", "bang", "nox.sh", "dir",
+            "good.sh extra"};
+        std::vector<std::string> lines;
+        if (Chance(30))
+            lines.push_back("# comment");
+        lines.push_back(Chance(80) ? "./" : Pick(std::vector<std::string>{"nodir/", "", "."}));
+        lines.push_back(Chance(80) ? "./" : "");
+        lines.push_back(Chance(90) ? std::to_string(1 + Number(2)) : std::to_string(Number(300)));
+        lines.push_back(Chance(90) ? std::to_string(Number(2)) : std::to_string(Number(9)));
+        if (Chance(20))
+            lines.push_back("# before the exceptions");
+        int exceptions = Chance(5) ? 21 : Number(6);
+        for (int i = 0; i < exceptions; ++i) {
+            int action = Chance(80) ? Number(3) : Number(10);
+            std::string text = action == 0 ? Pick(SubPrograms) : Words(5);
+            std::string call = Call();
+            if (Chance(20))
+                for (char &c : call)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            lines.push_back(call + " " + std::to_string(action) + " " + std::to_string(Number(3)) + " " + text);
+        }
+        if (Chance(95))
+            lines.push_back("-----");
+        std::string end = Chance(95) ? "\r\n" : "\n";
+        std::string text;
+        for (const std::string &line : lines)
+            text += line + end;
+        return text;
+    }
+
+    std::string SectionText()
+    {
+        std::string text;
+        int lines = Number(12);
+        for (int i = 0; i < lines; ++i) {
+            if (Chance(35)) {
+                std::string header = Chance(90) ? "@@" : "@@x";
+                int selectors = Number(4);
+                for (int s = 0; s < selectors; ++s)
+                    header += " " + (Chance(15) ? std::string("@@") : std::to_string(Number(Chance(50) ? 10 : 256)));
+                text += header;
+            } else {
+                text += Words(4);
+            }
+            text += Chance(95) ? "\r\n" : "\r";
+        }
+        return text;
+    }
+
+    std::string CommandFile()
+    {
+        std::string text;
+        int lines = Number(5);
+        for (int i = 0; i < lines; ++i)
+            text += Words(6) + "\r\n";
+        return text;
+    }
+
+    std::string UserFile()
+    {
+        std::size_t size = Chance(50) ? 360 : 380;
+        std::string file;
+        int records = Number(4);
+        for (int i = 0; i < records; ++i) {
+            std::string record(size, '\0');
+            std::string call = Call();
+            record.replace(0, call.size() > 7 ? 7 : call.size(), call.substr(0, 7));
+            record[size == 360 ? 93 : 109] = static_cast<char>(Number(3));
+            file += record;
+        }
+        return file;
+    }
+
+    std::vector<std::string> Caller()
+    {
+        std::vector<std::string> words;
+        int count = Chance(10) ? Number(4) : 4 + Number(4);
+        static const std::vector<std::string> Records = {"0", "1", "2", "3", "7", "65535", "-1", "x", "12345"};
+        for (int i = 0; i < count; ++i) {
+            if (i == 0)
+                words.push_back(Call() + (Chance(80) ? "-" + std::to_string(Number(16)) : ""));
+            else if (i == 3)
+                words.push_back(Pick(Records));
+            else if (i < 3)
+                words.push_back(std::to_string(Number(10)));
+            else
+                words.push_back(Pick(std::vector<std::string>{"ALL", "&1", "a,b", "x", "&&", "HELLO"}));
+        }
+        return words;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+// The sub-programs of every kind the configuration names, in folder.
+void WriteSubPrograms(const std::string &folder)
+{
+    auto script = [&](const std::string &name, const std::string &text, mode_t mode) {
+        WriteFile(folder + name, text);
+        chmod((folder + name).c_str(), mode);
+    };
+    script("good.sh", "#!/bin/sh\necho SUB \"$1\" \"$4\"\nexit 5\n", 0755);
+    script("good.sh extra", "#!/bin/sh\necho SUB \"$1\" \"$4\"\nexit 5\n", 0755);
+    script("noint.sh", "#!/nonexistent/sh\n", 0755);
+    script("crlf.sh", "#!/bin/sh\r\necho never\r\n", 0755);
+    script("elf", "\x7f" "ELF", 0755);
+    script("bang", "#!", 0755);
+    script("nox.sh", "#!/bin/sh\necho never\n", 0644);
+    script("file", "x", 0644);
+    std::filesystem::create_directory(folder + "dir");
+}
+
+class DifferentialTest : public ProgramTest {};
+
+TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
+{
+    const char *chosen = std::getenv("BBSPG_CHECK_SEED");
+    unsigned seed = chosen != nullptr ? static_cast<unsigned>(std::strtoul(chosen, nullptr, 10)) : 20261222u;
+    Setups setups(seed);
+    auto start = std::chrono::steady_clock::now();
+    double budget = UnderEmulation() ? 40.0 : 20.0;
+    int cases = 0;
+    int started = 0;
+    for (; cases < 300; ++cases) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > budget)
+            break;
+        std::string folder = Folder() + "case" + std::to_string(cases) + "/";
+        std::filesystem::create_directory(folder);
+        std::filesystem::create_symlink(BBSPG_EXECUTABLE, folder + "PG");
+        WriteSubPrograms(folder);
+        std::string configuration = setups.Configuration();
+        WriteFile(folder + "PG.CFG", configuration);
+        if (setups.Chance(90))
+            WriteFile(folder + "PG.TXT", setups.SectionText());
+        if (setups.Chance(90))
+            WriteFile(folder + "PG.CMD", setups.CommandFile());
+        if (setups.Chance(90))
+            WriteFile(folder + "INF.SYS", setups.UserFile());
+        std::vector<std::string> caller = setups.Caller();
+
+        RunOptions options;
+        options.WorkingFolder = folder;
+        options.Argv0 = "./PG";
+        RunResult program = RunProgramFile(BBSPG_EXECUTABLE, caller, options);
+        std::vector<std::string> words = {"PG", "--as"};
+        words.insert(words.end(), caller.begin(), caller.end());
+        RunOptions checkOptions;
+        checkOptions.WorkingFolder = folder;
+        RunResult check = RunProgramFile(Check, words, checkOptions);
+
+        std::string callerText;
+        for (const std::string &word : caller)
+            callerText += "[" + word + "]";
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", case " + std::to_string(cases) + ", caller " + callerText +
+                     "\nconfiguration:\n" + configuration);
+        ASSERT_FALSE(program.TimedOut);
+        ASSERT_FALSE(check.TimedOut);
+        ASSERT_EQ(check.Errors, "");
+        ASSERT_LE(check.Status, 2) << check.Output;
+        if (check.Output.find(" would be started (the check never starts it)") != std::string::npos) {
+            ASSERT_EQ(program.Status, 5) << check.Output << "\nprogram:\n" << program.Output;
+            ASSERT_EQ(program.Output.rfind("SUB ", 0), 0u) << program.Output;
+            ++started;
+        } else {
+            ASSERT_NE(check.Output.find(ShownRun(program)), std::string::npos) << check.Output << "\nprogram:\n"
+                                                                               << program.Output;
+        }
+        std::filesystem::remove_all(folder);
+    }
+    RecordProperty("cases", cases);
+    RecordProperty("started", started);
+    EXPECT_GT(cases, 20);
+}
+
+}  // namespace
