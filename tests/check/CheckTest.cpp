@@ -742,7 +742,7 @@ const std::vector<StartCase> StartCases = {
          t.WriteScript("sub", "#!" + t.InFolder("interp") + "\n");
      },
      "sub", true},
-    {"execute-only script", SETUP { t.WriteScript("sub", "#!/bin/sh\necho STARTED\nexit 7\n", 0711); }, "sub", true},
+    {"execute-only script", SETUP { t.WriteScript("sub", "#!/bin/sh\necho STARTED\nexit 7\n", 0111); }, "sub", true},
     {"program file", SETUP { t.Write("sub", ReadFile("/bin/true")); chmod(t.InFolder("sub").c_str(), 0755); }, "sub",
      true},
     {"program file whose loader is missing",
