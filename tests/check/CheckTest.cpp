@@ -3,6 +3,7 @@
 // Action, compared byte for byte with what the program itself writes and
 // returns for the same caller and files.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "CheckRun.h"
 #include "Messages.h"
 #include "RunCase.h"
 #include "version/Version.h"
@@ -19,33 +20,6 @@
 #include <thread>
 
 namespace {
-
-const std::string Check = BBSPG_CHECK_EXECUTABLE;
-
-// The program's output as the check shows it: \r, \n, \t, \\ and \xNN
-// visible, a line break behind each \n.
-std::string Visible(const std::string &bytes)
-{
-    static const char Hex[] = "0123456789ABCDEF";
-    std::string shown;
-    for (unsigned char c : bytes) {
-        if (c == '\r')
-            shown += "\\r";
-        else if (c == '\n')
-            shown += "\\n\n";
-        else if (c == '\t')
-            shown += "\\t";
-        else if (c == '\\')
-            shown += "\\\\";
-        else if (c < 32 || c == 127)
-            shown += std::string("\\x") + Hex[c >> 4] + Hex[c & 15];
-        else
-            shown += static_cast<char>(c);
-    }
-    if (!shown.empty() && shown.back() != '\n')
-        shown += "\n";
-    return shown;
-}
 
 class CheckTest : public ProgramTest {
 public:
@@ -608,13 +582,6 @@ std::string CaseName(const std::string &name)
 
 INSTANTIATE_TEST_SUITE_P(Check, FindingTest, ::testing::ValuesIn(FindingCases),
                          [](const ::testing::TestParamInfo<FindingCase> &param) { return CaseName(param.param.Name); });
-
-// What the check shows of the caller's run, from the program's own run.
-std::string ShownRun(const RunResult &run)
-{
-    std::string bytes = std::to_string(run.Output.size()) + (run.Output.size() == 1 ? " byte\n" : " bytes\n");
-    return "  Output         " + bytes + Visible(run.Output) + "  Exit status    " + std::to_string(run.Status) + ":";
-}
 
 TEST_F(CheckTest, AsCallerGivesWhatTheProgramGives)
 {

@@ -5,7 +5,7 @@
 // it would start it. Seeded, so that a failure can be made again: the seed
 // and the case are in the failure message (BBSPG_CHECK_SEED sets the seed).
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "RunCase.h"
+#include "CheckRun.h"
 
 #include <sys/stat.h>
 
@@ -15,36 +15,6 @@
 #include <random>
 
 namespace {
-
-const std::string Check = BBSPG_CHECK_EXECUTABLE;
-
-// The output as the check shows it: \r, \n, \t and \\ visible, and a line
-// break behind each \n; the cases hold no other bytes that it escapes.
-std::string Visible(const std::string &bytes)
-{
-    std::string shown;
-    for (char c : bytes) {
-        if (c == '\r')
-            shown += "\\r";
-        else if (c == '\n')
-            shown += "\\n\n";
-        else if (c == '\t')
-            shown += "\\t";
-        else if (c == '\\')
-            shown += "\\\\";
-        else
-            shown += c;
-    }
-    if (!shown.empty() && shown.back() != '\n')
-        shown += "\n";
-    return shown;
-}
-
-std::string ShownRun(const RunResult &run)
-{
-    std::string bytes = std::to_string(run.Output.size()) + (run.Output.size() == 1 ? " byte\n" : " bytes\n");
-    return "  Output         " + bytes + Visible(run.Output) + "  Exit status    " + std::to_string(run.Status) + ":";
-}
 
 class Setups {
 public:

@@ -1,0 +1,42 @@
+// What the check tests share: the checker under test, and the program's run
+// as the check shows it for --as.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <string>
+
+#include "RunCase.h"
+
+inline const std::string Check = BBSPG_CHECK_EXECUTABLE;
+
+// The program's output in ASCII as the check shows it: \r, \n, \t, \\ and \xNN
+// visible, a line break behind each \n.
+inline std::string Visible(const std::string &bytes)
+{
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (unsigned char c : bytes) {
+        if (c == '\r')
+            shown += "\\r";
+        else if (c == '\n')
+            shown += "\\n\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c == '\\')
+            shown += "\\\\";
+        else if (c < 32 || c == 127)
+            shown += std::string("\\x") + Hex[c >> 4] + Hex[c & 15];
+        else
+            shown += static_cast<char>(c);
+    }
+    if (!shown.empty() && shown.back() != '\n')
+        shown += "\n";
+    return shown;
+}
+
+// What the check shows of the caller's run, from the program's own run.
+inline std::string ShownRun(const RunResult &run)
+{
+    std::string bytes = std::to_string(run.Output.size()) + (run.Output.size() == 1 ? " byte\n" : " bytes\n");
+    return "  Output         " + bytes + Visible(run.Output) + "  Exit status    " + std::to_string(run.Status) + ":";
+}
