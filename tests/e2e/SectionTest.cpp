@@ -161,7 +161,10 @@ TEST_F(SectionTest, RecordBeyondTheFileOrNegativeEndsWithStatus100)
     Write("PG.TXT", CrLf({"@@ @@", "any"}));
     const std::string ShortRecord = Report(100, 4, 3);
     // 65536 is no other name of record 0: record numbers do not wrap.
-    for (std::string record : {"2", "3", "32767", "32768", "65535", "65536", "-1", "-32768"}) {
+    // The lowest 32-bit number too: its record lies before the file, however
+    // the offset is computed.
+    for (std::string record : {"2", "3", "32767", "32768", "65535", "65536", "-1", "-32768", "-2147483648",
+                               "-2147483647", "2147483647"}) {
         SCOPED_TRACE(record);
         EXPECT_RUN(RunRecord(record), ShortRecord, 100);
     }
