@@ -21,7 +21,6 @@ constexpr std::size_t ShownBytes = 64 * 1024;
 
 unsigned char Caught[ShownBytes];
 Settings ChildSettings;
-FileName SubProgram;
 
 // What a child sends beside its output: the plan of the run, then what the
 // system would do with the sub-program it asked to start, if any.
@@ -160,12 +159,10 @@ void ShowDecision(const Setup &setup, const RunPlan &plan)
 bool ShowSubProgram(const Setup &setup, const RunPlan &plan, const CaptureResult &result)
 {
     const ExceptionEntry &entry = setup.Values.ExceptionTable[plan.Exception.Slot - 1];
-    FormFileName(SubProgram, PartOf(setup.Values.SubProgramDir), PartOf(entry.Text));
     Print("  Sub-program    ");
-    PrintName(SubProgram);
+    PrintSubProgramName(setup, entry);
     if (!ForecastArrived(result)) {
-        Print(SubProgram.Fault == NameFault::TooLong ? " cannot be started: its name is longer than the system takes"
-                                                     : " cannot be started: its name holds a NUL byte");
+        Print(" cannot be started: it has a name that holds a NUL byte");
         EndLine();
         return false;
     }
@@ -287,6 +284,9 @@ void PrintStartReason(const StartForecast &start)
         break;
     case StartReason::UnknownFormat:
         Print("is neither a program file nor a script that begins with \"#!\" (there is no shell)");
+        break;
+    case StartReason::OtherMachine:
+        Print("is a program file of another machine, which this system cannot start");
         break;
     case StartReason::BadProgramFile:
         Print("is a program file that the system cannot load (cut short or malformed)");

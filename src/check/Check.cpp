@@ -230,14 +230,11 @@ int RunCheck(const CheckRequest &request)
     setup.Target = request.Target;
     ShowProgram();
 
-    NamePart base = BasePath();
-    if (base.Length != 0)
-        WatchConfiguration();
+    // The check always names PROGRAM by a path, so the program has its own
+    // files to read.
+    WatchConfiguration();
     setup.Result = LoadConfiguration(setup.Values, &setup.Lines);
-    if (base.Length == 0)
-        FormFileName(setup.Configuration, PartOf(".CFG"), PartOf(""));
-    else
-        CopyName(setup.Configuration, NameOpenedLast());
+    CopyName(setup.Configuration, NameOpenedLast());
     Print("Configuration  ");
     PrintName(setup.Configuration);
     EndLine();

@@ -259,13 +259,6 @@ void BeginFinding(const FileName &file, int line, Severity severity, Repeats kin
     Print(severity == Severity::Error ? ": error: " : ": warning: ");
 }
 
-void BeginFinding(const char *file, int line, Severity severity, Repeats kind)
-{
-    static FileName name;
-    FormFileName(name, PartOf(file), PartOf(""));
-    BeginFinding(name, line, severity, kind);
-}
-
 void ShowHiddenFindings()
 {
     for (int k = 0; k < KindCount; ++k) {

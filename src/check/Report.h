@@ -46,7 +46,6 @@ enum class Repeats {
 // Begins a finding about line (0: the file as a whole) of file; the text
 // follows with Print..., and EndLine closes it.
 void BeginFinding(const FileName &file, int line, Severity severity, Repeats kind = Repeats::Once);
-void BeginFinding(const char *file, int line, Severity severity, Repeats kind = Repeats::Once);
 
 // One line for each kind of finding of which some were not shown.
 void ShowHiddenFindings();

@@ -19,7 +19,9 @@ struct Setup {
     Host Target = Host::Any;
 };
 
-// The exception slots: the table and its findings.
+// The exception slots: the table and its findings; the name of a slot's
+// sub-program, SubProgramDir and its Text, as they stand.
+void PrintSubProgramName(const Setup &setup, const ExceptionEntry &entry);
 void ShowExceptions(const Setup &setup);
 void CheckExceptionSlots(const Setup &setup);
 

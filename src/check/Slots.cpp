@@ -43,6 +43,7 @@ const char *FixOf(const StartForecast &start)
     case StartReason::UnknownFormat:
         return "begin the script with a line such as #!/bin/sh";
     case StartReason::BadProgramFile:
+    case StartReason::OtherMachine:
         return "put a whole program file for this machine there";
     case StartReason::TooDeep:
         return "name the last interpreter in the first line";
@@ -52,7 +53,7 @@ const char *FixOf(const StartForecast &start)
     case StartReason::OtherHandler:
         break;
     }
-    return "try it as the BBS's user";
+    return "try it as the BBS's user and on the BBS's machine";
 }
 
 // What the caller gets from a start that fails, from the program's own run.
@@ -87,11 +88,10 @@ void CheckSubProgram(const Setup &setup, int slot)
     Print("the sub-program of ");
     PrintQuoted(entry.Call);
     Print(", ");
-    PrintName(SubProgram);
+    PrintSubProgramName(setup, entry);
     Print(", ");
     if (!run.Forecast) {
-        Print(SubProgram.Fault == NameFault::TooLong ? "has a name longer than the system takes"
-                                                     : "has a name that holds a NUL byte");
+        Print("has a name that holds a NUL byte");
         PrintCallerGets(run);
         Print("; mend SubProgramDir or the name");
     } else if (start.Errno != 0) {
@@ -169,6 +169,12 @@ void CheckCall(const Setup &setup, int slot)
 
 }  // namespace
 
+void PrintSubProgramName(const Setup &setup, const ExceptionEntry &entry)
+{
+    PrintPart(PartOf(setup.Values.SubProgramDir));
+    PrintPart(PartOf(entry.Text));
+}
+
 void ShowExceptions(const Setup &setup)
 {
     int empty = 0;
@@ -193,9 +199,8 @@ void ShowExceptions(const Setup &setup)
         Print(")");
         EndLine();
         if (entry.Action == 0 && entry.Call.Length != 0) {
-            FormSubProgramName(setup, entry);
             Print("                 runs ");
-            PrintName(SubProgram);
+            PrintSubProgramName(setup, entry);
             EndLine();
         }
     }

@@ -22,6 +22,7 @@ enum class StartReason {
     NoInterpreter,   // a "#!" line that names no interpreter
     UnknownFormat,   // neither a program file nor a script that begins with "#!"
     BadProgramFile,  // a program file the system cannot load: cut short or malformed
+    OtherMachine,    // a program file of another machine, and no handler for it
     TooDeep,         // interpreters of interpreters, more than the system follows
 };
 

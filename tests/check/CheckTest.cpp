@@ -539,6 +539,92 @@ const std::vector<FindingCase> FindingCases = {
                                             "with: sed -i 's/\\r*$/\\r/' " + name + " (or: unix2dos " + name + ")";
      },
      2},
+    {"empty exception line",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 x", ""}));
+         t.Write("PG.CMD", "");
+     },
+     {},
+     LINE { return t.Cfg() + ":6: warning: an empty exception line: it fills a slot and names no caller; remove it"; },
+     1},
+    {"comment among the exception lines",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 x", "#I7XYZ 1 0 y"}));
+         t.Write("PG.CMD", "");
+     },
+     {},
+     LINE {
+         return t.Cfg() + ":6: warning: a line that begins with \"#\" among the exception lines is no comment but an "
+                          "exception for the callsign \"#I7XYZ\"; comments may stand only in front of the first "
+                          "exception line";
+     },
+     1},
+    {"selector with a leading zero",
+     SETUP {
+         t.WriteGoodSections();
+         t.Write("PG.TXT", CrLf({"@@ 012", "twelve", "@@ @@", "any"}));
+     },
+     {},
+     LINE {
+         return t.Txt() + ":1: warning: the selector \"012\" selects nothing: a caller's number has at most three "
+                          "digits and no leading zero";
+     },
+     1},
+    {"user file whose layout record 1 tells",
+     SETUP {
+         t.WriteGoodSections();
+         std::string file(6840, '\0');
+         file.replace(380, 5, "I7ABC");
+         t.Write("INF.SYS", file);
+     },
+     {},
+     LINE { return "               18 records of 380 bytes (64-bit FBB), by the callsign of record 1"; },
+     0},
+    {"FBB macro behind doubled ones",
+     SETUP {
+         t.WriteGoodSections();
+         t.Write("PG.TXT", CrLf({"@@ @@", "100%% and $$5 for $U"}));
+     },
+     {"--host", "fbb"},
+     LINE {
+         return t.Txt() + ":2: warning: FBB takes \"$U\" as one of its own macros ($ and % followed by a character); "
+                          "for the character itself write it twice: \"100%% and $$5 for $$U\"";
+     },
+     1},
+    {"program that is not executable",
+     SETUP {
+         t.Write("PG2", "#!/bin/sh\n");
+         t.program_ = t.InFolder("PG2");
+         t.WriteGoodSections();
+         t.Write("PG2.CFG", ReadFile(t.Cfg()));
+     },
+     {},
+     LINE { return t.InFolder("PG2") + ": error: not executable: the BBS cannot start it; chmod +x it"; },
+     2},
+    {"program that is a folder",
+     SETUP {
+         t.MakeFolder("PG3");
+         t.program_ = t.InFolder("PG3");
+     },
+     {},
+     LINE {
+         return t.InFolder("PG3") + ": error: the BBS cannot start it: it is no file (a folder, a device or a FIFO)";
+     },
+     2},
+    {"name with a control byte quoted for the shell",
+     SETUP {
+         t.program_ = t.LinkProgram("my\x01info");
+         t.Write("my\x01info.CFG", "./\n./\n2\n0\n-----\n");
+     },
+     {},
+     LINE {
+         std::string name = "$'" + t.InFolder("my\\x01info.CFG") + "'";
+         return t.InFolder("my\\x01info.CFG") + ":1: error: the lines end in LF alone (written on Linux): the program "
+                                               "ends a line only at a CR, so it reads the whole file as one line; "
+                                               "convert it with: sed -i 's/\\r*$/\\r/' " + name + " (or: unix2dos " +
+                name + ")";
+     },
+     2},
     {"many long lines shown a few at a time",
      SETUP {
          t.WriteGoodSections();
@@ -702,6 +788,38 @@ const std::vector<StartCase> StartCases = {
      LINE { return "is not executable for user id " + std::to_string(geteuid()); }},
     {"a folder", SETUP { t.MakeFolder("sub"); }, "sub", false,
      LINE { return std::string("is no file (a folder, a device or a FIFO)"); }},
+    {"symbolic link loop", SETUP { symlink("sub", t.InFolder("sub").c_str()); }, "sub", false,
+     LINE { return std::string("has a path with too many symbolic links"); }},
+    {"interpreters five deep",
+     SETUP {
+         t.WriteScript("i5", "#!/bin/sh\necho STARTED\n");
+         for (int i = 4; i >= 1; --i)
+             t.WriteScript("i" + std::to_string(i), "#!" + t.InFolder("i" + std::to_string(i + 1)) + "\n");
+         t.WriteScript("sub", "#!" + t.InFolder("i1") + "\n");
+     },
+     "sub", false,
+     LINE {
+         return std::string("has an interpreter, \"/bin/sh\", that runs through more interpreters of interpreters "
+                            "than the system follows");
+     }},
+    {"name with a NUL byte", [](CheckTest &) {}, std::string("a\0b", 3), false,
+     LINE { return std::string("has a name that holds a NUL byte"); }},
+    {"folder that may not be searched",
+     SETUP {
+         t.MakeFolder("locked");
+         t.WriteScript("locked/sub", "#!/bin/sh\necho never\n");
+         chmod(t.InFolder("locked").c_str(), 0600);
+     },
+     "locked/sub", false, LINE { return "lies in a folder that user id " + std::to_string(geteuid()) + " may not search"; }},
+    {"program file of another machine",
+     SETUP {
+         std::string bytes = ReadFile("/bin/true");
+         bytes[18] = 2;  // e_machine: SPARC
+         bytes[19] = 0;
+         t.Write("sub", bytes);
+         chmod(t.InFolder("sub").c_str(), 0755);
+     },
+     "sub", false, LINE { return std::string("is a program file of another machine, which this system cannot start"); }},
     {"script", SETUP { t.WriteScript("sub", "#!/bin/sh\necho STARTED\nexit 7\n"); }, "sub", true},
     {"script whose interpreter is a script",
      SETUP {
@@ -728,12 +846,19 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
         if (WithMissingLoader().empty())
             GTEST_SKIP() << "/bin/true names no loader";
     }
+    if (c.Name == "program file of another machine")
+        SKIP_UNDER_EMULATION("the check runs as a program of the target, of another machine itself");
+    if (c.Name == "folder that may not be searched" && geteuid() == 0)
+        GTEST_SKIP() << "root may search every folder";
     c.Arrange(*this);
     Write("PG.CFG", ConfigText("./", Folder() + c.Dir, "2", "0", {"SUB 0 0 " + c.Text}));
     Write("PG.CMD", "");
     std::string path = Folder() + c.Dir + c.Text;
+    if (path.find('\0') != std::string::npos)
+        path.replace(path.find('\0'), 1, "\\x00");
     RunResult program = Run({"SUB-1", "5", "0", "12"});
     RunResult check = RunCheck({program_, "--as", "SUB-1", "5", "0", "12"});
+    chmod(InFolder("locked").c_str(), 0755);
     EXPECT_EQ(check.Errors, "");
     if (c.Starts) {
         EXPECT_NE(check.Output.find("  Sub-program    " + path +

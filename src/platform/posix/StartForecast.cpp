@@ -22,8 +22,10 @@ namespace {
 
 // The kernel reads this much of a file to choose how to start it.
 constexpr std::size_t HeadSize = 256;
-// Interpreters of interpreters that execve follows before it gives ELOOP.
-constexpr int MostInterpreters = 4;
+// The files of a chain of scripts and interpreters that execve follows, the
+// program file itself included, before it gives ELOOP; a program file's
+// loader is not one of them.
+constexpr int MostChainFiles = 6;
 
 unsigned char Head[HeadSize];
 char Current[ForecastNameCapacity];
@@ -171,8 +173,13 @@ StartForecast JudgeProgramFile(int descriptor, std::size_t got, char (&name)[For
     Machine file = MachineOf(Head, got);
     if (!file.Known)
         return Fails(StartReason::BadProgramFile, ENOEXEC);
-    if (!own.Known || file.Class != own.Class || file.Data != own.Data || file.Type != own.Type)
-        return Tried(StartReason::OtherHandler);
+    // Another machine's program: a 64-bit kernel may run the 32-bit form of
+    // its own, and a registered handler (qemu-user) any; else it is refused.
+    if (!own.Known || file.Class != own.Class || file.Data != own.Data || file.Type != own.Type) {
+        if (!own.Known || file.Class != own.Class || OtherHandlersRegistered())
+            return Tried(StartReason::OtherHandler);
+        return Fails(StartReason::OtherMachine, ENOEXEC);
+    }
     bool wide = file.Class == ELFCLASS64;
     std::uint16_t type;
     std::memcpy(&type, Head + offsetof(Elf32_Ehdr, e_type), sizeof type);
@@ -265,13 +272,13 @@ StartForecast ForecastStart(const char *path)
 {
     static char next[ForecastNameCapacity];
     StartForecast forecast = JudgeFile(path, next);
-    bool loader = false;
-    for (int depth = 0; forecast.Errno == 0 && forecast.Reason == StartReason::Starts && next[0] != '\0'; ++depth) {
-        // A program file's loader is started as it is; a script's
-        // interpreter is judged like the script.
-        loader = Head[0] == 0x7f;
+    int files = 1;
+    while (forecast.Errno == 0 && forecast.Reason == StartReason::Starts && next[0] != '\0') {
+        // Behind a program file comes its loader, which is started as it
+        // is; behind a script its interpreter, judged like the script.
+        bool loader = Head[0] == 0x7f;
         std::memcpy(Current, next, sizeof Current);
-        if (depth == MostInterpreters) {
+        if (!loader && ++files > MostChainFiles) {
             forecast = Fails(StartReason::TooDeep, ELOOP);
         } else {
             forecast = JudgeFile(Current, next);
