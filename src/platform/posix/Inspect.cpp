@@ -14,10 +14,6 @@ namespace {
 
 constexpr int ReportDescriptor = 3;
 
-}  // namespace
-
-namespace {
-
 FileState StateOf(const struct stat &status)
 {
     FileState state;
