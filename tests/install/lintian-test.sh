@@ -1,27 +1,30 @@
 #!/bin/sh
-# Builds the Debian package with cpack -G DEB into a temporary folder and
-# checks it with lintian, Debian's own package checker: no error and no
-# warning may remain. Skips (status 77) where lintian is not installed.
-#   lintian-test.sh CPACK BUILD_DIR
+# Checks the source package and the binary packages that debian-build.sh made
+# with lintian, Debian's own package checker, as strictly as it checks:
+# every tag, pedantic and experimental ones too, fails, but for those that
+# debian/bbspg.lintian-overrides overrides with its reason.
+# Skips (status 77) where lintian is not installed or no package was built.
+#   lintian-test.sh OUT [ARCH]
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
-cpack=$1 build=$2
+out=$1 arch=${2:-first}
 . "$(dirname "$0")/expected-files.sh"
 
 if ! command -v lintian >/dev/null 2>&1; then
     echo "SKIPPED: lintian is not installed (apt-get install lintian)"
     exit 77
 fi
+missing=$(debian_tools_missing)
+if [ -n "$missing" ]; then
+    echo "SKIPPED: $missing is not installed: no Debian package is built"
+    exit 77
+fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-deb=$(build_package "$cpack" "$build" "$work")
-set -- "$deb"
-
-# Errors and warnings fail; the informational tags are shown as well.
+set -- "$out/$arch"/*.changes
+[ $# -eq 1 ] && [ -f "$1" ] || fail "no single .changes file in $out/$arch"
 status=0
-lintian --fail-on error,warning --display-info "$1" >"$work/lintian.log" 2>&1 || status=$?
-grep -v '^running with root privileges' "$work/lintian.log" || true
-[ "$status" -eq 0 ] || fail "lintian finds errors or warnings in $(basename "$1") (status $status)"
-echo "lintian finds no error and no warning in $(basename "$1")"
+lintian --pedantic -E -I --fail-on error,warning,info,pedantic,experimental "$1" >"$out/$arch/lintian.log" 2>&1 ||
+    status=$?
+grep -v '^running with root privileges' "$out/$arch/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian finds fault with the packages of $(basename "$1") (status $status)"
+echo "lintian --pedantic -E -I finds nothing in $(basename "$1") and its packages"
