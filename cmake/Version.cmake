@@ -11,7 +11,12 @@ if(NOT BBSPG_CHANGELOG_TRAILER MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9]
     message(FATAL_ERROR "debian/changelog: the first entry has no trailer line with a date")
 endif()
 set(day ${CMAKE_MATCH_1})
-list(FIND "Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec" ${CMAKE_MATCH_2} month)
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+if(month LESS 0)
+    message(FATAL_ERROR "debian/changelog: the first entry's date has no month of English")
+endif()
 math(EXPR month "${month} + 1")
 string(LENGTH ${day} digits)
 if(digits EQUAL 1)
@@ -20,7 +25,7 @@ endif()
 if(month LESS 10)
     set(month 0${month})
 endif()
-set(BBSPG_RELEASE_DATE ${CMAKE_MATCH_3}-${month}-${day})
+set(BBSPG_RELEASE_DATE ${year}-${month}-${day})
 
 # A new changelog entry, or in a clone a new commit, makes a new version:
 # the build configures itself again then.
