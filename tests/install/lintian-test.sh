@@ -22,9 +22,22 @@ fi
 
 set -- "$out/$arch"/*.changes
 [ $# -eq 1 ] && [ -f "$1" ] || fail "no single .changes file in $out/$arch"
+
+# The package follows the policy of its changelog's date; a lintian older
+# than that policy (Debian 12's knows 4.6.2 at most) reports the version as
+# one it does not know. Only then is that one tag left out, and said so.
+suppress=
+standards=$(sed -n 's/^Standards-Version: *//p' "$out/$arch/bbspg/debian/control")
+known=$(sed -n 's/^ *"version" *: *"\([0-9.]*\)".*/\1/p' /usr/share/lintian/data/debian-policy/releases.json 2>/dev/null |
+    sort -V | tail -1)
+if [ -n "$known" ] && dpkg --compare-versions "$standards" gt "$known"; then
+    echo "this lintian knows the policy up to $known only, the package follows $standards: newer-standards-version left out"
+    suppress="--suppress-tags newer-standards-version"
+fi
 status=0
-lintian --pedantic -E -I --fail-on error,warning,info,pedantic,experimental "$1" >"$out/$arch/lintian.log" 2>&1 ||
-    status=$?
+# shellcheck disable=SC2086
+lintian --pedantic -E -I --fail-on error,warning,info,pedantic,experimental $suppress "$1" \
+    >"$out/$arch/lintian.log" 2>&1 || status=$?
 grep -v '^running with root privileges' "$out/$arch/lintian.log" || true
 [ "$status" -eq 0 ] || fail "lintian finds fault with the packages of $(basename "$1") (status $status)"
 echo "lintian --pedantic -E -I finds nothing in $(basename "$1") and its packages"
