@@ -28,7 +28,7 @@ mkdir -p "$out"
 copy_source() {
     mkdir -p "$1"
     if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
-        (cd "$source" && git ls-files -z -c -o --exclude-standard | xargs -0 tar -cf - --no-recursion --) |
+        (cd "$source" && git ls-files -z -c -o --exclude-standard | xargs -0 tar -cf - --no-recursion --ignore-failed-read --) |
             tar -xf - -C "$1"
     else
         (cd "$source" && tar -cf - --exclude=./.git --exclude='./build*' --exclude='./obj-*' \
