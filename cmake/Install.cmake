@@ -1,7 +1,36 @@
-# Installation of the program, its manual page and the example setups, and
-# the Debian package of the same files (cpack -G DEB).
+# The programs as they are installed: hardened as Debian builds programs,
+# with the linker's maps of what went into them, and their installation with
+# the manual pages and the example setups (cmake --install, and the Debian
+# package that debian/rules makes of the same installation).
 # SPDX-License-Identifier: GPL-2.0-or-later
 include(GNUInstallDirs)
+
+# The hardening of dpkg-buildflags where the flags do not come from there
+# already (a build by hand): the stack protector, the checked variants of the
+# C library's string functions where the code is optimised, and read-only
+# relocations bound at start. The programs are static and not position
+# independent: README.md says why.
+if(NOT CMAKE_CXX_FLAGS MATCHES "-fstack-protector")
+    target_compile_options(bbspg_options INTERFACE -fstack-protector-strong)
+endif()
+if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE" AND NOT BBSPG_SANITIZE)
+    target_compile_definitions(bbspg_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+endif()
+if(NOT CMAKE_EXE_LINKER_FLAGS MATCHES "relro")
+    target_link_options(bbspg_options INTERFACE LINKER:-z,relro LINKER:-z,now)
+endif()
+
+# The linker's map of each installed program: packaging/built-using.sh reads
+# from them which C library and compiler run-time the programs carry.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/link-maps)
+foreach(program bbspg bbspg-check)
+    target_link_options(${program} PRIVATE LINKER:-Map=${PROJECT_BINARY_DIR}/link-maps/${program}.map)
+endforeach()
+
+# Folders made by the installation are 0755 whatever the umask (0002 on a
+# Debian 13 login).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS bbspg bbspg-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Stripped (cmake --install --strip, and the package) as Debian strips
@@ -20,85 +49,49 @@ if(CMAKE_OBJCOPY)
     endforeach()
 endif()
 
-# Debian keeps manual pages compressed with gzip -9n (no name, no time stamp,
-# so the package is the same on every build); man reads them so everywhere.
+# Debian keeps manual pages and changelogs compressed with gzip -9n (no name,
+# no time stamp, so the file is the same on every build); man reads them so
+# everywhere. Without gzip they are installed as they are.
 find_program(BBSPG_GZIP gzip)
+function(bbspg_compressed source output target)
+    if(BBSPG_GZIP)
+        add_custom_command(OUTPUT ${output}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/compressed
+            COMMAND ${BBSPG_GZIP} -9 -n -c ${source} > ${output}
+            DEPENDS ${source}
+            COMMENT "Compressing ${source}")
+        add_custom_target(${target} ALL DEPENDS ${output})
+    endif()
+endfunction()
+
 set(BBSPG_MANUALS)
 foreach(page bbspg bbspg-check)
-    set(source ${CMAKE_CURRENT_SOURCE_DIR}/man/${page}.1)
+    set(manual ${BBSPG_MANUAL_DIR}/${page}.1)
     if(BBSPG_GZIP)
-        set(manual ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz)
-        add_custom_command(OUTPUT ${manual}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
-            COMMAND ${BBSPG_GZIP} -9 -n -c ${source} > ${manual}
-            DEPENDS ${source}
-            COMMENT "Compressing the manual page ${page}.1")
-    else()
-        set(manual ${source})
+        bbspg_compressed(${manual} ${CMAKE_CURRENT_BINARY_DIR}/compressed/${page}.1.gz manual_${page})
+        set(manual ${CMAKE_CURRENT_BINARY_DIR}/compressed/${page}.1.gz)
     endif()
     list(APPEND BBSPG_MANUALS ${manual})
 endforeach()
-add_custom_target(manual ALL DEPENDS ${BBSPG_MANUALS})
 install(FILES ${BBSPG_MANUALS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The README and the example setups, with their CR LF line ends kept.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-                          GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
     PATTERN .gitattributes EXCLUDE
     PATTERN *.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
                              GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The licence in Debian's machine-readable form, and the changelog, which
-# Debian wants as changelog.gz for a package without a Debian revision,
-# signed by BBSPG_MAINTAINER.
-install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-set(BBSPG_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog)
-configure_file(packaging/changelog ${BBSPG_CHANGELOG} @ONLY)
-if(BBSPG_GZIP)
-    add_custom_command(OUTPUT ${BBSPG_CHANGELOG}.gz
-        COMMAND ${BBSPG_GZIP} -9 -n -c ${BBSPG_CHANGELOG} > ${BBSPG_CHANGELOG}.gz
-        DEPENDS ${BBSPG_CHANGELOG}
-        COMMENT "Compressing the changelog")
-    set(BBSPG_CHANGELOG ${BBSPG_CHANGELOG}.gz)
+# The licence in Debian's machine-readable form and the changelog, the
+# package's own files, as cmake --install installs them too. The package
+# gets them from debhelper instead (debian/rules).
+if(NOT BBSPG_DEBIAN_PACKAGE)
+    install(FILES debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    set(changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
+    if(BBSPG_GZIP)
+        bbspg_compressed(${changelog} ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz changelog)
+        set(changelog ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.gz)
+    endif()
+    install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
-add_custom_target(changelog ALL DEPENDS ${BBSPG_CHANGELOG})
-install(FILES ${BBSPG_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# The Debian package: cpack -G DEB in the build folder.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME bbspg)
-set(CPACK_PACKAGE_VENDOR "bbspg developers")
-set(CPACK_PACKAGE_CONTACT ${BBSPG_MAINTAINER})
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multipurpose external program (PG) for packet-radio BBSs")
-set(CPACK_PACKAGE_DESCRIPTION
-"bbspg is an external program, a PG, that a packet-radio bulletin-board
-system on Linux, such as the FBB BBS or LinBPQ, starts once for each
-connected caller. Copied or linked under the name of each program the BBS
-calls, it reads a configuration file of that name and either shows the
-caller one section of a text file, chosen by the caller's language in the
-BBS user file INF.SYS, or writes the lines of a command file back to the
-BBS as commands, with the caller's values filled in. A table of callsign
-exceptions can divert single callers to a sub-program, a fixed line of
-text or a fixed command line.
-
-It is one statically linked executable that allocates no memory at run
-time and never writes a file. The manual page bbspg(1) describes its files
-and exit statuses; example setups are in /usr/share/doc/bbspg/examples.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
-set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Linked statically: the package depends on nothing.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-# Only in the package: lintian's override for the static program.
-configure_file(packaging/lintian-overrides ${CMAKE_CURRENT_BINARY_DIR}/packaging/lintian/bbspg COPYONLY)
-set(CPACK_INSTALLED_DIRECTORIES
-    ${CMAKE_CURRENT_BINARY_DIR}/packaging/lintian
-    ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
-include(CPack)

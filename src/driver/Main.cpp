@@ -3,6 +3,11 @@
 #include "driver/Run.h"
 #include "platform/Arguments.h"
 #include "platform/Process.h"
+#include "version/Version.h"
+
+// Kept in the file though nothing reads it: the banner shows no version, so
+// strings(1) is how a sysop tells which one is installed.
+[[gnu::used]] static const char *const KeptVersionLine = ProgramVersionLine;
 
 int main(int argc, char **argv)
 {

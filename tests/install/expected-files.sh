@@ -2,7 +2,8 @@
 #   expected_files SOURCE_DIR [package]
 #                               prints the installed paths, relative to the
 #                               prefix, one a line, sorted; the package holds
-#                               lintian's override as well
+#                               lintian's override and README.Debian as well,
+#                               and the README compressed
 #   check_shipped_program PROGRAM [sanitized]
 #                               checks that PROGRAM is linked statically
 #                               (not a sanitized build, which cannot be) and
@@ -10,9 +11,11 @@
 #   fail MESSAGE...             reports a failed check and ends the test
 #   check_banner PROGRAM        runs PROGRAM with no argument and checks the
 #                               exact bytes of its banner and its status 0
-#   build_package CPACK BUILD_DIR WORK
-#                               makes the Debian package of BUILD_DIR in
-#                               WORK/out and prints its path
+#   debian_tools_missing        prints which package the Debian package
+#                               builds need and are missing, if any
+#   check_modes LISTING         checks the modes of dpkg-deb -c's LISTING:
+#                               folders 0755, the programs and the scripts
+#                               0755, everything else 0644
 #   stand_in PROGRAM FILE       makes FILE a script that runs PROGRAM under the
 #                               build's emulator (BBSPG_EMULATOR, set in a
 #                               cross build) with the name FILE was started by
@@ -30,22 +33,34 @@ expected_files() {
         echo bin/bbspg-check
         echo share/man/man1/bbspg.1.gz
         echo share/man/man1/bbspg-check.1.gz
-        echo share/doc/bbspg/README.md
+        if [ "${2:-}" = package ]; then
+            echo share/doc/bbspg/README.md.gz
+            echo share/doc/bbspg/README.Debian
+            echo share/lintian/overrides/bbspg
+        else
+            echo share/doc/bbspg/README.md
+        fi
         echo share/doc/bbspg/changelog.gz
         echo share/doc/bbspg/copyright
-        [ "${2:-}" != package ] || echo share/lintian/overrides/bbspg
         (cd "$1/examples" && find . -type f ! -name .gitattributes) |
             sed 's|^\./|share/doc/bbspg/examples/|'
     } | LC_ALL=C sort
 }
 
-build_package() {
-    # Called as $(build_package ...): what it reports goes to standard error.
-    "$1" -G DEB --config "$2/CPackConfig.cmake" -B "$3/out" >"$3/cpack.log" 2>&1 ||
-        { cat "$3/cpack.log" >&2; fail "cpack -G DEB failed" >&2; }
-    set -- "$3"/out/*.deb
-    [ $# -eq 1 ] && [ -f "$1" ] || fail "cpack made no single .deb file" >&2
-    echo "$1"
+debian_tools_missing() {
+    command -v dpkg-buildpackage >/dev/null 2>&1 || { echo dpkg-dev; return; }
+    command -v dh >/dev/null 2>&1 || { echo debhelper; return; }
+    [ -f /usr/share/perl5/Debian/Debhelper/Buildsystem/cmake.pm ] || { echo debhelper; return; }
+    dpkg-query -W -f='${Status}\n' build-essential 2>/dev/null | grep -q ' installed$' ||
+        echo build-essential
+}
+
+check_modes() {
+    awk '$1 ~ /^-/ && $6 ~ /(\/usr\/bin\/bbspg(-check)?|\.sh)$/ && $1 != "-rwxr-xr-x" { print; bad = 1 }
+         $1 ~ /^-/ && $6 !~ /(\/usr\/bin\/bbspg(-check)?|\.sh)$/ && $1 != "-rw-r--r--" { print; bad = 1 }
+         $1 ~ /^d/ && $1 != "drwxr-xr-x" { print; bad = 1 }
+         $1 !~ /^[-d]/ { print; bad = 1 }
+         END { exit bad }' "$1"
 }
 
 check_banner() {

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs the build into a temporary prefix with cmake --install --strip, as
-# the README does, and checks what lands there: exactly the program
-# (stripped), the manual page, the README, the licence, the changelog and the
-# example setups, the examples byte for byte (CR LF kept) and runnable from
-# their installed place with the installed program.
+# the README does, under the umask 0002 of a Debian 13 login, and checks what
+# lands there: exactly the program (stripped), the manual page, the README,
+# the licence, the changelog and the example setups, with the modes of a
+# package (folders 0755), the examples byte for byte (CR LF kept) and
+# runnable from their installed place with the installed program.
 #   install-test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION [sanitized]
 # (a sanitized build is linked dynamically: only its stripping is checked)
 # SPDX-License-Identifier: GPL-2.0-or-later
@@ -15,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-"$cmake" --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
+(umask 0002 && "$cmake" --install "$build" --prefix "$prefix" --strip) >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install failed"; }
 
 # Exactly the expected files, nothing more and nothing less.
@@ -24,27 +25,41 @@ expected_files "$source" >"$work/expected"
 diff "$work/expected" "$work/installed" ||
     fail "the installed files differ from the expected ones (- missing, + extra)"
 
+# Modes as in a package, whatever the umask.
+(cd "$prefix" && find . -mindepth 1 -exec ls -ld {} + | awk '{ $6 = $NF; print }' |
+    sed 's| \./| ./usr/|') >"$work/listing"
+check_modes "$work/listing" || fail "the files above are installed with wrong modes under umask 0002"
+
 # The program runs from its installed place.
 [ -x "$prefix/bin/bbspg" ] || fail "bin/bbspg is not executable"
 check_banner "$prefix/bin/bbspg"
 check_shipped_program "$prefix/bin/bbspg" "$linking"
 check_shipped_program "$prefix/bin/bbspg-check" "$linking"
 
-# The manual page is the project's, compressed as Debian keeps them, and names
-# the project's version.
-manual=$prefix/share/man/man1/bbspg.1.gz
-gzip -t "$manual" || fail "the installed manual page is no valid gzip file"
-gzip -dc "$manual" | cmp -s - "$source/man/bbspg.1" ||
-    fail "the installed manual page is not man/bbspg.1"
-grep -q "^\.TH BBSPG 1 [0-9-]* \"bbspg $version\"" "$source/man/bbspg.1" ||
-    fail "the .TH line of man/bbspg.1 does not name version $version"
+# The manual pages are the build's, compressed as Debian keeps them, and name
+# the project's version; the program's file names it too.
+for page in bbspg bbspg-check; do
+    manual=$prefix/share/man/man1/$page.1.gz
+    gzip -t "$manual" || fail "the installed manual page $page.1.gz is no valid gzip file"
+    gzip -dc "$manual" | cmp -s - "$build/man/$page.1" ||
+        fail "the installed manual page is not the build's man/$page.1"
+    gzip -dc "$manual" | grep -q "^\.TH [A-Z-]* 1 [0-9]*-[0-9]*-[0-9]* \"bbspg $version\"" ||
+        fail "the .TH line of $page.1 does not name version $version"
+done
+strings "$prefix/bin/bbspg" | grep -q -x "bbspg version $version" ||
+    fail "strings finds no 'bbspg version $version' in bin/bbspg"
 
-# The licence as it stands in the source tree, and a changelog in Debian's
-# form whose first entry is this version.
-cmp -s "$source/packaging/copyright" "$prefix/share/doc/bbspg/copyright" ||
-    fail "the installed copyright file differs from packaging/copyright"
-gzip -dc "$prefix/share/doc/bbspg/changelog.gz" | head -1 | grep -q "^bbspg ($version) " ||
-    fail "the first entry of the installed changelog.gz is not for version $version"
+# The licence of the package, and its changelog, whose first entry is the
+# release this version counts from.
+release=$(sed -n '1s/^bbspg (\([^)]*\)).*/\1/p' "$source/debian/changelog")
+case $version in
+"$release" | "$release".*) ;;
+*) fail "version $version is not that of debian/changelog, $release, or one counted from it" ;;
+esac
+cmp -s "$source/debian/copyright" "$prefix/share/doc/bbspg/copyright" ||
+    fail "the installed copyright file differs from debian/copyright"
+gzip -dc "$prefix/share/doc/bbspg/changelog.gz" | head -1 | grep -q "^bbspg ($release) " ||
+    fail "the first entry of the installed changelog.gz is not for version $release"
 
 # The README and the examples, byte for byte; only the scripts executable.
 cmp -s "$source/README.md" "$prefix/share/doc/bbspg/README.md" ||

@@ -1,27 +1,38 @@
 #!/bin/sh
-# Builds the Debian package with cpack -G DEB into a temporary folder and
-# checks it with dpkg-deb: its control fields, the files it holds with their
-# owners and modes, and that the program and the manual page it unpacks are
-# the real ones. Skips (status 77) where dpkg-deb is missing.
-#   package-test.sh CPACK BUILD_DIR SOURCE_DIR VERSION MAINTAINER
+# Checks the Debian packages that debian-build.sh made in OUT with dpkg-deb:
+# their control fields, the files they hold with their owners and modes (of
+# both native builds, the second made under umask 0002), and that the
+# programs, the manual page and the documents they unpack are the real ones.
+# Skips (status 77) where the packages could not be built for lack of a tool.
+#   package-test.sh OUT SOURCE_DIR [ARCH]
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
-cpack=$1 build=$2 source=$3 version=$4 maintainer=$5
+out=$1 source=$2 arch=${3:-}
 . "$(dirname "$0")/expected-files.sh"
 
-if ! command -v dpkg-deb >/dev/null 2>&1; then
-    echo "SKIPPED: dpkg-deb is not installed (it comes with dpkg)"
+missing=$(debian_tools_missing)
+if [ -n "$missing" ]; then
+    echo "SKIPPED: $missing is not installed: no Debian package is built"
     exit 77
 fi
 
+if [ -n "$arch" ]; then
+    builds=$out/$arch
+    architecture=$arch
+else
+    builds="$out/first $out/second-build"
+    architecture=$(dpkg --print-architecture)
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-deb=$(build_package "$cpack" "$build" "$work")
-# A cross build names the architecture it builds for.
-architecture=${BBSPG_ARCHITECTURE:-$(dpkg --print-architecture 2>/dev/null || dpkg-deb -f "$deb" Architecture)}
-[ "$(basename "$deb")" = "bbspg_${version}_${architecture}.deb" ] ||
-    fail "the package file is named $(basename "$deb"), not bbspg_${version}_${architecture}.deb"
+first=${builds%% *}
+copy=$first/bbspg
+release=$(sed -n '1s/^bbspg (\([^)]*\)).*/\1/p' "$copy/debian/changelog")
+version=$(sh "$copy/packaging/version.sh" "$copy")
+maintainer=$(sed -n 's/^Maintainer: //p' "$copy/debian/control")
+deb=$first/bbspg_${version}_${architecture}.deb
+[ -f "$deb" ] || fail "no package $(basename "$deb") in $first: $(ls "$first")"
 
 # The control fields.
 field() {
@@ -35,37 +46,52 @@ field() {
 field Maintainer | grep -q '^[^<]* <[^>]*@[^>]*>$' ||
     fail "Maintainer '$(field Maintainer)' is not of the form 'Name <address>'"
 [ "$(field Maintainer)" = "$maintainer" ] ||
-    fail "Maintainer is '$(field Maintainer)', not BBSPG_MAINTAINER '$maintainer'"
-# The program is linked statically: the package needs nothing.
+    fail "Maintainer is '$(field Maintainer)', not debian/control's '$maintainer'"
+! field Maintainer | grep -q '@example\.org>' || fail "Maintainer '$(field Maintainer)' is a placeholder"
+# The programs are linked statically: the package needs nothing, suggests the
+# BBS, and names what it carries of others' sources: a C library at least,
+# each source with the version that is installed where it was built.
 [ -z "$(field Depends)" ] || fail "the package depends on '$(field Depends)'"
+[ "$(field Suggests)" = fbb ] || fail "Suggests is '$(field Suggests)', not fbb"
+field Built-Using | tr ',' '\n' | sed 's/^ *//' >"$work/built-using"
+grep -q -E '^(glibc|musl|cross-toolchain-base[^ ]*) ' "$work/built-using" ||
+    fail "Built-Using '$(field Built-Using)' names no C library"
+while read -r name equals built; do
+    [ "$equals" = "(=" ] || fail "Built-Using entry '$name $equals $built' is not 'name (= version)'"
+    installed=$(dpkg-query -W -f='${source:Package} ${source:Version}\n' | awk -v n="$name" '$1 == n { print $2; exit }')
+    [ "${built%)}" = "$installed" ] ||
+        fail "Built-Using names $name ${built%)}, but $name ${installed:-(none)} is installed"
+done <"$work/built-using"
 # A one-line summary, then a long description of several lines.
 field Description >"$work/description"
 [ "$(sed -n 1p "$work/description")" = "multipurpose external program (PG) for packet-radio BBSs" ] ||
     fail "the summary is '$(sed -n 1p "$work/description")'"
 [ "$(wc -l <"$work/description")" -ge 5 ] || fail "the long description is missing or short"
 
-# The files: the same as a cmake --install, under /usr, owned by root, with
-# the program and the scripts executable and everything else not.
-dpkg-deb -c "$deb" >"$work/contents"
-awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' "$work/contents" | LC_ALL=C sort >"$work/packaged"
+# The files: those of a cmake --install under /usr, with the package's own
+# documents, owned by root, the programs and the scripts executable and
+# everything else not, in each build.
+for build in $builds; do
+    listing=$work/$(basename "$build").contents
+    dpkg-deb -c "$build/bbspg_${version}_${architecture}.deb" >"$listing"
+    awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$listing" ||
+        fail "files in the package of $build are not owned by root/root"
+    check_modes "$listing" || fail "files in the package of $build have wrong modes"
+done
+awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' "$work/$(basename "$first").contents" |
+    LC_ALL=C sort >"$work/packaged"
 expected_files "$source" package >"$work/expected"
 diff "$work/expected" "$work/packaged" ||
     fail "the packaged files differ from the expected ones (- missing, + extra)"
-awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$work/contents" ||
-    fail "files in the package are not owned by root/root"
-awk '$1 ~ /^-/ && $6 ~ /(\/usr\/bin\/bbspg(-check)?|\.sh)$/ && $1 != "-rwxr-xr-x" { print; bad = 1 }
-     $1 ~ /^-/ && $6 !~ /(\/usr\/bin\/bbspg(-check)?|\.sh)$/ && $1 != "-rw-r--r--" { print; bad = 1 }
-     $1 ~ /^d/ && $1 != "drwxr-xr-x" { print; bad = 1 }
-     END { exit bad }' "$work/contents" ||
-    fail "files in the package have wrong modes"
 
-# What it unpacks: a working program, stripped as Debian ships programs, and
-# the project's manual page.
+# What it unpacks: working programs for the package's architecture, stripped
+# as Debian ships programs, that say their version to strings(1).
 dpkg-deb -x "$deb" "$work/root"
-check_banner "$work/root/usr/bin/bbspg"
+if [ -z "$arch" ]; then
+    check_banner "$work/root/usr/bin/bbspg"
+fi
 check_shipped_program "$work/root/usr/bin/bbspg"
 check_shipped_program "$work/root/usr/bin/bbspg-check"
-# Both programs are for the package's architecture.
 case $architecture in
 amd64) machine='Advanced Micro Devices X86-64' ;;
 arm64) machine='AArch64' ;;
@@ -78,12 +104,30 @@ for program in bbspg bbspg-check; do
 done
 [ "$architecture" != armhf ] || readelf -hW "$work/root/usr/bin/bbspg" | grep -q 'hard-float ABI' ||
     fail "usr/bin/bbspg is not built for the hard-float ABI of armhf"
-gzip -dc "$work/root/usr/share/man/man1/bbspg.1.gz" | cmp -s - "$source/man/bbspg.1" ||
-    fail "the packaged manual page is not man/bbspg.1"
-# The licence, and the changelog signed by the maintainer.
-cmp -s "$source/packaging/copyright" "$work/root/usr/share/doc/bbspg/copyright" ||
-    fail "the packaged copyright file differs from packaging/copyright"
+strings "$work/root/usr/bin/bbspg" | grep -q -x "bbspg version $version" ||
+    fail "strings finds no 'bbspg version $version' in usr/bin/bbspg"
+
+# The manual pages name the version and the changelog's date, and are the
+# project's otherwise.
+date=$(date -u -d "$(dpkg-parsechangelog -l "$copy/debian/changelog" -S Date)" +%Y-%m-%d)
+for page in bbspg bbspg-check; do
+    gzip -dc "$work/root/usr/share/man/man1/$page.1.gz" >"$work/$page.1"
+    grep -q "^\.TH [A-Z-]* 1 $date \"bbspg $version\" " "$work/$page.1" ||
+        fail "the .TH line of $page.1 is '$(grep '^\.TH' "$work/$page.1")', not of $date and bbspg $version"
+    grep -v '^\.TH ' "$source/man/$page.1" >"$work/$page.source"
+    grep -v '^\.TH ' "$work/$page.1" | cmp -s - "$work/$page.source" ||
+        fail "the packaged manual page $page.1 is not man/$page.1"
+done
+# The licence, the changelog signed by the maintainer, the READMEs.
+cmp -s "$source/debian/copyright" "$work/root/usr/share/doc/bbspg/copyright" ||
+    fail "the packaged copyright file differs from debian/copyright"
+gzip -dc "$work/root/usr/share/doc/bbspg/changelog.gz" | head -1 | grep -q "^bbspg ($release) " ||
+    fail "the first entry of the packaged changelog.gz is not for version $release"
 gzip -dc "$work/root/usr/share/doc/bbspg/changelog.gz" | grep -q "^ -- $maintainer  " ||
     fail "the packaged changelog.gz is not signed by '$maintainer'"
+gzip -dc "$work/root/usr/share/doc/bbspg/README.md.gz" | cmp -s - "$source/README.md" ||
+    fail "the packaged README.md.gz is not README.md"
+cmp -s "$source/debian/README.Debian" "$work/root/usr/share/doc/bbspg/README.Debian" ||
+    fail "the packaged README.Debian differs from debian/README.Debian"
 
-echo "built $(basename "$deb"): $(wc -l <"$work/packaged") files, $(wc -c <"$deb") bytes"
+echo "checked $(basename "$deb"): $(wc -l <"$work/packaged") files, $(wc -c <"$deb") bytes"
