@@ -788,7 +788,7 @@ const std::vector<StartCase> StartCases = {
      LINE { return "is not executable for user id " + std::to_string(geteuid()); }},
     {"a folder", SETUP { t.MakeFolder("sub"); }, "sub", false,
      LINE { return std::string("is no file (a folder, a device or a FIFO)"); }},
-    {"symbolic link loop", SETUP { symlink("sub", t.InFolder("sub").c_str()); }, "sub", false,
+    {"symbolic link loop", SETUP { EXPECT_EQ(symlink("sub", t.InFolder("sub").c_str()), 0); }, "sub", false,
      LINE { return std::string("has a path with too many symbolic links"); }},
     {"interpreters five deep",
      SETUP {
