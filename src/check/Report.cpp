@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/Inspect.h"
 #include "platform/Output.h"
 #include "platform/StandardOutput.h"
 
@@ -28,6 +29,7 @@ enum class Style {
     DoubleQuoted, // the same, and " as \"
     ShellQuoted,  // inside '...' of the shell, every byte printable
     ShellEscaped, // inside $'...' of the shell
+    Name,         // as Plain, but on Windows, whose folders it separates, the backslash as it is
 };
 
 void Emit(const void *bytes, std::size_t count)
@@ -123,7 +125,7 @@ const char *EscapeOf(unsigned char c, Style style)
     case '\t':
         return "\\t";
     case '\\':
-        return "\\\\";
+        return style == Style::Name && CheckForWindows ? nullptr : "\\\\";
     case '"':
         return style == Style::DoubleQuoted ? "\\\"" : nullptr;
     default:
@@ -190,7 +192,7 @@ void PrintPart(NamePart part)
 
 void PrintName(const FileName &name)
 {
-    PrintPart({reinterpret_cast<const unsigned char *>(name.Chars), name.Length});
+    PrintBytes(reinterpret_cast<const unsigned char *>(name.Chars), name.Length, Style::Name);
 }
 
 void PrintShellWord(const FileName &name)

@@ -29,7 +29,8 @@ void PrintOnStandardError();
 // Every Print... shows a byte of a file or an argument as it is only when it
 // is printable ASCII or part of printable UTF-8 (no control character, C1
 // included, no invisible formatting); any other byte is written as \xNN,
-// and CR, LF, tab and the backslash as \r, \n, \t and \\.
+// and CR, LF, tab and the backslash as \r, \n, \t and \\ (a name on
+// Windows keeps its backslashes, which separate its folders).
 
 enum class Severity { Warning, Error };
 

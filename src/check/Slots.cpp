@@ -38,16 +38,25 @@ const char *FixOf(const StartForecast &start)
     case StartReason::NotAFile:
         return "name a program file";
     case StartReason::NotExecutable:
-        return "chmod +x it";
+        return CheckForWindows ? "let the BBS's user run it" : "chmod +x it";
     case StartReason::NoInterpreter:
     case StartReason::UnknownFormat:
-        return "begin the script with a line such as #!/bin/sh";
+        return CheckForWindows ? "name a program file (.exe) built for Windows"
+                               : "begin the script with a line such as #!/bin/sh";
     case StartReason::BadProgramFile:
         return "put a whole program file for this machine there";
     case StartReason::TooDeep:
         return "name the last interpreter in the first line";
     case StartReason::Unreadable:
         return "run the check as the user the BBS runs as";
+    case StartReason::BatchFile:
+        return "name a program file (.exe) in its place";
+    case StartReason::ReservedName:
+        return "give the sub-program another name";
+    case StartReason::ForbiddenName:
+        return "mend SubProgramDir or the name (the name is the rest of the line, spaces included)";
+    case StartReason::OtherMachine:
+        return "put a program file for this machine there (x86-64 or x86)";
     case StartReason::Starts:
     case StartReason::OtherHandler:
         break;

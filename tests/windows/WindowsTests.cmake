@@ -57,7 +57,7 @@ set_tests_properties(windows.package PROPERTIES ENVIRONMENT "WINEPREFIX=${BBSPG_
 # the version resource of bbspg.exe as Windows reads it.
 add_executable(windows_unit_tests ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VersionResourceTest.cpp)
-target_link_libraries(windows_unit_tests PRIVATE bbspg_core bbspg_system_calls GTest::gtest_main version)
+target_link_libraries(windows_unit_tests PRIVATE bbspg_core bbspg_system_calls ${BBSPG_EXEC_CALL} GTest::gtest_main version)
 target_compile_definitions(windows_unit_tests PRIVATE BBSPG_EXECUTABLE="$<TARGET_FILE:bbspg>")
 add_dependencies(windows_unit_tests bbspg)
 link_test_for_target(windows_unit_tests)
