@@ -135,6 +135,22 @@ StartForecast JudgeProgramFile(HANDLE file)
     bool knownMagic = magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC || magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
     if (!image || library || !knownMagic)
         return Fails(StartReason::BadProgramFile, ERROR_BAD_EXE_FORMAT);
+    // The loader maps the headers and each section's bytes from the file: a
+    // file cut short has not all of them.
+    LARGE_INTEGER size = {};
+    DWORD optional = at + 4 + static_cast<DWORD>(sizeof header);
+    DWORD headersSize = 0;
+    if (!GetFileSizeEx(file, &size) ||
+        !ReadAt(file, &headersSize, sizeof headersSize, optional + offsetof(IMAGE_OPTIONAL_HEADER32, SizeOfHeaders)) ||
+        headersSize > size.QuadPart)
+        return Fails(StartReason::BadProgramFile, ERROR_BAD_EXE_FORMAT);
+    DWORD sections = optional + header.SizeOfOptionalHeader;
+    for (WORD i = 0; i < header.NumberOfSections; ++i) {
+        IMAGE_SECTION_HEADER section = {};
+        if (!ReadAt(file, &section, sizeof section, sections + i * static_cast<DWORD>(sizeof section)) ||
+            static_cast<LONGLONG>(section.PointerToRawData) + section.SizeOfRawData > size.QuadPart)
+            return Fails(StartReason::BadProgramFile, ERROR_BAD_EXE_FORMAT);
+    }
     return Tried(StartReason::Starts);
 }
 
