@@ -32,14 +32,32 @@ enum class Style {
     Name,         // as Plain, but on Windows, whose folders it separates, the backslash as it is
 };
 
-void Emit(const void *bytes, std::size_t count)
+void EmitAsIs(const void *bytes, std::size_t count)
 {
-    if (Muted)
-        return;
     if (ToStandardError)
         WriteToStandardError(static_cast<const unsigned char *>(bytes), count);
     else
         WriteBytes(bytes, count);
+}
+
+// Every LF that reaches here ends a line of the report (a file's own LF is
+// shown as \n): on Windows it ends as Windows' text files end their lines.
+void Emit(const void *bytes, std::size_t count)
+{
+    if (Muted)
+        return;
+    const char *chars = static_cast<const char *>(bytes);
+    while (CheckForWindows && count > 0) {
+        const void *feed = std::memchr(chars, '\n', count);
+        if (feed == nullptr)
+            break;
+        std::size_t line = static_cast<std::size_t>(static_cast<const char *>(feed) - chars);
+        EmitAsIs(chars, line);
+        EmitAsIs("\r\n", 2);
+        chars += line + 1;
+        count -= line + 1;
+    }
+    EmitAsIs(chars, count);
 }
 
 // Characters that show nothing or move the text about: a terminal must

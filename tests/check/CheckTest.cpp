@@ -78,7 +78,7 @@ public:
     {
         RunOptions options;
         options.WorkingFolder = Folder();
-        return RunProgramFile(Check, arguments, options);
+        return WithLineFeeds(RunProgramFile(Check, arguments, options));
     }
 
     std::string Cfg() const { return InFolder("PG.CFG"); }

@@ -269,7 +269,7 @@ TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
         words.insert(words.end(), caller.begin(), caller.end());
         RunOptions checkOptions;
         checkOptions.WorkingFolder = folder;
-        RunResult check = RunProgramFile(Check, words, checkOptions);
+        RunResult check = WithLineFeeds(RunProgramFile(Check, words, checkOptions));
 
         std::string callerText;
         for (const std::string &word : caller)

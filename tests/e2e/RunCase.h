@@ -41,6 +41,10 @@ struct RunResult {
     bool TimedOut = false;
 };
 
+// The result of a tool that ends its lines as the system's text files do
+// (Windows: CR LF), with each of them as LF alone, as the tests compare it.
+RunResult WithLineFeeds(RunResult result);
+
 struct RunOptions {
     std::string Argv0;            // empty: the program's path in the folder;
                                   // on Windows the first word of the command line

@@ -31,7 +31,7 @@ protected:
     {
         RunOptions options;
         options.WorkingFolder = Folder();
-        return RunProgramFile(Check, arguments, options);
+        return WithLineFeeds(RunProgramFile(Check, arguments, options));
     }
 
     void WriteGoodSections()
@@ -225,6 +225,29 @@ TEST_F(WindowsCheckTest, Bpq32)
         RunResult check = RunCheck({"--host", "bpq32", "PG"});
         EXPECT_LINE(check, c.Line);
         EXPECT_EQ(check.Status, 1) << check.Output;
+    }
+}
+
+// A report that a sysop saves into a file is a Windows text file: every
+// line ends in CR LF, on standard error too.
+TEST_F(WindowsCheckTest, ReportLinesEndInCrLf)
+{
+    WriteGoodSections();
+    RunOptions options;
+    options.WorkingFolder = Folder();
+    for (const std::vector<std::string> &words : std::vector<std::vector<std::string>>{
+             {"PG", "--as", "I7ABC", "1", "0", "0"}, {"--help"}, {"--bogus"}}) {
+        RunResult raw = RunProgramFile(Check, words, options);
+        for (const std::string *text : {&raw.Output, &raw.Errors}) {
+            ASSERT_FALSE(text == &raw.Output && text->empty() && words[0] != "--bogus");
+            std::size_t feeds = 0, ends = 0;
+            for (std::size_t i = 0; i < text->size(); ++i) {
+                feeds += (*text)[i] == '\n';
+                ends += (*text)[i] == '\n' && i > 0 && (*text)[i - 1] == '\r';
+            }
+            EXPECT_EQ(feeds, ends) << *text;
+            EXPECT_TRUE(text->empty() || text->back() == '\n') << *text;
+        }
     }
 }
 
