@@ -130,6 +130,26 @@ void CloseAll(HANDLE a, HANDLE b, HANDLE c, HANDLE d)
             CloseHandle(h);
 }
 
+// Appends number in decimal, and a blank when more follows.
+void AppendNumber(char *text, std::size_t &length, long long number, bool more)
+{
+    char digits[24];
+    int count = 0;
+    unsigned long long magnitude = number < 0 ? 0ull - static_cast<unsigned long long>(number)
+                                              : static_cast<unsigned long long>(number);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        text[length++] = '-';
+    while (count > 0)
+        text[length++] = digits[--count];
+    if (more)
+        text[length++] = ' ';
+    text[length] = '\0';
+}
+
 int NumberOf(HANDLE handle)
 {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
@@ -254,8 +274,11 @@ bool SplitForCapture(Capture &capture)
     SECURITY_ATTRIBUTES attributes = Inheritable();
     HANDLE nothing = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes,
                                  OPEN_EXISTING, 0, nullptr);
-    char value[64];
-    wsprintfA(value, "%ld %d %d", Splits, NumberOf(outputWrite), NumberOf(reportWrite));
+    char value[80];
+    std::size_t valueLength = 0;
+    AppendNumber(value, valueLength, Splits, true);
+    AppendNumber(value, valueLength, NumberOf(outputWrite), true);
+    AppendNumber(value, valueLength, NumberOf(reportWrite), false);
     static wchar_t line[32768];
     const wchar_t *own = GetCommandLineW();
     std::size_t lineLength = 0;
