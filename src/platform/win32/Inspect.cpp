@@ -295,9 +295,17 @@ bool SplitForCapture(Capture &capture)
     startup.hStdOutput = nothing;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION started = {};
-    bool made = nothing != INVALID_HANDLE_VALUE && SetEnvironmentVariableA(MarkerName, value) &&
-                CreateProcessW(self, line, nullptr, nullptr, TRUE, CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr,
-                               &startup, &started);
+    bool made = nothing != INVALID_HANDLE_VALUE && SetEnvironmentVariableA(MarkerName, value);
+    // A start that fails with an internal error has not run: wine gives
+    // that now and then under load, and a second try succeeds.
+    for (int tries = 1; made; ++tries) {
+        if (CreateProcessW(self, line, nullptr, nullptr, TRUE, CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup,
+                           &started))
+            break;
+        made = GetLastError() == ERROR_INTERNAL_ERROR && tries < 3;
+        if (made)
+            Sleep(100);
+    }
     SetEnvironmentVariableA(MarkerName, nullptr);
     CloseAll(outputWrite, reportWrite, nothing, nullptr);
     if (!made) {
