@@ -208,9 +208,14 @@ void PrintPart(NamePart part)
     PrintBytes(part.Chars, part.Length, Style::Plain);
 }
 
+void PrintNamePart(NamePart part)
+{
+    PrintBytes(part.Chars, part.Length, Style::Name);
+}
+
 void PrintName(const FileName &name)
 {
-    PrintBytes(reinterpret_cast<const unsigned char *>(name.Chars), name.Length, Style::Name);
+    PrintNamePart({reinterpret_cast<const unsigned char *>(name.Chars), name.Length});
 }
 
 void PrintShellWord(const FileName &name)

@@ -15,6 +15,8 @@ void Print(const char *text);
 void PrintNumber(std::int64_t number);
 void PrintPart(NamePart part);
 void PrintName(const FileName &name);
+// A part of a file's name, shown as PrintName shows names.
+void PrintNamePart(NamePart part);
 // A name as one word for the shell, quoted where it needs it.
 void PrintShellWord(const FileName &name);
 // A text between double quotes.

@@ -4,7 +4,7 @@
 # example PGs, every text with CR LF line ends and nothing of Linux in it;
 # the examples, copied into C:\BPQ32\PG\ of the wine prefix, give what
 # README.txt shows, run by wine's command interpreter.
-# Usage: package-test.sh BUILD-FOLDER "EMULATOR WORDS"
+# Usage: package-test.sh BUILD-FOLDER "EMULATOR WORDS" VERSION
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 build=$1
@@ -66,7 +66,7 @@ for cfg in INFO WELCOME; do
     folders=$(tr -d '\r' <"$unpacked/examples/PG/$cfg.CFG" | grep -v '^#' | head -n 2 | tr '\n' ' ')
     [ "$folders" = 'C:\BPQ32\PG\ C:\BPQ32\PG\ ' ] || fail "$cfg.CFG: folder lines '$folders', not C:\\BPQ32\\PG\\ twice"
 done
-version=$(sed -n 's/^project(bbspg VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+version=$3
 grep -q "^Version $version$cr\$" "$unpacked/README.txt" || fail "README.txt does not give the version $version"
 for manual in bbspg.txt bbspg-check.txt; do
     grep -q "bbspg $version for Windows" "$unpacked/$manual" || fail "$manual does not give the version $version"
