@@ -1,4 +1,5 @@
-# The build for Windows: the version resource of bbspg.exe and the zip for
+# The build for Windows: the version resources of bbspg.exe and
+# bbspg-check.exe, and the zip for
 # BPQ32 sysops (cpack -G ZIP), whose files come from packaging/windows/ with
 # CR LF line ends, as Windows editors want them.
 # SPDX-License-Identifier: GPL-2.0-or-later
@@ -15,6 +16,7 @@ function(bbspg_version_resource target description)
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc)
 endfunction()
 bbspg_version_resource(bbspg "${PROJECT_DESCRIPTION}")
+bbspg_version_resource(bbspg-check "Shows how bbspg reads a setup, before a caller does")
 
 # Copies a text file with CR LF line ends, whatever ends its lines had; with
 # VERSION, @PROJECT_VERSION@ in it becomes the project's version.
@@ -32,12 +34,14 @@ endfunction()
 
 set(BBSPG_PACKAGE_NAME bbspg-${PROJECT_VERSION}-windows-x86_64)
 set(BBSPG_PACKAGE_FILES ${CMAKE_CURRENT_BINARY_DIR}/windows-package)
-install(TARGETS bbspg RUNTIME DESTINATION ${BBSPG_PACKAGE_NAME})
+install(TARGETS bbspg bbspg-check RUNTIME DESTINATION ${BBSPG_PACKAGE_NAME})
 
 bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/README.txt ${BBSPG_PACKAGE_FILES}/README.txt VERSION)
 bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/bbspg.txt ${BBSPG_PACKAGE_FILES}/bbspg.txt VERSION)
+bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/bbspg-check.txt ${BBSPG_PACKAGE_FILES}/bbspg-check.txt VERSION)
 bbspg_crlf_copy(${CMAKE_CURRENT_SOURCE_DIR}/COPYING ${BBSPG_PACKAGE_FILES}/LICENSE.txt)
-install(FILES ${BBSPG_PACKAGE_FILES}/README.txt ${BBSPG_PACKAGE_FILES}/bbspg.txt ${BBSPG_PACKAGE_FILES}/LICENSE.txt
+install(FILES ${BBSPG_PACKAGE_FILES}/README.txt ${BBSPG_PACKAGE_FILES}/bbspg.txt ${BBSPG_PACKAGE_FILES}/bbspg-check.txt
+    ${BBSPG_PACKAGE_FILES}/LICENSE.txt
     DESTINATION ${BBSPG_PACKAGE_NAME})
 
 # The example PGs, laid out as in BPQ32's PG folder, with the user file

@@ -2,7 +2,7 @@
 // relay's output, for the start of a slot's sub-program, and for the caller
 // of --as, whose bytes and exit status are shown with what decided them.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "actions/CommandRelay.h"
@@ -29,6 +29,8 @@ struct ChildReport {
     StartForecast Start;
 };
 ChildReport Report;
+// The child sends the two one behind the other.
+static_assert(offsetof(ChildReport, Start) == sizeof(RunPlan));
 
 enum class Part { WholeRun, RelayOnly, SubProgramOnly };
 
@@ -75,30 +77,46 @@ bool PlanArrived(const CaptureResult &result)
 
 bool ForecastArrived(const CaptureResult &result)
 {
-    return result.ReportGot == sizeof Report;
+    return result.ReportGot >= sizeof Report.Plan + sizeof Report.Start;
 }
 
-void PrintErrnoReason(const StartForecast &start)
+// The user the answer is for: on Windows the one who runs the check, whose
+// rights are no number.
+void PrintUser(const StartForecast &start)
 {
-    switch (start.Errno) {
-    case ENOENT:
-        Print(start.ErrorNumber == ErrorFileNotFound ? "does not exist" : "lies in a folder that does not exist");
+    if (CheckForWindows) {
+        Print("the user who runs the check");
         return;
-    case ENOTDIR:
+    }
+    Print("user id ");
+    PrintNumber(start.UserId);
+}
+
+void PrintNameTrouble(const StartForecast &start)
+{
+    switch (TroubleOfName(start)) {
+    case NameTrouble::NoFile:
+        Print("does not exist");
+        return;
+    case NameTrouble::NoFolder:
+        Print("lies in a folder that does not exist");
+        return;
+    case NameTrouble::FileForFolder:
         Print("has a file where its path needs a folder");
         return;
-    case ENAMETOOLONG:
-        Print("has a name with a part longer than the system takes (255 bytes)");
+    case NameTrouble::PartTooLong:
+        Print(CheckForWindows ? "has a name longer than Windows takes"
+                              : "has a name with a part longer than the system takes (255 bytes)");
         return;
-    case ELOOP:
+    case NameTrouble::LinkLoop:
         Print("has a path with too many symbolic links");
         return;
-    case EACCES:
-        Print("lies in a folder that user id ");
-        PrintNumber(start.UserId);
+    case NameTrouble::FolderDenied:
+        Print("lies in a folder that ");
+        PrintUser(start);
         Print(" may not search");
         return;
-    default:
+    case NameTrouble::Other:
         Print("cannot be reached");
         return;
     }
@@ -184,9 +202,13 @@ bool ShowSubProgram(const Setup &setup, const RunPlan &plan, const CaptureResult
         PrintStartReason(start);
         EndLine();
     }
-    Print("                 (as far as user id ");
-    PrintNumber(start.UserId);
-    Print(", who runs the check, may; the BBS's user may differ)");
+    if (CheckForWindows) {
+        Print("                 (as far as the user who runs the check may; the BBS's user may differ)");
+    } else {
+        Print("                 (as far as user id ");
+        PrintNumber(start.UserId);
+        Print(", who runs the check, may; the BBS's user may differ)");
+    }
     EndLine();
     Print("  Exit status    the sub-program's: it runs in the program's place");
     EndLine();
@@ -261,8 +283,8 @@ void PrintStartReason(const StartForecast &start)
     case StartReason::Starts:
         break;
     case StartReason::Unreadable:
-        Print("may not be read by user id ");
-        PrintNumber(start.UserId);
+        Print("may not be read by ");
+        PrintUser(start);
         Print(", so the check cannot tell whether the system can load it");
         break;
     case StartReason::OtherHandler:
@@ -270,20 +292,21 @@ void PrintStartReason(const StartForecast &start)
               "or refuse it, which the check cannot tell");
         break;
     case StartReason::Unresolved:
-        PrintErrnoReason(start);
+        PrintNameTrouble(start);
         break;
     case StartReason::NotAFile:
         Print("is no file (a folder, a device or a FIFO)");
         break;
     case StartReason::NotExecutable:
-        Print("is not executable for user id ");
-        PrintNumber(start.UserId);
+        Print("is not executable for ");
+        PrintUser(start);
         break;
     case StartReason::NoInterpreter:
         Print("begins with a \"#!\" line that names no interpreter");
         break;
     case StartReason::UnknownFormat:
-        Print("is neither a program file nor a script that begins with \"#!\" (there is no shell)");
+        Print(CheckForWindows ? "is no program file (.exe) that Windows loads"
+                              : "is neither a program file nor a script that begins with \"#!\" (there is no shell)");
         break;
     case StartReason::OtherMachine:
         Print("is a program file of another machine, which this system cannot start");
@@ -293,6 +316,18 @@ void PrintStartReason(const StartForecast &start)
         break;
     case StartReason::TooDeep:
         Print("runs through more interpreters of interpreters than the system follows");
+        break;
+    case StartReason::BatchFile:
+        Print("is a batch file (.bat or .cmd), which the program never starts: only a command interpreter runs it, "
+              "and the caller's words must never reach one");
+        break;
+    case StartReason::ReservedName:
+        Print("has a name that Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with "
+              "any extension)");
+        break;
+    case StartReason::ForbiddenName:
+        Print("has a name with a character that Windows does not take in names (< > : \" | ? * or a control "
+              "character)");
         break;
     }
 }

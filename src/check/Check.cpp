@@ -43,7 +43,8 @@ void ShowProgram()
     if (start.Reason == StartReason::Unresolved && start.ErrorNumber == ErrorFileNotFound) {
         Print("no such file: the BBS cannot start the program under this name; link or copy the program here");
     } else if (start.Reason == StartReason::NotExecutable) {
-        Print("not executable: the BBS cannot start it; chmod +x it");
+        Print(CheckForWindows ? "not executable: the BBS cannot start it; let the BBS's user run it"
+                              : "not executable: the BBS cannot start it; chmod +x it");
     } else {
         Print("the BBS cannot start it: it ");
         PrintStartReason(start);
@@ -133,15 +134,18 @@ void ShowValue(const char *label, const Text255 &value, int line)
 // A folder line: it is joined to the file name as it stands.
 void CheckFolder(const Setup &setup, const Text255 &folder, int line, const char *what)
 {
-    if (folder.Length == 0 || TextChar(folder, folder.Length) == '/')
+    if (folder.Length == 0 || IsFolderSeparator(TextChar(folder, folder.Length)))
         return;
+    // Windows takes "\" and "/" alike; "\" is its own.
+    char closing = CheckForWindows ? '\\' : '/';
     BeginFinding(setup.Configuration, line, Severity::Warning);
     Print(what);
     Print(" ");
     PrintQuoted(folder);
-    Print(" has no closing \"/\": the program joins it to the file name as it stands; write ");
+    Print(CheckForWindows ? " has no closing \"\\\\\" (or \"/\")" : " has no closing \"/\"");
+    Print(": the program joins it to the file name as it stands; write ");
     Text255 fixed = folder;
-    TextAppendChar(fixed, '/');
+    TextAppendChar(fixed, static_cast<unsigned char>(closing));
     PrintQuoted(fixed);
     EndLine();
 }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-enum class Host { Any, Fbb, Linbpq };
+enum class Host { Any, Fbb, Linbpq, Bpq32 };
 
 struct CheckRequest {
     Host Target = Host::Any;

@@ -1,13 +1,18 @@
 // What each host makes of the setup: FBB's own macros and its 300 bytes of
-// commands; LinBPQ's base folder, its text-only output and its pipe.
+// commands; LinBPQ's base folder, its text-only output and its pipe; BPQ32's
+// folder, its RECORD of 0, its time limit and its pipe.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "check/Report.h"
 #include "check/Setup.h"
+#include "platform/Inspect.h"
 
 namespace {
 
 constexpr std::int64_t FbbCommandBytes = 300;
 constexpr std::int64_t LinbpqPipeBytes = 64 * 1024;
+// BPQ32's pipe has the system's default size: within this much the output
+// always fits.
+constexpr std::int64_t Bpq32PipeBytes = 4 * 1024;
 
 // The first "$" or "%" that is not doubled; 0 when there is none.
 int FirstFbbMacro(const Text255 &text)
@@ -57,6 +62,80 @@ void CheckRelativeFolder(const Setup &setup, const Text255 &folder, int line, co
     Print(" is relative: LinBPQ starts the program in its own base folder, not in the program's; give the folder "
           "in full, from \"/\"");
     EndLine();
+}
+
+// A folder in full on Windows: from a drive (C:\ or C:/) or a server
+// (\\server\).
+bool FullOnWindows(const Text255 &folder)
+{
+    unsigned char first = TextChar(folder, 1);
+    bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+    if (letter && TextChar(folder, 2) == ':')
+        return TextChar(folder, 3) == '\\' || TextChar(folder, 3) == '/';
+    return (first == '\\' || first == '/') && (TextChar(folder, 2) == '\\' || TextChar(folder, 2) == '/');
+}
+
+void CheckFolderForBpq32(const Setup &setup, const Text255 &folder, int line, const char *what)
+{
+    if (FullOnWindows(folder))
+        return;
+    BeginFinding(setup.Configuration, line, Severity::Warning);
+    Print(what);
+    Print(" ");
+    PrintQuoted(folder);
+    Print(" is not given in full: BPQ32 starts the program in its own folder, not in the program's; give the "
+          "folder from its drive, as \"C:\\BPQ\\\"");
+    EndLine();
+}
+
+void CheckForBpq32(const Setup &setup, std::int64_t largestOutput)
+{
+    const Settings &values = setup.Values;
+    bool subPrograms = false;
+    for (int slot = 0; slot < ExceptionCapacity; ++slot) {
+        const ExceptionEntry &entry = values.ExceptionTable[slot];
+        if (setup.Lines.Slot[slot] == 0 || entry.Call.Length == 0)
+            continue;
+        subPrograms = subPrograms || entry.Action == 0;
+        if (entry.Action != 2)
+            continue;
+        BeginFinding(setup.Configuration, setup.Lines.Slot[slot], Severity::Warning);
+        Print("BPQ32 shows the command line of ");
+        PrintQuoted(entry.Call);
+        Print(" to the caller as text instead of running it (its status ");
+        Print(entry.EndOption == 0 ? "3: the caller's next line calls the program again)"
+                                   : "2 disconnects the caller)");
+        EndLine();
+    }
+    if (values.RunMode == 1) {
+        CheckFolderForBpq32(setup, values.SystemDir, setup.Lines.SystemDir, "SystemDir");
+        BeginFinding(setup.Configuration, setup.Lines.SystemDir, Severity::Warning);
+        Print("BPQ32 passes every caller a RECORD of 0 (it keeps no INF.SYS), so every caller reads record 0 of "
+              "the user file and gets the section of its language; a section text of one \"@@ @@\" section "
+              "shows every caller the same");
+        EndLine();
+    }
+    if (subPrograms) {
+        CheckFolderForBpq32(setup, values.SubProgramDir, setup.Lines.SubProgramDir, "SubProgramDir");
+        BeginFinding(setup.Configuration, setup.Lines.SubProgramDir, Severity::Warning);
+        Print("BPQ32 ends the program after 5 seconds, a sub-program with it, and the caller gets \"Problem "
+              "running PG program\" instead of the output: a sub-program must end within them");
+        EndLine();
+    }
+    if (values.RunMode == 2) {
+        BeginFinding(setup.Configuration, setup.Lines.RunMode, Severity::Warning);
+        Print("RunMode 2: BPQ32 shows the command lines to the caller as text instead of running them (status 3)");
+        EndLine();
+    }
+    if (largestOutput > Bpq32PipeBytes) {
+        BeginFinding(setup.Configuration, setup.Lines.RunMode, Severity::Warning);
+        Print("a caller can get ");
+        PrintNumber(largestOutput);
+        Print(" bytes: BPQ32 reads the output only after the program has ended, and more than its pipe holds (the "
+              "system's choice; 4 KiB always fit) blocks the program until BPQ32 ends it after 5 seconds; keep "
+              "the output within 4096 bytes");
+        EndLine();
+    }
 }
 
 void CheckForFbb(const Setup &setup, std::int64_t largestOutput)
@@ -156,12 +235,37 @@ const char *LinbpqMeaning(int status)
     return status > 127 ? "reports the program killed by a signal" : "prints an error and the prompt";
 }
 
+const char *Bpq32Meaning(int status)
+{
+    switch (status) {
+    case 0:
+        return "back to the BBS prompt";
+    case 1:
+        return "the caller's next line calls the program again, with N one more";
+    case 2:
+        return "disconnects the caller";
+    case 3:
+    case 5:
+        return "shows the output as text, and the caller's next line calls the program again with the same N";
+    case 4:
+        return "runs the output as BBS commands";
+    default:
+        return "no meaning of BPQ32's own";
+    }
+}
+
 }  // namespace
 
 void ShowStatus(Host target, int status)
 {
     Print("  Exit status    ");
     PrintNumber(status);
+    if (target == Host::Bpq32 || (target == Host::Any && CheckForWindows)) {
+        Print(target == Host::Bpq32 ? ": " : ": BPQ32 ");
+        Print(Bpq32Meaning(status));
+        EndLine();
+        return;
+    }
     if (target != Host::Linbpq) {
         Print(target == Host::Fbb ? ": " : ": FBB ");
         Print(FbbMeaning(status));
@@ -195,4 +299,6 @@ void CheckForHost(const Setup &setup, std::int64_t largestOutput)
         CheckForFbb(setup, largestOutput);
     else if (setup.Target == Host::Linbpq)
         CheckForLinbpq(setup, largestOutput);
+    else if (setup.Target == Host::Bpq32)
+        CheckForBpq32(setup, largestOutput);
 }

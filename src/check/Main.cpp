@@ -4,15 +4,14 @@
 
 #include "check/Check.h"
 #include "check/Report.h"
-#include "platform/Arguments.h"
 #include "platform/Failure.h"
-#include "platform/FileName.h"
+#include "platform/Inspect.h"
 #include "platform/Process.h"
 #include "version/Version.h"
 
 namespace {
 
-const char Usage[] = "Usage: bbspg-check [--host fbb|linbpq] PROGRAM [--as [CALL N FLAGS RECORD [WORDS...]]]\n";
+const char Usage[] = "Usage: bbspg-check [--host fbb|linbpq|bpq32] PROGRAM [--as [CALL N FLAGS RECORD [WORDS...]]]\n";
 
 const char Help[] =
     "\n"
@@ -30,6 +29,8 @@ const char Help[] =
     "                  macros, its 300 bytes of commands after status 3\n"
     "  --host linbpq   also what LinBPQ makes of it: its base folder, output shown\n"
     "                  as text, its 64 KiB pipe, CR LF seen as two line ends\n"
+    "  --host bpq32    also what BPQ32 on Windows makes of it: its own folder,\n"
+    "                  its RECORD of 0, its 5 seconds and its pipe of 4 KiB\n"
     "  --as CALL N FLAGS RECORD [WORDS...]\n"
     "                  what one caller gets, computed by the program's own code:\n"
     "                  the bytes of its output (\\r and \\n shown), the exit status\n"
@@ -41,15 +42,14 @@ const char Help[] =
     "\n"
     "--host=fbb works as well; \"--\" ends the options, for a PROGRAM that begins\n"
     "with \"-\". A PROGRAM without \"/\" is taken as ./PROGRAM, as FBB starts it from\n"
-    "its folder. The check never writes a file and never starts a program: a\n"
+    "its folder (on Windows a PROGRAM without an extension is PROGRAM.exe, as\n"
+    "Windows finds it). The check never writes a file and never starts a program: a\n"
     "sub-program is named, with what the system would do with it, not run.\n"
     "Bytes of the files that are not printable are shown as \\xNN.\n"
     "\n"
     "Exit status: 0 nothing found, 1 warnings only, 2 the program would fail for\n"
     "every caller, 3 the check could not run (bad arguments, a failed read or\n"
     "write of the check itself).\n";
-
-char ProgramPath[FileNameCapacity];
 
 [[noreturn]] void EndWithUsage(const char *problem, const char *word = nullptr)
 {
@@ -71,12 +71,14 @@ char ProgramPath[FileNameCapacity];
 Host HostNamed(const char *value)
 {
     if (value == nullptr)
-        EndWithUsage("--host needs fbb or linbpq");
+        EndWithUsage("--host needs fbb, linbpq or bpq32");
     if (std::strcmp(value, "fbb") == 0)
         return Host::Fbb;
     if (std::strcmp(value, "linbpq") == 0)
         return Host::Linbpq;
-    EndWithUsage("--host needs fbb or linbpq, not", value);
+    if (std::strcmp(value, "bpq32") == 0)
+        return Host::Bpq32;
+    EndWithUsage("--host needs fbb, linbpq or bpq32, not", value);
 }
 
 }  // namespace
@@ -125,16 +127,10 @@ int main(int argc, char **argv)
     }
     if (program == nullptr)
         EndWithUsage("no PROGRAM");
-    const char *front = std::strchr(program, '/') == nullptr ? "./" : "";
-    if (std::strlen(front) + std::strlen(program) >= sizeof ProgramPath)
-        EndWithUsage("PROGRAM is too long a name");
-    std::strcpy(ProgramPath, front);
-    std::strcat(ProgramPath, program);
-
     // The program's own path, then the caller's words, all of them, as the
     // BBS would pass them.
     int first = request.AsCaller ? at - 1 : argc - 1;
-    argv[first] = ProgramPath;
-    TakeArguments(argc - first, argv + first);
+    if (!TakeProgramArguments(program, argc - first, argv + first))
+        EndWithUsage("PROGRAM is too long a name");
     EndRun(RunCheck(request));
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/Inspect.h"
 #include "platform/Output.h"
 #include "platform/StandardOutput.h"
 
@@ -28,16 +29,35 @@ enum class Style {
     DoubleQuoted, // the same, and " as \"
     ShellQuoted,  // inside '...' of the shell, every byte printable
     ShellEscaped, // inside $'...' of the shell
+    Name,         // as Plain, but on Windows, whose folders it separates, the backslash as it is
 };
 
-void Emit(const void *bytes, std::size_t count)
+void EmitAsIs(const void *bytes, std::size_t count)
 {
-    if (Muted)
-        return;
     if (ToStandardError)
         WriteToStandardError(static_cast<const unsigned char *>(bytes), count);
     else
         WriteBytes(bytes, count);
+}
+
+// Every LF that reaches here ends a line of the report (a file's own LF is
+// shown as \n): on Windows it ends as Windows' text files end their lines.
+void Emit(const void *bytes, std::size_t count)
+{
+    if (Muted)
+        return;
+    const char *chars = static_cast<const char *>(bytes);
+    while (CheckForWindows && count > 0) {
+        const void *feed = std::memchr(chars, '\n', count);
+        if (feed == nullptr)
+            break;
+        std::size_t line = static_cast<std::size_t>(static_cast<const char *>(feed) - chars);
+        EmitAsIs(chars, line);
+        EmitAsIs("\r\n", 2);
+        chars += line + 1;
+        count -= line + 1;
+    }
+    EmitAsIs(chars, count);
 }
 
 // Characters that show nothing or move the text about: a terminal must
@@ -123,7 +143,7 @@ const char *EscapeOf(unsigned char c, Style style)
     case '\t':
         return "\\t";
     case '\\':
-        return "\\\\";
+        return style == Style::Name && CheckForWindows ? nullptr : "\\\\";
     case '"':
         return style == Style::DoubleQuoted ? "\\\"" : nullptr;
     default:
@@ -188,9 +208,14 @@ void PrintPart(NamePart part)
     PrintBytes(part.Chars, part.Length, Style::Plain);
 }
 
+void PrintNamePart(NamePart part)
+{
+    PrintBytes(part.Chars, part.Length, Style::Name);
+}
+
 void PrintName(const FileName &name)
 {
-    PrintPart({reinterpret_cast<const unsigned char *>(name.Chars), name.Length});
+    PrintNamePart({reinterpret_cast<const unsigned char *>(name.Chars), name.Length});
 }
 
 void PrintShellWord(const FileName &name)

@@ -15,6 +15,8 @@ void Print(const char *text);
 void PrintNumber(std::int64_t number);
 void PrintPart(NamePart part);
 void PrintName(const FileName &name);
+// A part of a file's name, shown as PrintName shows names.
+void PrintNamePart(NamePart part);
 // A name as one word for the shell, quoted where it needs it.
 void PrintShellWord(const FileName &name);
 // A text between double quotes.
@@ -29,7 +31,8 @@ void PrintOnStandardError();
 // Every Print... shows a byte of a file or an argument as it is only when it
 // is printable ASCII or part of printable UTF-8 (no control character, C1
 // included, no invisible formatting); any other byte is written as \xNN,
-// and CR, LF, tab and the backslash as \r, \n, \t and \\.
+// and CR, LF, tab and the backslash as \r, \n, \t and \\ (a name on
+// Windows keeps its backslashes, which separate its folders).
 
 enum class Severity { Warning, Error };
 

@@ -38,10 +38,11 @@ const char *FixOf(const StartForecast &start)
     case StartReason::NotAFile:
         return "name a program file";
     case StartReason::NotExecutable:
-        return "chmod +x it";
+        return CheckForWindows ? "let the BBS's user run it" : "chmod +x it";
     case StartReason::NoInterpreter:
     case StartReason::UnknownFormat:
-        return "begin the script with a line such as #!/bin/sh";
+        return CheckForWindows ? "name a program file (.exe) built for Windows"
+                               : "begin the script with a line such as #!/bin/sh";
     case StartReason::BadProgramFile:
     case StartReason::OtherMachine:
         return "put a whole program file for this machine there";
@@ -49,6 +50,12 @@ const char *FixOf(const StartForecast &start)
         return "name the last interpreter in the first line";
     case StartReason::Unreadable:
         return "run the check as the user the BBS runs as";
+    case StartReason::BatchFile:
+        return "name a program file (.exe) in its place";
+    case StartReason::ReservedName:
+        return "give the sub-program another name";
+    case StartReason::ForbiddenName:
+        return "mend SubProgramDir or the name (the name is the rest of the line, spaces included)";
     case StartReason::Starts:
     case StartReason::OtherHandler:
         break;
@@ -171,8 +178,8 @@ void CheckCall(const Setup &setup, int slot)
 
 void PrintSubProgramName(const Setup &setup, const ExceptionEntry &entry)
 {
-    PrintPart(PartOf(setup.Values.SubProgramDir));
-    PrintPart(PartOf(entry.Text));
+    PrintNamePart(PartOf(setup.Values.SubProgramDir));
+    PrintNamePart(PartOf(entry.Text));
 }
 
 void ShowExceptions(const Setup &setup)

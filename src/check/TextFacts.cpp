@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "check/Watch.h"
+#include "platform/Inspect.h"
 
 int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart prefix, const char *fixedName)
 {
@@ -59,11 +60,16 @@ void FinishTextFacts(TextFile &file, TextFacts &facts)
     if (facts.LineFeed && !facts.CarriageReturn) {
         BeginFinding(facts.Name, 1, facts.LineEndSeverity);
         Print("the lines end in LF alone (written on Linux): the program ends a line only at a CR, "
-              "so it reads the whole file as one line; convert it with: sed -i 's/\\r*$/\\r/' ");
-        PrintShellWord(facts.Name);
-        Print(" (or: unix2dos ");
-        PrintShellWord(facts.Name);
-        Print(")");
+              "so it reads the whole file as one line; ");
+        if (CheckForWindows) {
+            Print("save it again with Windows (CR LF) line ends");
+        } else {
+            Print("convert it with: sed -i 's/\\r*$/\\r/' ");
+            PrintShellWord(facts.Name);
+            Print(" (or: unix2dos ");
+            PrintShellWord(facts.Name);
+            Print(")");
+        }
         EndLine();
     }
     CloseTextFile(file);

@@ -1,7 +1,8 @@
-// What bbspg-check asks of the system beyond what the program does: what the
-// system would do with a program file it were asked to start, one state of a
-// file to tell whether it changed, and a run of the program's own code in a
-// child process whose output is caught.
+// What bbspg-check asks of the system beyond what the program does: the
+// arguments of the program as the BBS would start it, what the system would
+// do with a program file it were asked to start, one state of a file to tell
+// whether it changed, and a run of the program's own code in a child process
+// whose output is caught.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -10,6 +11,17 @@
 
 #include "platform/FileName.h"
 #include "platform/OpenFile.h"
+
+// True in the check for Windows, whose advice names Windows' own ways.
+extern const bool CheckForWindows;
+
+// Takes the arguments of the program started by the BBS under the name
+// program, with argv[1..] the caller's words (argv[0] is a slot that may be
+// overwritten): on POSIX the program's argv, program taken as ./program when
+// it holds no "/"; on Windows the own path the system would give the program
+// (its full path, ".exe" added to a name without an extension) and the
+// command tail of the words joined by spaces. False when the name is too long.
+bool TakeProgramArguments(const char *program, int argc, char **argv);
 
 // Why the system would start a program file, or would not.
 enum class StartReason {
@@ -24,13 +36,21 @@ enum class StartReason {
     BadProgramFile,  // a program file the system cannot load: cut short or malformed
     OtherMachine,    // a program file of another machine, and no handler for it
     TooDeep,         // interpreters of interpreters, more than the system follows
+    BatchFile,       // Windows: a .bat or .cmd file, which the program never starts
+    ReservedName,    // Windows: a device name such as CON or AUX.txt, no file
+    ForbiddenName,   // Windows: a name with a character Windows does not take in names
 };
+
+// What keeps a name from leading to a file (StartReason::Unresolved),
+// whatever the system's own code for it.
+enum class NameTrouble { NoFile, NoFolder, FileForFolder, PartTooLong, LinkLoop, FolderDenied, Other };
 
 inline constexpr std::size_t ForecastNameCapacity = 256;
 
 struct StartForecast {
     StartReason Reason = StartReason::Starts;
-    int Errno = 0;                  // what the start fails with; 0: the system goes on with it
+    int Errno = 0;                  // what the start fails with (POSIX: errno; Windows: the
+                                    // code of GetLastError); 0: the system goes on with it
     bool OfInterpreter = false;     // the reason is the interpreter's or the loader's, not the file's
     char Interpreter[ForecastNameCapacity] = {};  // that interpreter or loader, when OfInterpreter
     int ErrorNumber = 0;            // Errno as the program reports it (0: none)
@@ -41,7 +61,13 @@ struct StartForecast {
 // folders of the name and the length of its parts, execute permission for
 // this process's user, the "#!" line and its interpreter, the program file's
 // header and its loader. Nothing is started.
+// On Windows: what CreateProcessA would do with path as the application
+// name, by the rules of the names Windows takes and of the program files it
+// loads, and the program's own rule for batch files.
 StartForecast ForecastStart(const char *path);
+
+// Why a name that the forecast found unresolved leads to no file.
+NameTrouble TroubleOfName(const StartForecast &start);
 
 // One state of a file: a file replaced, rewritten or touched gets another.
 struct FileState {

@@ -7,7 +7,7 @@
 
 #include "RunCase.h"
 
-inline const std::string Check = BBSPG_CHECK_EXECUTABLE;
+inline const std::string Check = SystemPath(BBSPG_CHECK_EXECUTABLE);
 
 // The program's output in ASCII as the check shows it: \r, \n, \t, \\ and \xNN
 // visible, a line break behind each \n.

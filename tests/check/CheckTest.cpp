@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 
 namespace {
@@ -51,7 +52,7 @@ public:
     {
         RunOptions options;
         options.WorkingFolder = Folder();
-        return RunProgramFile(Check, arguments, options);
+        return WithLineFeeds(RunProgramFile(Check, arguments, options));
     }
 
     std::string Cfg() const { return InFolder("PG.CFG"); }
@@ -254,7 +255,7 @@ const std::vector<FindingCase> FindingCases = {
      {},
      LINE {
          return t.Cfg() + ":5: warning: the sub-program of \"I7ABC\", " + t.Folder() + "quiz, is not executable for "
-                          "user id " + std::to_string(geteuid()) + ": the caller gets nothing and status 0; chmod +x it";
+                          "user id " + std::to_string(EffectiveUserId()) + ": the caller gets nothing and status 0; chmod +x it";
      },
      1},
     {"script without #!",
@@ -639,9 +640,24 @@ const std::vector<FindingCase> FindingCases = {
      ":7: warning"},
 };
 
+// The cases whose line is POSIX's own, and why.
+const std::map<std::string, std::string> PosixOnlyFindings = {
+    {"configuration with LF line ends", "the advice names sed and unix2dos (WindowsCheckTest holds Windows' advice)"},
+    {"Linux line ends in a name the shell must quote", "the advice names sed and unix2dos"},
+    {"SystemDir without its closing /", "a folder closes with \\ there (WindowsCheckTest)"},
+    {"sub-program not executable", "no execute permission"},
+    {"script without #!", "no scripts (WindowsCheckTest holds the files Windows does not load)"},
+    {"program that is not executable", "no execute permission"},
+    {"program that is a folder", "the program's name is taken with .exe there"},
+    {"name with a control byte quoted for the shell", "the advice names sed and unix2dos"},
+};
+
 TEST_P(FindingTest, ReportHoldsItsLine)
 {
     const FindingCase &c = GetParam();
+    auto posixOnly = PosixOnlyFindings.find(c.Name);
+    if (posixOnly != PosixOnlyFindings.end())
+        REQUIRE_POSIX(posixOnly->second);
     c.Arrange(*this);
     std::vector<std::string> words = c.Options;
     words.push_back(program_);
@@ -708,6 +724,7 @@ TEST_F(CheckTest, AsCallerGivesWhatTheProgramGives)
 
 TEST_F(CheckTest, WalkthroughSetupWrittenOnLinuxNamesTheLineEnds)
 {
+    REQUIRE_POSIX("the advice names sed and unix2dos");
     // The README's first try: the files as an editor on Linux writes them.
     LinkProgram("info");
     Write("info.CFG", "# SystemDir: the folder of INF.SYS, with its closing /\n./\n"
@@ -776,7 +793,7 @@ const std::vector<StartCase> StartCases = {
      "sub", false,
      LINE {
          return "has an interpreter, \"" + t.InFolder("interp") + "\", that is not executable for user id " +
-                std::to_string(geteuid());
+                std::to_string(EffectiveUserId());
      }},
     {"#! alone, two bytes", SETUP { t.WriteScript("sub", "#!"); }, "sub", false,
      LINE { return std::string("begins with a \"#!\" line that names no interpreter"); }},
@@ -785,10 +802,10 @@ const std::vector<StartCase> StartCases = {
     {"program file mark alone", SETUP { t.WriteScript("sub", "\x7f" "ELF"); }, "sub", false,
      LINE { return std::string("is a program file that the system cannot load (cut short or malformed)"); }},
     {"not executable", SETUP { t.WriteScript("sub", "#!/bin/sh\n", 0644); }, "sub", false,
-     LINE { return "is not executable for user id " + std::to_string(geteuid()); }},
+     LINE { return "is not executable for user id " + std::to_string(EffectiveUserId()); }},
     {"a folder", SETUP { t.MakeFolder("sub"); }, "sub", false,
      LINE { return std::string("is no file (a folder, a device or a FIFO)"); }},
-    {"symbolic link loop", SETUP { EXPECT_EQ(symlink("sub", t.InFolder("sub").c_str()), 0); }, "sub", false,
+    {"symbolic link loop", SETUP { std::filesystem::create_symlink("sub", t.InFolder("sub")); }, "sub", false,
      LINE { return std::string("has a path with too many symbolic links"); }},
     {"interpreters five deep",
      SETUP {
@@ -810,7 +827,7 @@ const std::vector<StartCase> StartCases = {
          t.WriteScript("locked/sub", "#!/bin/sh\necho never\n");
          chmod(t.InFolder("locked").c_str(), 0600);
      },
-     "locked/sub", false, LINE { return "lies in a folder that user id " + std::to_string(geteuid()) + " may not search"; }},
+     "locked/sub", false, LINE { return "lies in a folder that user id " + std::to_string(EffectiveUserId()) + " may not search"; }},
     {"program file of another machine",
      SETUP {
          std::string bytes = ReadFile("/bin/true");
@@ -840,6 +857,7 @@ const std::vector<StartCase> StartCases = {
 
 TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
 {
+    REQUIRE_POSIX("the sub-programs are scripts and ELF files (WindowsCheckTest holds Windows' kinds)");
     const StartCase &c = GetParam();
     if (c.Name == "program file whose loader is missing") {
         SKIP_UNDER_EMULATION("the check runs as a program of the target, the loader is the host's");
@@ -848,7 +866,7 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
     }
     if (c.Name == "program file of another machine")
         SKIP_UNDER_EMULATION("the check runs as a program of the target, of another machine itself");
-    if (c.Name == "folder that may not be searched" && geteuid() == 0)
+    if (c.Name == "folder that may not be searched" && EffectiveUserId() == 0)
         GTEST_SKIP() << "root may search every folder";
     c.Arrange(*this);
     Write("PG.CFG", ConfigText("./", Folder() + c.Dir, "2", "0", {"SUB 0 0 " + c.Text}));
@@ -869,7 +887,7 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
         EXPECT_NE(check.Output.find("  Exit status    the sub-program's: it runs in the program's place\n"),
                   std::string::npos);
         EXPECT_EQ(check.Output.find("STARTED"), std::string::npos) << "the check started it";
-        if (c.Name == "execute-only script" && geteuid() != 0) {
+        if (c.Name == "execute-only script" && EffectiveUserId() != 0) {
             EXPECT_NE(check.Output.find("but it may not be read by user id"), std::string::npos) << check.Output;
         } else if (!UnderEmulation()) {
             EXPECT_EQ(check.Output.find("warning: the sub-program"), std::string::npos) << check.Output;
@@ -966,7 +984,10 @@ TEST_F(CheckTest, CommandLine)
 {
     WriteGoodSections();
     Write("PG.TXT", CrLf({"@@ @@", "5$ a month"}));
-    std::string usage = "Usage: bbspg-check [--host fbb|linbpq] PROGRAM [--as [CALL N FLAGS RECORD [WORDS...]]]\n"
+    // A name in the case folder as the check shows it: relative on POSIX, as
+    // FBB starts the program; in full on Windows, as the system gives it.
+    auto here = [&](const std::string &name) { return OnWindows ? Folder() + name : "./" + name; };
+    std::string usage = "Usage: bbspg-check [--host fbb|linbpq|bpq32] PROGRAM [--as [CALL N FLAGS RECORD [WORDS...]]]\n"
                         "Try 'bbspg-check --help' for more.\n";
     struct Case {
         std::vector<std::string> Arguments;
@@ -976,18 +997,19 @@ TEST_F(CheckTest, CommandLine)
     };
     for (const Case &c : std::vector<Case>{
              {{}, 3, "", "bbspg-check: no PROGRAM\n" + usage},
-             {{"--host"}, 3, "", "bbspg-check: --host needs fbb or linbpq\n" + usage},
-             {{"--host", "dos", "PG.EXE"}, 3, "", "bbspg-check: --host needs fbb or linbpq, not \"dos\"\n" + usage},
+             {{"--host"}, 3, "", "bbspg-check: --host needs fbb, linbpq or bpq32\n" + usage},
+             {{"--host", "dos", "PG.EXE"}, 3, "", "bbspg-check: --host needs fbb, linbpq or bpq32, not \"dos\"\n" + usage},
              {{"--bogus", "PG.EXE"}, 3, "", "bbspg-check: unknown option \"--bogus\"\n" + usage},
              {{"PG.EXE", "--verbose\x1b"}, 3, "", "bbspg-check: unknown option \"--verbose\\x1B\"\n" + usage},
              {{"PG.EXE", "other"}, 3, "", "bbspg-check: only --as may follow PROGRAM, not \"other\"\n" + usage},
              {{"--as", "PG.EXE"}, 3, "", "bbspg-check: --as must follow PROGRAM\n" + usage},
              {{"--help"}, 0, "Exit status: 0 nothing found, 1 warnings only, 2 the program would fail for\n", ""},
              {{"--version"}, 0, std::string("bbspg-check (bbspg) ") + ProgramVersion + "\n", ""},
-             {{"--host=fbb", "PG.EXE"}, 1, "./PG.TXT:2: warning: FBB takes", ""},
-             {{"PG.EXE", "--host", "fbb"}, 1, "./PG.TXT:2: warning: FBB takes", ""},
+             {{"--host=fbb", "PG.EXE"}, 1, here("PG.TXT") + ":2: warning: FBB takes", ""},
+             {{"PG.EXE", "--host", "fbb"}, 1, here("PG.TXT") + ":2: warning: FBB takes", ""},
              {{"--", "PG.EXE"}, 0, "0 errors, 0 warnings\n", ""},
-             {{"--", "-x"}, 2, "Program        ./-x\n./-x: error: no such file", ""},
+             {{"--", "-x"}, 2, "Program        " + here(OnWindows ? "-x.exe" : "-x") + "\n" +
+                                   here(OnWindows ? "-x.exe" : "-x") + ": error: no such file", ""},
          }) {
         SCOPED_TRACE(c.Arguments.empty() ? "no arguments" : c.Arguments[0]);
         RunResult result = RunCheck(c.Arguments);
@@ -1001,6 +1023,7 @@ TEST_F(CheckTest, CommandLine)
 // on standard error; the status is never one the manual does not list.
 TEST_F(CheckTest, FailedWriteOfTheReport)
 {
+    REQUIRE_POSIX("no /dev/full");
     WriteGoodSections();
     RunOptions options;
     options.WorkingFolder = Folder();
@@ -1041,6 +1064,7 @@ TEST_F(CheckTest, LargeSectionTextIsQuick)
 // report either holds one state of it or says that the file changed.
 TEST_F(CheckTest, FileReplacedDuringTheCheck)
 {
+    REQUIRE_POSIX("a file is not renamed over one that is open");
     Write("PG.CMD", CrLf({"B"}));
     Write("A.CFG", ConfigText("./", "./", "2", "0", {"SUB 0 0 ./Hello"}));
     Write("B.CFG", ConfigText("./", "./", "2", "0", {"SUB 1 0 Hello there"}));

@@ -49,9 +49,13 @@ public:
 
     std::string Configuration()
     {
-        static const std::vector<std::string> SubPrograms = {
+        static const std::vector<std::string> PosixSubPrograms = {
             "good.sh", "missing", "nodir/x", "file/x", "noint.sh", "crlf.sh", "elf", "bang", "nox.sh", "dir",
             "good.sh extra"};
+        static const std::vector<std::string> WindowsSubPrograms = {
+            "good.exe", "good", "missing", "nodir\\x", "file\\x", "text.exe", "cut.exe", "dll.exe", "x.bat",
+            "X.CMD", "dir", "CON", "aux.txt", "a?b", "a<b", "good extra.exe"};
+        const std::vector<std::string> &SubPrograms = OnWindows ? WindowsSubPrograms : PosixSubPrograms;
         std::vector<std::string> lines;
         if (Chance(30))
             lines.push_back("# comment");
@@ -145,9 +149,38 @@ private:
     std::mt19937 random_;
 };
 
+// The sub-programs of every kind the configuration names on Windows, in
+// folder: copies of the test's sub-program, files Windows does not load, a
+// batch file, a folder.
+void WriteWindowsSubPrograms(const std::string &folder)
+{
+    std::string good = ReadFile(SystemPath(BBSPG_SUB_PROGRAM));
+    for (const char *name : {"good.exe", "good extra.exe"}) {
+        WriteFile(folder + name, good);
+        // What the test's sub-program does: no words, status 5, no sleep, no
+        // variable, then its text.
+        WriteFile(folder + name + ".how", "none\n5\n0\n\nSUB \n");
+    }
+    WriteFile(folder + "text.exe", "not a program\r\n");
+    WriteFile(folder + "cut.exe", good.substr(0, 200));
+    // A library: the program file of a DLL, which no process starts.
+    std::string library = good;
+    std::size_t header = static_cast<unsigned char>(library[0x3c]) | static_cast<unsigned char>(library[0x3d]) << 8;
+    library[header + 4 + 18 + 1] = static_cast<char>(library[header + 4 + 18 + 1] | 0x20);
+    WriteFile(folder + "dll.exe", library);
+    WriteFile(folder + "x.bat", "@echo never\r\n");
+    WriteFile(folder + "X.CMD", "@echo never\r\n");
+    WriteFile(folder + "file", "x");
+    std::filesystem::create_directory(folder + "dir");
+}
+
 // The sub-programs of every kind the configuration names, in folder.
 void WriteSubPrograms(const std::string &folder)
 {
+    if (OnWindows) {
+        WriteWindowsSubPrograms(folder);
+        return;
+    }
     auto script = [&](const std::string &name, const std::string &text, mode_t mode) {
         WriteFile(folder + name, text);
         chmod((folder + name).c_str(), mode);
@@ -171,15 +204,22 @@ TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
     unsigned seed = chosen != nullptr ? static_cast<unsigned>(std::strtoul(chosen, nullptr, 10)) : 20261222u;
     Setups setups(seed);
     auto start = std::chrono::steady_clock::now();
-    double budget = UnderEmulation() ? 40.0 : 20.0;
+    // Under wine every start of a process takes a while.
+    double budget = UnderEmulation() ? 40.0 : OnWindows ? 90.0 : 20.0;
     int cases = 0;
     int started = 0;
     for (; cases < 300; ++cases) {
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > budget)
             break;
-        std::string folder = Folder() + "case" + std::to_string(cases) + "/";
+        std::string folder = Folder() + "case" + std::to_string(cases) + (OnWindows ? "\\" : "/");
         std::filesystem::create_directory(folder);
-        std::filesystem::create_symlink(BBSPG_EXECUTABLE, folder + "PG");
+        // The program under the name the BBS starts: a link, or on Windows a
+        // copy as PG.EXE, which "PG" names there.
+        std::string programFile = folder + (OnWindows ? "PG.EXE" : "PG");
+        if (OnWindows)
+            WriteFile(programFile, ReadFile(program_));
+        else
+            std::filesystem::create_symlink(BBSPG_EXECUTABLE, programFile);
         WriteSubPrograms(folder);
         std::string configuration = setups.Configuration();
         WriteFile(folder + "PG.CFG", configuration);
@@ -194,12 +234,12 @@ TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
         RunOptions options;
         options.WorkingFolder = folder;
         options.Argv0 = "./PG";
-        RunResult program = RunProgramFile(BBSPG_EXECUTABLE, caller, options);
+        RunResult program = RunProgramFile(OnWindows ? programFile : BBSPG_EXECUTABLE, caller, options);
         std::vector<std::string> words = {"PG", "--as"};
         words.insert(words.end(), caller.begin(), caller.end());
         RunOptions checkOptions;
         checkOptions.WorkingFolder = folder;
-        RunResult check = RunProgramFile(Check, words, checkOptions);
+        RunResult check = WithLineFeeds(RunProgramFile(Check, words, checkOptions));
 
         std::string callerText;
         for (const std::string &word : caller)

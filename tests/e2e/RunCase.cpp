@@ -79,3 +79,17 @@ RunResult ProgramTest::RunQuickly(const std::vector<std::string> &arguments, Run
     options.TimeoutSeconds = 5;
     return Run(arguments, options);
 }
+
+RunResult WithLineFeeds(RunResult result)
+{
+    if (!OnWindows)
+        return result;
+    for (std::string *text : {&result.Output, &result.Errors}) {
+        std::string lines;
+        for (std::size_t i = 0; i < text->size(); ++i)
+            if (!((*text)[i] == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n'))
+                lines += (*text)[i];
+        *text = lines;
+    }
+    return result;
+}

@@ -18,6 +18,13 @@
 // True in the build for Windows, whose tests run under wine.
 extern const bool OnWindows;
 
+// A path of the build as the system under test names it (Windows: on drive
+// Z:, with "\\").
+std::string SystemPath(const std::string &buildPath);
+
+// The user id that the tests run as (POSIX); 0 on Windows.
+long EffectiveUserId();
+
 // Skips the rest of a test that needs what Windows does not have ("no
 // FIFOs", "no signals"), with that reason; does nothing on POSIX.
 #define REQUIRE_POSIX(what)                                   \
@@ -33,6 +40,10 @@ struct RunResult {
                          // on Windows the whole exit code
     bool TimedOut = false;
 };
+
+// The result of a tool that ends its lines as the system's text files do
+// (Windows: CR LF), with each of them as LF alone, as the tests compare it.
+RunResult WithLineFeeds(RunResult result);
 
 struct RunOptions {
     std::string Argv0;            // empty: the program's path in the folder;

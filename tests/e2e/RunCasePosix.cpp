@@ -20,6 +20,16 @@
 
 const bool OnWindows = false;
 
+std::string SystemPath(const std::string &buildPath)
+{
+    return buildPath;
+}
+
+long EffectiveUserId()
+{
+    return static_cast<long>(geteuid());
+}
+
 namespace {
 
 // Reads both pipes until they close or the time runs out.

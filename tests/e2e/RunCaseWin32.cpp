@@ -103,6 +103,16 @@ std::string EnvironmentBlock(const std::vector<std::string> &entries)
 
 }  // namespace
 
+std::string SystemPath(const std::string &buildPath)
+{
+    return WindowsPath(buildPath);
+}
+
+long EffectiveUserId()
+{
+    return 0;
+}
+
 const std::vector<std::string> &Emulator()
 {
     static const std::vector<std::string> none;

@@ -1,5 +1,5 @@
-// bbspg.exe carries the project's version where Windows looks for it (the
-// version resource that Explorer's Properties show).
+// bbspg.exe and bbspg-check.exe carry the project's version where Windows
+// looks for it (the version resource that Explorer's Properties show).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
@@ -33,30 +33,40 @@ std::string StringValue(std::vector<char> &info, const std::string &name)
     return std::string(static_cast<const char *>(value), length - 1);
 }
 
-TEST(VersionResourceTest, ProgramCarriesTheProjectVersion)
+TEST(VersionResourceTest, ProgramsCarryTheProjectVersion)
 {
-    std::string program = WindowsPath(BBSPG_EXECUTABLE);
-    DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeA(program.c_str(), &ignored);
-    ASSERT_GT(size, 0u) << "no version resource in " << program << ": error " << GetLastError();
-    std::vector<char> info(size);
-    ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, info.data()));
+    struct Case {
+        std::string File;
+        std::string Name;
+        std::string Description;
+    };
+    for (const Case &c : std::vector<Case>{
+             {BBSPG_EXECUTABLE, "bbspg.exe", "Multipurpose PG for packet-radio BBSs"},
+             {BBSPG_CHECK_EXECUTABLE, "bbspg-check.exe", "Shows how bbspg reads a setup, before a caller does"}}) {
+        SCOPED_TRACE(c.Name);
+        std::string program = WindowsPath(c.File);
+        DWORD ignored = 0;
+        DWORD size = GetFileVersionInfoSizeA(program.c_str(), &ignored);
+        ASSERT_GT(size, 0u) << "no version resource in " << program << ": error " << GetLastError();
+        std::vector<char> info(size);
+        ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, info.data()));
 
-    EXPECT_EQ(StringValue(info, "FileVersion"), ProgramVersion);
-    EXPECT_EQ(StringValue(info, "ProductVersion"), ProgramVersion);
-    EXPECT_EQ(StringValue(info, "OriginalFilename"), "bbspg.exe");
-    EXPECT_EQ(StringValue(info, "FileDescription"), "Multipurpose PG for packet-radio BBSs");
+        EXPECT_EQ(StringValue(info, "FileVersion"), ProgramVersion);
+        EXPECT_EQ(StringValue(info, "ProductVersion"), ProgramVersion);
+        EXPECT_EQ(StringValue(info, "OriginalFilename"), c.Name);
+        EXPECT_EQ(StringValue(info, "FileDescription"), c.Description);
 
-    VS_FIXEDFILEINFO *fixed = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
-    ASSERT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
-                          std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
-                          std::to_string(HIWORD(fixed->dwFileVersionLS));
-    EXPECT_EQ(numbers, ProgramVersion);
-    EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS);
-    EXPECT_EQ(fixed->dwFileVersionLS, fixed->dwProductVersionLS);
+        VS_FIXEDFILEINFO *fixed = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
+        ASSERT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+        std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                              std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                              std::to_string(HIWORD(fixed->dwFileVersionLS));
+        EXPECT_EQ(numbers, ProgramVersion);
+        EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS);
+        EXPECT_EQ(fixed->dwFileVersionLS, fixed->dwProductVersionLS);
+    }
 }
 
 }  // namespace

@@ -34,10 +34,12 @@ endfunction()
 # Listing a test program under wine takes longer than natively.
 set(BBSPG_DISCOVERY DISCOVERY_TIMEOUT 120)
 
-# bbspg.exe imports nothing beyond KERNEL32.DLL and the C runtime that every
-# Windows has.
+# bbspg.exe and bbspg-check.exe import nothing beyond KERNEL32.DLL and the C
+# runtime that every Windows has.
 add_test(NAME windows.imports
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports-test.sh ${BBSPG_OBJDUMP} $<TARGET_FILE:bbspg>)
+add_test(NAME windows.imports_check
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports-test.sh ${BBSPG_OBJDUMP} $<TARGET_FILE:bbspg-check>)
 
 # The program's own objects refer to no allocator (the build for POSIX
 # proves the same with valgrind).
@@ -49,7 +51,7 @@ add_test(NAME windows.no_heap
 # The zip of cpack -G ZIP, and its examples run under wine's command
 # interpreter as its README.txt shows them.
 add_test(NAME windows.package COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${PROJECT_BINARY_DIR}
-    "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" ${PROJECT_VERSION})
 set_tests_properties(windows.package PROPERTIES ENVIRONMENT "WINEPREFIX=${BBSPG_WINE_PREFIX}")
 
 # The routines of the Windows platform layer on their own, on inputs that
@@ -57,9 +59,10 @@ set_tests_properties(windows.package PROPERTIES ENVIRONMENT "WINEPREFIX=${BBSPG_
 # the version resource of bbspg.exe as Windows reads it.
 add_executable(windows_unit_tests ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VersionResourceTest.cpp)
-target_link_libraries(windows_unit_tests PRIVATE bbspg_core bbspg_system_calls GTest::gtest_main version)
-target_compile_definitions(windows_unit_tests PRIVATE BBSPG_EXECUTABLE="$<TARGET_FILE:bbspg>")
-add_dependencies(windows_unit_tests bbspg)
+target_link_libraries(windows_unit_tests PRIVATE bbspg_core bbspg_system_calls ${BBSPG_EXEC_CALL} GTest::gtest_main version)
+target_compile_definitions(windows_unit_tests PRIVATE BBSPG_EXECUTABLE="$<TARGET_FILE:bbspg>"
+    BBSPG_CHECK_EXECUTABLE="$<TARGET_FILE:bbspg-check>")
+add_dependencies(windows_unit_tests bbspg bbspg-check)
 link_test_for_target(windows_unit_tests)
 bbspg_windows_test(windows_unit_tests)
 gtest_discover_tests(windows_unit_tests ${BBSPG_DISCOVERY})

@@ -4,7 +4,7 @@
 # example PGs, every text with CR LF line ends and nothing of Linux in it;
 # the examples, copied into C:\BPQ32\PG\ of the wine prefix, give what
 # README.txt shows, run by wine's command interpreter.
-# Usage: package-test.sh BUILD-FOLDER "EMULATOR WORDS"
+# Usage: package-test.sh BUILD-FOLDER "EMULATOR WORDS" VERSION
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 build=$1
@@ -29,6 +29,8 @@ fail() {
 LC_ALL=C sort >"$scratch/wanted" <<LIST
 $top/LICENSE.txt
 $top/README.txt
+$top/bbspg-check.exe
+$top/bbspg-check.txt
 $top/bbspg.exe
 $top/bbspg.txt
 $top/examples/PG/INF.SYS
@@ -41,7 +43,7 @@ diff -u "$scratch/wanted" "$scratch/files" >&2 || fail "the zip does not hold th
 
 # Every text: each line ended by CR LF (Notepad of older Windows shows a file
 # with LF alone as one line), no CR elsewhere, the last line ended too.
-for file in LICENSE.txt README.txt bbspg.txt examples/PG/INFO.CFG examples/PG/INFO.TXT examples/PG/WELCOME.CFG \
+for file in LICENSE.txt README.txt bbspg.txt bbspg-check.txt examples/PG/INFO.CFG examples/PG/INFO.TXT examples/PG/WELCOME.CFG \
     examples/PG/WELCOME.TXT; do
     path=$unpacked/$file
     [ -f "$path" ] || continue
@@ -64,38 +66,49 @@ for cfg in INFO WELCOME; do
     folders=$(tr -d '\r' <"$unpacked/examples/PG/$cfg.CFG" | grep -v '^#' | head -n 2 | tr '\n' ' ')
     [ "$folders" = 'C:\BPQ32\PG\ C:\BPQ32\PG\ ' ] || fail "$cfg.CFG: folder lines '$folders', not C:\\BPQ32\\PG\\ twice"
 done
-version=$(sed -n 's/^project(bbspg VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+version=$3
 grep -q "^Version $version$cr\$" "$unpacked/README.txt" || fail "README.txt does not give the version $version"
-grep -q "bbspg $version for Windows" "$unpacked/bbspg.txt" || fail "bbspg.txt does not give the version $version"
+for manual in bbspg.txt bbspg-check.txt; do
+    grep -q "bbspg $version for Windows" "$unpacked/$manual" || fail "$manual does not give the version $version"
+done
 cmp -s "$unpacked/LICENSE.txt" /dev/null && fail "LICENSE.txt is empty"
 [ "$(wc -c <"$unpacked/examples/PG/INF.SYS")" = 1080 ] || fail "the example user file does not hold three records"
 
-# The examples where README.txt puts them, each PG a copy of bbspg.exe, and
-# the commands of README.txt's "Trying a PG by hand", run in a batch file
-# (so that each %ERRORLEVEL% is that of the line before): their output is
-# the lines that README.txt shows below them.
+# The examples where README.txt puts them, each PG a copy of bbspg.exe and
+# the check in C:\BPQ32, and the commands of each section of README.txt
+# that shows some, run in a batch file (so that each %ERRORLEVEL% is that of
+# the line before): their output is the lines that the section shows below
+# them.
 bpq=$WINEPREFIX/drive_c/BPQ32
-rm -rf "$bpq"
-mkdir -p "$bpq/PG"
-cp "$unpacked"/examples/PG/* "$bpq/PG/"
-cp "$unpacked/bbspg.exe" "$bpq/PG/INFO.EXE"
-cp "$unpacked/bbspg.exe" "$bpq/PG/WELCOME.EXE"
 prompt='  C:\BPQ32> '
-{
-    printf '@echo off\r\ncd /d C:\\BPQ32\r\n'
-    tr -d '\r' <"$unpacked/README.txt" | grep -F "$prompt" | cut -c 13- | sed 's/$/\r/'
-} >"$bpq/try.bat"
-tr -d '\r' <"$unpacked/README.txt" | awk -v prompt="$prompt" '
-    /^Trying a PG by hand$/ { section = 1; next }
-    section && index($0, prompt) == 1 { inside = 1; next }
-    section && inside && /^$/ { exit }
-    section && inside { print substr($0, 3) "\r" }' >"$scratch/expected"
-[ "$(grep -c . "$bpq/try.bat")" -gt 4 ] || fail "README.txt shows no commands to try"
-# The batch file ends with the status of its last program: not looked at.
-(cd "$scratch" && $emulator cmd /c 'C:\BPQ32\try.bat' >"$scratch/got" 2>"$scratch/errors") || true
-if ! cmp -s "$scratch/expected" "$scratch/got"; then
-    diff -u "$scratch/expected" "$scratch/got" >&2 || true
-    fail "README.txt's commands give other output than it shows (- README.txt, + wine)"
-fi
+for section in "Trying a PG by hand" "Checking a setup"; do
+    rm -rf "$bpq"
+    mkdir -p "$bpq/PG"
+    cp "$unpacked"/examples/PG/* "$bpq/PG/"
+    cp "$unpacked/bbspg.exe" "$bpq/PG/INFO.EXE"
+    cp "$unpacked/bbspg.exe" "$bpq/PG/WELCOME.EXE"
+    cp "$unpacked/bbspg-check.exe" "$bpq/"
+    tr -d '\r' <"$unpacked/README.txt" | awk -v title="$section" '
+        $0 == title { inside = 1; next }
+        inside && /^---/ { next }
+        inside && /^[^ ]/ && seen { exit }
+        inside && /^  / { seen = 1 }
+        inside { print }' >"$scratch/section"
+    {
+        printf '@echo off\r\ncd /d C:\\BPQ32\r\n'
+        grep -F "$prompt" "$scratch/section" | cut -c 13- | sed 's/$/\r/'
+    } >"$bpq/try.bat"
+    awk -v prompt="$prompt" '
+        index($0, prompt) == 1 { inside = 1; next }
+        inside && /^$/ { exit }
+        inside { print substr($0, 3) "\r" }' "$scratch/section" >"$scratch/expected"
+    [ "$(grep -c . "$bpq/try.bat")" -gt 2 ] || fail "README.txt shows no commands in $section"
+    # The batch file ends with the status of its last program: not looked at.
+    (cd "$scratch" && $emulator cmd /c 'C:\BPQ32\try.bat' >"$scratch/got" 2>"$scratch/errors") || true
+    if ! cmp -s "$scratch/expected" "$scratch/got"; then
+        diff -u "$scratch/expected" "$scratch/got" >&2 || true
+        fail "README.txt's commands in $section give other output than it shows (- README.txt, + wine)"
+    fi
+done
 rm -rf "$bpq"
 exit $status

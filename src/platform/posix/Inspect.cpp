@@ -1,18 +1,27 @@
-// For bbspg-check on POSIX: the states of files, and caught runs, a child
-// made by fork whose standard output and report come through two pipes.
+// For bbspg-check on POSIX: the program's arguments, the states of files,
+// and caught runs, a child made by fork whose standard output and report
+// come through two pipes.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Inspect.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/Arguments.h"
+#include "platform/Failure.h"
+
+const bool CheckForWindows = false;
+
 namespace {
 
 constexpr int ReportDescriptor = 3;
+
+char ProgramPath[FileNameCapacity];
 
 FileState StateOf(const struct stat &status)
 {
@@ -27,6 +36,36 @@ FileState StateOf(const struct stat &status)
 }
 
 }  // namespace
+
+bool TakeProgramArguments(const char *program, int argc, char **argv)
+{
+    const char *front = std::strchr(program, '/') == nullptr ? "./" : "";
+    if (std::strlen(front) + std::strlen(program) >= sizeof ProgramPath)
+        return false;
+    std::strcpy(ProgramPath, front);
+    std::strcat(ProgramPath, program);
+    argv[0] = ProgramPath;
+    TakeArguments(argc, argv);
+    return true;
+}
+
+NameTrouble TroubleOfName(const StartForecast &start)
+{
+    switch (start.Errno) {
+    case ENOENT:
+        return start.ErrorNumber == ErrorFileNotFound ? NameTrouble::NoFile : NameTrouble::NoFolder;
+    case ENOTDIR:
+        return NameTrouble::FileForFolder;
+    case ENAMETOOLONG:
+        return NameTrouble::PartTooLong;
+    case ELOOP:
+        return NameTrouble::LinkLoop;
+    case EACCES:
+        return NameTrouble::FolderDenied;
+    default:
+        return NameTrouble::Other;
+    }
+}
 
 FileState StateOfFile(const FileName &name)
 {

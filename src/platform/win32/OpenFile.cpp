@@ -46,6 +46,11 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
     return 0;
 }
 
+const FileName &NameOpenedLast()
+{
+    return Name;
+}
+
 std::int64_t ReadFileBytes(OpenedFile &file, void *buffer, std::size_t count)
 {
     std::int64_t got = SysRead(file.Handle, buffer, count);

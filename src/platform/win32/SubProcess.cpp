@@ -1,4 +1,5 @@
-// A sub-program on Windows: started by CreateProcessA inside a job that is
+// A sub-program on Windows: started by CreateProcessA (through the seam of
+// StartCall.h, never for a batch file) inside a job that is
 // ended with this program, so that a host that ends the program (BPQ32 does
 // after 5 seconds) leaves nothing of the sub-program behind to hold the
 // caller's pipe open; waited for, and its exit code ends the run.
@@ -11,6 +12,7 @@
 #include "platform/FileName.h"
 #include "platform/Output.h"
 #include "platform/Process.h"
+#include "platform/win32/StartCall.h"
 #include "platform/win32/SystemErrors.h"
 
 namespace {
@@ -63,32 +65,6 @@ void AppendArgument(const Text255 &word)
     Append('"');
 }
 
-bool EndsWithCaseless(const FileName &name, const char *suffix)
-{
-    std::size_t length = 0;
-    while (suffix[length] != '\0')
-        ++length;
-    if (name.Length < length)
-        return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        char c = name.Chars[name.Length - length + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-        if (c != suffix[i])
-            return false;
-    }
-    return true;
-}
-
-// A batch file is a script for the command interpreter, which CreateProcessA
-// would start for it: the caller's words must never reach a shell.
-int BatchFileError(const FileName &path)
-{
-    if (GetFileAttributesA(path.Chars) == INVALID_FILE_ATTRIBUTES)
-        return StartErrorNumber(GetLastError());
-    return ErrorBadProgramFormat;
-}
-
 // A job that ends every process in it when its last handle is closed: this
 // program holds that handle until it ends, however it ends.
 HANDLE JobEndedWithThisProgram()
@@ -105,7 +81,34 @@ HANDLE JobEndedWithThisProgram()
     return job;
 }
 
+bool EndsWithCaseless(const char *name, std::size_t length, const char *suffix)
+{
+    std::size_t count = 0;
+    while (suffix[count] != '\0')
+        ++count;
+    if (length < count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        char c = name[length - count + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+        if (c != suffix[i])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+// A batch file is a script for the command interpreter, which CreateProcessA
+// would start for it: the caller's words must never reach a shell.
+bool IsBatchFileName(const char *path)
+{
+    std::size_t length = 0;
+    while (path[length] != '\0')
+        ++length;
+    return EndsWithCaseless(path, length, ".bat") || EndsWithCaseless(path, length, ".cmd");
+}
 
 int StartProgramInPlace(const Text255 &folder, const Text255 &name,
                         const Text255 *const (&arguments)[SubProgramArguments])
@@ -114,8 +117,6 @@ int StartProgramInPlace(const Text255 &folder, const Text255 &name,
     FormFileName(path, PartOf(folder), PartOf(name));
     if (path.Fault != NameFault::None)
         return NameFaultNumber(path.Fault);
-    if (EndsWithCaseless(path, ".bat") || EndsWithCaseless(path, ".cmd"))
-        return BatchFileError(path);
 
     // The path and the words go to the system as they are: the path is the
     // application name, so no search path and no extension is tried.
@@ -139,8 +140,7 @@ int StartProgramInPlace(const Text255 &folder, const Text255 &name,
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION started = {};
     // Suspended until it is in the job, so that nothing of it runs outside.
-    if (!CreateProcessA(path.Chars, CommandLine, nullptr, nullptr, TRUE, CREATE_SUSPENDED | CREATE_DEFAULT_ERROR_MODE,
-                        nullptr, nullptr, &startup, &started)) {
+    if (!SysStartProcess(path.Chars, CommandLine, startup, started)) {
         int err = StartErrorNumber(GetLastError());
         CloseHandle(job);
         return err;

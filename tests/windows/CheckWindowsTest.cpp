@@ -1,0 +1,270 @@
+// bbspg-check.exe on what only Windows has: its advice for line ends and
+// folders, the sub-programs that CreateProcessA will not start (batch files,
+// device names, forbidden characters, files it does not load) held against
+// bbspg.exe itself, and what BPQ32 makes of a setup.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "Messages.h"
+#include "RunCase.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+const std::string Check = SystemPath(BBSPG_CHECK_EXECUTABLE);
+
+// A text as the check quotes it: backslashes and quotes escaped.
+std::string Quoted(const std::string &text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+class WindowsCheckTest : public ProgramTest {
+protected:
+    RunResult RunCheck(const std::vector<std::string> &arguments) const
+    {
+        RunOptions options;
+        options.WorkingFolder = Folder();
+        return WithLineFeeds(RunProgramFile(Check, arguments, options));
+    }
+
+    void WriteGoodSections()
+    {
+        Write("PG.CFG", ConfigText(Folder(), Folder(), "1", "0"));
+        Write("PG.TXT", CrLf({"@@ 1", "one", "@@ @@", "any"}));
+        Write("INF.SYS", UserRecord("I7ABC", 0));
+    }
+
+    std::string Cfg() const { return InFolder("PG.CFG"); }
+};
+
+#define EXPECT_LINE(result, line) \
+    EXPECT_NE((result).Output.find("\n" + std::string(line) + "\n"), std::string::npos) << (result).Output
+
+TEST_F(WindowsCheckTest, LineEndsAndFolders)
+{
+    Write("PG.CFG", "./\n./\n2\n0\n-----\n");
+    RunResult linux = RunCheck({"PG"});
+    EXPECT_EQ(linux.Status, 2);
+    EXPECT_LINE(linux, Cfg() + ":1: error: the lines end in LF alone (written on Linux): the program ends a line only "
+                               "at a CR, so it reads the whole file as one line; save it again with Windows (CR LF) "
+                               "line ends");
+
+    WriteGoodSections();
+    std::string sys = Folder() + "sys";
+    Write("PG.CFG", ConfigText(sys, Folder(), "1", "0"));
+    RunResult open = RunCheck({"PG"});
+    EXPECT_LINE(open, Cfg() + ":1: warning: SystemDir " + Quoted(sys) + " has no closing \"\\\\\" (or \"/\"): the "
+                              "program joins it to the file name as it stands; write " + Quoted(sys + "\\"));
+    // Both ways of closing a folder are Windows' own.
+    MakeFolder("sys");
+    Write("sys\\INF.SYS", UserRecord("I7ABC", 0));
+    for (const char *closing : {"\\", "/"}) {
+        SCOPED_TRACE(closing);
+        Write("PG.CFG", ConfigText(sys + closing, Folder(), "1", "0"));
+        RunResult closed = RunCheck({"PG"});
+        EXPECT_EQ(closed.Status, 0) << closed.Output;
+        EXPECT_NE(closed.Output.find("0 errors, 0 warnings\n"), std::string::npos) << closed.Output;
+    }
+}
+
+// What the check shows of the caller's run, from the program's own run.
+std::string ShownRun(const RunResult &run)
+{
+    std::string bytes = std::to_string(run.Output.size()) + (run.Output.size() == 1 ? " byte\n" : " bytes\n");
+    std::string shown;
+    for (char c : run.Output)
+        shown += c == '\r' ? "\\r" : c == '\n' ? "\\n\n" : std::string(1, c);
+    return "  Output         " + bytes + shown + "  Exit status    " + std::to_string(run.Status) + ":";
+}
+
+struct WindowsStartCase {
+    std::string Name;
+    std::function<void(WindowsCheckTest &)> Arrange;
+    std::string Text;    // the slot's Text, under the case folder
+    std::string Reason;  // what the check says of it; empty: it starts
+};
+
+class WindowsStartTest : public WindowsCheckTest, public ::testing::WithParamInterface<WindowsStartCase> {
+public:
+    using ProgramTest::MakeFolder;
+    using ProgramTest::Write;
+    using ProgramTest::WriteSubProgram;
+};
+
+void PrintTo(const WindowsStartCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+#define ARRANGE []([[maybe_unused]] WindowsCheckTest & t)
+
+const std::vector<WindowsStartCase> WindowsStartCases = {
+    {"program file",
+     [](WindowsCheckTest &t) {
+         SubProgram what;
+         what.Print = SubProgram::Words::None;
+         what.Text = "STARTED\n";
+         static_cast<WindowsStartTest &>(t).WriteSubProgram("sub.exe", what);
+     },
+     "sub.exe", ""},
+    {"missing", ARRANGE {}, "sub.exe", "does not exist"},
+    {"folder missing", ARRANGE {}, "nodir\\sub.exe", "lies in a folder that does not exist"},
+    {"batch file", ARRANGE { static_cast<WindowsStartTest &>(t).Write("sub.bat", "@echo STARTED\r\n"); }, "sub.bat",
+     "is a batch file (.bat or .cmd), which the program never starts: only a command interpreter runs it, and the "
+     "caller's words must never reach one"},
+    {"command script in capitals", ARRANGE { static_cast<WindowsStartTest &>(t).Write("SUB.CMD", "@echo STARTED\r\n"); },
+     "SUB.CMD", "is a batch file (.bat or .cmd), which the program never starts: only a command interpreter runs it, "
+                "and the caller's words must never reach one"},
+    {"device name", ARRANGE {}, "CON",
+     "has a name that Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any "
+     "extension)"},
+    {"device name with an extension", ARRANGE {}, "AUX.txt",
+     "has a name that Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any "
+     "extension)"},
+    {"forbidden character", ARRANGE {}, "what?.exe",
+     "has a name with a character that Windows does not take in names (< > : \" | ? * or a control character)"},
+    {"text file", ARRANGE { static_cast<WindowsStartTest &>(t).Write("sub.exe", "echo STARTED\r\n"); }, "sub.exe",
+     "is no program file (.exe) that Windows loads"},
+    {"program file cut short",
+     ARRANGE { static_cast<WindowsStartTest &>(t).Write("sub.exe", ReadFile(SystemPath(BBSPG_SUB_PROGRAM)).substr(0, 300)); },
+     "sub.exe", "is a program file that the system cannot load (cut short or malformed)"},
+    {"folder", ARRANGE { static_cast<WindowsStartTest &>(t).MakeFolder("sub.exe"); }, "sub.exe",
+     "is no file (a folder, a device or a FIFO)"},
+};
+
+TEST_P(WindowsStartTest, CheckSaysWhatCreateProcessDoes)
+{
+    const WindowsStartCase &c = GetParam();
+    c.Arrange(*this);
+    Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"SUB 0 0 " + c.Text}));
+    Write("PG.CMD", "");
+    std::string path = Folder() + c.Text;
+    RunResult program = Run({"SUB-1", "5", "0", "12"});
+    RunResult check = RunCheck({"PG", "--as", "SUB-1", "5", "0", "12"});
+    EXPECT_EQ(check.Errors, "");
+    if (c.Reason.empty()) {
+        EXPECT_EQ(program.Output, "STARTED\n");
+        EXPECT_LINE(check, "  Sub-program    " + path + " would be started (the check never starts it) with the "
+                                                        "arguments \"SUB-1\" \"5\" \"0\" \"12\"");
+        EXPECT_EQ(check.Output.find("STARTED"), std::string::npos) << "the check started it";
+        EXPECT_EQ(check.Status, 0) << check.Output;
+        return;
+    }
+    EXPECT_EQ(program.Status, 0);
+    EXPECT_TRUE(program.Output.empty() || program.Output == SubProgramNotFound) << program.Output;
+    EXPECT_NE(check.Output.find("  Sub-program    " + path + " cannot be started: it " + c.Reason + "\n" +
+                                ShownRun(program)),
+              std::string::npos)
+        << check.Output << "\nprogram:\n" << program.Output;
+    std::string gets = program.Output.empty() ? "nothing" : "\"Sottoprogramma PG non trovato !!!\"";
+    EXPECT_NE(check.Output.find(Cfg() + ":5: warning: the sub-program of \"SUB\", " + path + ", " + c.Reason +
+                                ": the caller gets " + gets + " and status 0; "),
+              std::string::npos)
+        << check.Output;
+    EXPECT_EQ(check.Status, 1);
+}
+
+std::string CaseName(const std::string &name)
+{
+    std::string id;
+    for (char c : name)
+        id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, WindowsStartTest, ::testing::ValuesIn(WindowsStartCases),
+                         [](const ::testing::TestParamInfo<WindowsStartCase> &param) {
+                             return CaseName(param.param.Name);
+                         });
+
+TEST_F(WindowsCheckTest, Bpq32)
+{
+    struct Case {
+        std::string Name;
+        std::string Configuration;
+        std::string Text;
+        std::string Line;
+    };
+    std::string big = CrLf({"@@ @@"});
+    for (int i = 0; i < 50; ++i)
+        big += std::string(98, 'x') + "\r\n";
+    Write("INF.SYS", UserRecord("I7ABC", 0));
+    Write("PG.CMD", CrLf({"B"}));
+    for (const Case &c : std::vector<Case>{
+             {"relative folder", ConfigText("./", Folder(), "1", "0"), CrLf({"@@ @@", "any"}),
+              Cfg() + ":1: warning: SystemDir \"./\" is not given in full: BPQ32 starts the program in its own folder, "
+                      "not in the program's; give the folder from its drive, as \"C:\\BPQ\\\""},
+             {"RECORD 0", ConfigText(Folder(), Folder(), "1", "0"), CrLf({"@@ @@", "any"}),
+              Cfg() + ":1: warning: BPQ32 passes every caller a RECORD of 0 (it keeps no INF.SYS), so every caller "
+                      "reads record 0 of the user file and gets the section of its language; a section text of one "
+                      "\"@@ @@\" section shows every caller the same"},
+             {"more than 4 KiB", ConfigText(Folder(), Folder(), "1", "0"), big,
+              Cfg() + ":3: warning: a caller can get 5000 bytes: BPQ32 reads the output only after the program has "
+                      "ended, and more than its pipe holds (the system's choice; 4 KiB always fit) blocks the program "
+                      "until BPQ32 ends it after 5 seconds; keep the output within 4096 bytes"},
+             {"sub-program within 5 seconds", ConfigText(Folder(), Folder(), "2", "0", {"SUB 0 0 sub.exe"}), "",
+              Cfg() + ":2: warning: BPQ32 ends the program after 5 seconds, a sub-program with it, and the caller gets "
+                      "\"Problem running PG program\" instead of the output: a sub-program must end within them"},
+             {"RunMode 2", ConfigText(Folder(), Folder(), "2", "0"), "",
+              Cfg() + ":3: warning: RunMode 2: BPQ32 shows the command lines to the caller as text instead of running "
+                      "them (status 3)"},
+             {"Action 2", ConfigText(Folder(), Folder(), "2", "1", {"I7ABC 2 1 B"}), "",
+              Cfg() + ":5: warning: BPQ32 shows the command line of \"I7ABC\" to the caller as text instead of running "
+                      "it (its status 2 disconnects the caller)"},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Write("PG.CFG", c.Configuration);
+        Write("PG.TXT", c.Text);
+        RunResult check = RunCheck({"--host", "bpq32", "PG"});
+        EXPECT_LINE(check, c.Line);
+        EXPECT_EQ(check.Status, 1) << check.Output;
+    }
+}
+
+// A report that a sysop saves into a file is a Windows text file: every
+// line ends in CR LF, on standard error too.
+TEST_F(WindowsCheckTest, ReportLinesEndInCrLf)
+{
+    WriteGoodSections();
+    RunOptions options;
+    options.WorkingFolder = Folder();
+    for (const std::vector<std::string> &words : std::vector<std::vector<std::string>>{
+             {"PG", "--as", "I7ABC", "1", "0", "0"}, {"--help"}, {"--bogus"}}) {
+        RunResult raw = RunProgramFile(Check, words, options);
+        for (const std::string *text : {&raw.Output, &raw.Errors}) {
+            ASSERT_FALSE(text == &raw.Output && text->empty() && words[0] != "--bogus");
+            std::size_t feeds = 0, ends = 0;
+            for (std::size_t i = 0; i < text->size(); ++i) {
+                feeds += (*text)[i] == '\n';
+                ends += (*text)[i] == '\n' && i > 0 && (*text)[i - 1] == '\r';
+            }
+            EXPECT_EQ(feeds, ends) << *text;
+            EXPECT_TRUE(text->empty() || text->back() == '\n') << *text;
+        }
+    }
+}
+
+// What BPQ32 does with each status, and --as equal to bbspg.exe.
+TEST_F(WindowsCheckTest, Bpq32Status)
+{
+    Write("PG.CMD", CrLf({"HELLO &1"}));
+    for (const auto &[endOption, meaning] : std::vector<std::pair<std::string, std::string>>{
+             {"0", "shows the output as text, and the caller's next line calls the program again with the same N"},
+             {"1", "disconnects the caller"}}) {
+        Write("PG.CFG", ConfigText("./", "./", "2", endOption));
+        RunResult program = Run({"I7ABC", "1", "0", "0", "ALL"});
+        RunResult check = RunCheck({"--host", "bpq32", "PG", "--as", "I7ABC", "1", "0", "0", "ALL"});
+        EXPECT_NE(check.Output.find(ShownRun(program) + " " + meaning + "\n"),
+                  std::string::npos)
+            << check.Output;
+    }
+}
+
+}  // namespace
