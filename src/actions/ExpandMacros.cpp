@@ -7,7 +7,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/ExpandMacros.h"
 
-#include <cstring>
+#include <string.h>
 
 #include "platform/Arguments.h"
 
@@ -86,9 +86,9 @@ bool ExpandInOneSweep(const Text255 &text, Text255 &out)
             continue;
         }
         const Text255 &value = Argument(FirstMacroArgument + (next - '1'));
-        if (done + value.Length > TextCapacity || std::memchr(value.Chars, '&', value.Length) != nullptr)
+        if (done + value.Length > TextCapacity || memchr(value.Chars, '&', value.Length) != nullptr)
             return false;
-        std::memcpy(out.Chars + done, value.Chars, value.Length);
+        memcpy(out.Chars + done, value.Chars, value.Length);
         done += value.Length;
         growth[next - '1'] += value.Length - 2;
         i += 2;
@@ -100,13 +100,13 @@ bool ExpandInOneSweep(const Text255 &text, Text255 &out)
             return false;
         passLength += growth[k];
     }
-    out.Length = static_cast<std::uint8_t>(done);
+    out.Length = static_cast<uint8_t>(done);
     return true;
 }
 
 const unsigned char *FindChar(const Text255 &text, unsigned char c)
 {
-    return static_cast<const unsigned char *>(std::memchr(text.Chars, c, text.Length));
+    return static_cast<const unsigned char *>(memchr(text.Chars, c, text.Length));
 }
 
 }  // namespace

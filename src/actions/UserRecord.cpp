@@ -5,7 +5,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/UserRecord.h"
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "actions/Callsign.h"
 #include "platform/Failure.h"
@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr std::size_t RecordSize = 360;
-constexpr std::size_t LanguageOffset = 93;
-constexpr std::size_t WideRecordSize = 380;
-constexpr std::size_t WideLanguageOffset = 109;
-constexpr std::size_t RecordCallLength = 7;
+constexpr size_t RecordSize = 360;
+constexpr size_t LanguageOffset = 93;
+constexpr size_t WideRecordSize = 380;
+constexpr size_t WideLanguageOffset = 109;
+constexpr size_t RecordCallLength = 7;
 
 // The record begins with the callsign, ended by a zero byte when shorter
 // than seven characters.
@@ -27,7 +27,7 @@ bool RecordBelongsTo(const unsigned char *record, const Text255 &key)
 {
     if (key.Length == 0)
         return false;
-    std::size_t length = 0;
+    size_t length = 0;
     while (length < RecordCallLength && record[length] != 0)
         ++length;
     return TextEquals(TextOfBytes(record, length), key);
@@ -44,19 +44,19 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, con
     result.Opened = true;
 
     // The record number whole: 65537 is not record 1, another caller's.
-    std::int64_t number = TextToInt32(recordNumber);
+    int64_t number = TextToInt32(recordNumber);
     unsigned char record[WideRecordSize];
-    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(RecordSize), record,
+    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<int64_t>(RecordSize), record,
                     RecordSize) < RecordSize)
         EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
-    std::uint8_t language = record[LanguageOffset];
+    uint8_t language = record[LanguageOffset];
     result.RecordSize = static_cast<int>(RecordSize);
 
     Text255 key = BaseCallsign(callsign);
     bool narrowMatches = RecordBelongsTo(record, key);
-    bool sizeIsWideOnly = file.Size % static_cast<std::int64_t>(WideRecordSize) == 0 &&
-                          file.Size % static_cast<std::int64_t>(RecordSize) != 0;
-    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(WideRecordSize),
+    bool sizeIsWideOnly = file.Size % static_cast<int64_t>(WideRecordSize) == 0 &&
+                          file.Size % static_cast<int64_t>(RecordSize) != 0;
+    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<int64_t>(WideRecordSize),
                     record, WideRecordSize) == WideRecordSize &&
         RecordBelongsTo(record, key) && (!narrowMatches || sizeIsWideOnly)) {
         language = record[WideLanguageOffset];
@@ -64,6 +64,6 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, con
     }
     CloseInputFile(file);
 
-    result.SectionNumber = static_cast<std::uint8_t>(language + 1);
+    result.SectionNumber = static_cast<uint8_t>(language + 1);
     return result;
 }

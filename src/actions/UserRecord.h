@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "text/Text255.h"
 
 struct UserRecord {
     bool Opened = false;            // false: the user file could not be opened
     int RecordSize = 0;             // the layout read: 360 or 380
-    std::uint8_t SectionNumber = 0; // the language byte plus one, modulo 256
+    uint8_t SectionNumber = 0; // the language byte plus one, modulo 256
 };
 
 // Reads record number recordNumber (argument 4) of systemDir + "INF.SYS"

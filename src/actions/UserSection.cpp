@@ -53,12 +53,12 @@ bool IsSectionHeader(const Text255 &line)
     return TextStartsWith(line, "@@");
 }
 
-bool HeaderSelects(const Text255 &header, std::uint8_t number)
+bool HeaderSelects(const Text255 &header, uint8_t number)
 {
     return HeaderSelectsDigits(header, IntToText(number));
 }
 
-bool ShowUserSection(std::uint8_t number)
+bool ShowUserSection(uint8_t number)
 {
     TextFile &file = SectionText;
     int err = OpenTextFile(file, FileKind::SectionText, BasePath(), ".TXT");

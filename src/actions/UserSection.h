@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "text/Text255.h"
 
@@ -10,10 +10,10 @@
 // selectors. A selector selects the numbers whose decimal text begins with
 // it; "@@" as the second word selects every number.
 bool IsSectionHeader(const Text255 &line);
-bool HeaderSelects(const Text255 &header, std::uint8_t number);
+bool HeaderSelects(const Text255 &header, uint8_t number);
 
 // Writes the first section of BasePath + ".TXT" whose header selects number;
 // false when no header does (then nothing is written). Can end the run: a
 // text file that cannot be opened, a read or a write that fails give the
 // runtime error report.
-bool ShowUserSection(std::uint8_t number);
+bool ShowUserSection(uint8_t number);

@@ -42,9 +42,9 @@ void ReadConfigLine(Reader &reader, Text255 &line)
     while (TextChar(line, 1) == '#');
 }
 
-std::uint8_t NumberModulo256(const Text255 &text)
+uint8_t NumberModulo256(const Text255 &text)
 {
-    return static_cast<std::uint8_t>(TextToInt(text) & 0xFF);
+    return static_cast<uint8_t>(TextToInt(text) & 0xFF);
 }
 
 // Fields: the callsign, the action, the end option, then the rest of the line

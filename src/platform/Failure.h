@@ -3,10 +3,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // The first group of the code location: which file the operation was on.
-enum class FileKind : std::uint16_t {
+enum class FileKind : uint16_t {
     Configuration = 1,
     CommandFile = 2,
     SectionText = 3,
@@ -15,7 +15,7 @@ enum class FileKind : std::uint16_t {
 };
 
 // The second group: what was done to it.
-enum class Operation : std::uint16_t {
+enum class Operation : uint16_t {
     Open = 1,
     Read = 2,
     RecordRead = 3,

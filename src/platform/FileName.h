@@ -3,19 +3,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "text/Text255.h"
 
 // The longest name with its closing NUL: Linux's PATH_MAX. Windows takes
 // far shorter names and fails longer ones by itself.
-inline constexpr std::size_t FileNameCapacity = 4096;
+inline constexpr size_t FileNameCapacity = 4096;
 
 // Bytes that go into a file name: a text, a part of the own path, a fixed
 // name.
 struct NamePart {
     const unsigned char *Chars = nullptr;
-    std::size_t Length = 0;
+    size_t Length = 0;
 };
 
 NamePart PartOf(const Text255 &text);
@@ -30,7 +30,7 @@ enum class NameFault {
 
 struct FileName {
     char Chars[FileNameCapacity];  // NUL-terminated when Fault is None
-    std::size_t Length = 0;
+    size_t Length = 0;
     NameFault Fault = NameFault::None;
 };
 

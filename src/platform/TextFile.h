@@ -5,14 +5,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
 #include "text/Text255.h"
 
-inline constexpr std::size_t TextBufferSize = 128 * 1024;
+inline constexpr size_t TextBufferSize = 128 * 1024;
 
 // What ended the line read last.
 enum class TextLineEnd {
@@ -24,14 +24,14 @@ enum class TextLineEnd {
 struct TextFile {
     OpenedFile File;
     FileKind Kind = FileKind::Configuration;
-    std::size_t Start = 0;   // next unread byte in Buffer
-    std::size_t End = 0;     // one past the last byte read into Buffer
-    std::size_t TextEnd = 0; // the first Ctrl-Z in Buffer before End, else End
+    size_t Start = 0;   // next unread byte in Buffer
+    size_t End = 0;     // one past the last byte read into Buffer
+    size_t TextEnd = 0; // the first Ctrl-Z in Buffer before End, else End
     bool Exhausted = false;  // the last read found the end of the file
-    std::int64_t BufferOffset = 0;  // where Buffer[0] lies in the file
+    int64_t BufferOffset = 0;  // where Buffer[0] lies in the file
     // The line read or skipped last, for bbspg-check: its length before the
     // cut at 255, and what ended it.
-    std::size_t LineLength = 0;
+    size_t LineLength = 0;
     TextLineEnd LineEnd = TextLineEnd::EndOfFile;
     unsigned char Buffer[TextBufferSize];
 };
