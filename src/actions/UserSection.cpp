@@ -13,8 +13,6 @@
 
 namespace {
 
-TextFile SectionText;
-
 bool IsPrefixOf(const Text255 &prefix, const Text255 &text)
 {
     return prefix.Length <= text.Length && TextEquals(prefix, TextPart(text, 1, prefix.Length));
@@ -60,7 +58,7 @@ bool HeaderSelects(const Text255 &header, uint8_t number)
 
 bool ShowUserSection(uint8_t number)
 {
-    TextFile &file = SectionText;
+    TextFile &file = RunTextFile;
     int err = OpenTextFile(file, FileKind::SectionText, BasePath(), ".TXT");
     if (err != 0)
         EndWithRuntimeError(err, FileKind::SectionText, Operation::Open);

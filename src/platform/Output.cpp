@@ -46,6 +46,18 @@ void WriteBytes(const void *bytes, size_t count)
     }
 }
 
+unsigned char *OutputRoom(size_t count)
+{
+    if (count > OutputBufferSize - PendingCount)
+        FlushOutput();
+    return Pending + PendingCount;
+}
+
+void OutputTaken(size_t count)
+{
+    PendingCount += count;
+}
+
 void WriteLine(const Text255 &text)
 {
     WriteBytes(text.Chars, text.Length);

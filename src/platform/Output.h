@@ -13,6 +13,12 @@ void WriteBytes(const void *bytes, size_t count);
 void WriteLine(const Text255 &text);
 void WriteCStringLine(const char *chars);
 
+// Room for count bytes (at most 64 KiB) behind what is pending, for writing
+// in place; flushes first when there is less. OutputTaken then keeps the
+// count actually written there.
+unsigned char *OutputRoom(size_t count);
+void OutputTaken(size_t count);
+
 // Writes what is pending now; a failure ends the run (status 101).
 void FlushOutput();
 

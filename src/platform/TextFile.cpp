@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TextFile.h"
 
-#include <string.h>
+#include "text/ByteScan.h"
 
 namespace {
 
@@ -28,10 +28,7 @@ bool FillBuffer(TextFile &file)
         return false;
     }
     file.End = static_cast<size_t>(got);
-    const void *eot = memchr(file.Buffer, EndOfText, file.End);
-    file.TextEnd = eot == nullptr
-                       ? file.End
-                       : static_cast<size_t>(static_cast<const unsigned char *>(eot) - file.Buffer);
+    file.TextEnd = static_cast<size_t>(FindByte(file.Buffer, file.Buffer + file.End, EndOfText) - file.Buffer);
     return true;
 }
 
@@ -39,11 +36,8 @@ bool FillBuffer(TextFile &file)
 // its end. The Ctrl-Z is looked for once per buffer, when it is read.
 size_t FindLineEnd(const TextFile &file)
 {
-    const unsigned char *from = file.Buffer + file.Start;
-    const void *cr = memchr(from, CarriageReturn, file.TextEnd - file.Start);
-    if (cr == nullptr)
-        return file.TextEnd;
-    return static_cast<size_t>(static_cast<const unsigned char *>(cr) - file.Buffer);
+    return static_cast<size_t>(
+        FindByte(file.Buffer + file.Start, file.Buffer + file.TextEnd, CarriageReturn) - file.Buffer);
 }
 
 // Consumes the carriage return at Start and one line feed right behind it.
@@ -101,10 +95,9 @@ size_t NextLineStartWith(const TextFile &file, unsigned char first)
     const unsigned char *buffer = file.Buffer;
     size_t from = file.Start + 1;
     while (from < file.TextEnd) {
-        const void *found = memchr(buffer + from, first, file.TextEnd - from);
-        if (found == nullptr)
+        size_t p = static_cast<size_t>(FindByte(buffer + from, buffer + file.TextEnd, first) - buffer);
+        if (p == file.TextEnd)
             return 0;
-        size_t p = static_cast<size_t>(static_cast<const unsigned char *>(found) - buffer);
         unsigned char before = buffer[p - 1];
         if (before == CarriageReturn ||
             (before == LineFeed && p - 1 > file.Start && buffer[p - 2] == CarriageReturn))
@@ -125,6 +118,8 @@ size_t LastCarriageReturn(const TextFile &file)
 }
 
 }  // namespace
+
+TextFile RunTextFile;
 
 int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName)
 {
@@ -166,6 +161,33 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix)
         file.Start = cr;
         ConsumeLineEnd(file);
     }
+}
+
+bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &length)
+{
+    if (!FillBuffer(file))
+        return false;
+    const unsigned char *from = file.Buffer + file.Start;
+    size_t reach = file.TextEnd - file.Start;
+    if (reach > TextCapacity + 1)
+        reach = TextCapacity + 1;
+    const unsigned char *cr = FindByte(from, from + reach, CarriageReturn);
+    // The byte behind the carriage return must be in the buffer, to see
+    // whether a line feed belongs to the line end.
+    if (cr == from + reach || cr + 1 >= file.Buffer + file.End)
+        return false;
+    chars = from;
+    length = static_cast<size_t>(cr - from);
+    return true;
+}
+
+void SkipBufferedLine(TextFile &file, size_t length)
+{
+    file.LineLength = length;
+    file.LineEnd = TextLineEnd::CarriageReturn;
+    file.Start += length + 1;
+    if (file.Buffer[file.Start] == LineFeed)
+        ++file.Start;
 }
 
 bool TextFileAtEnd(TextFile &file)

@@ -50,9 +50,24 @@ void ReadTextLine(TextFile &file, Text255 &line);
 // neither a carriage return nor a Ctrl-Z. Can end the run as ReadTextLine.
 void SkipTextLinesWithout(TextFile &file, const char *prefix);
 
+// The next line, when it lies in the buffer whole, at most 255 characters
+// and ended by a carriage return whose following byte is in the buffer too:
+// its first character and its length, for reading it in place. False when
+// it does not (then ReadTextLine reads it). Consumes nothing; can end the
+// run as ReadTextLine, since it may read the next part of the file.
+bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &length);
+// Consumes the line that PeekBufferedLine gave, of that length, and its
+// line end, exactly as ReadTextLine would.
+void SkipBufferedLine(TextFile &file, size_t length);
+
 // True when no character is left or the next one is a Ctrl-Z. Consumes no
 // character, but may read the next part of the file to see one, and so can
 // end the run as ReadTextLine.
 bool TextFileAtEnd(TextFile &file);
 
 void CloseTextFile(TextFile &file);
+
+// The text file of the program's run: the configuration, then the command
+// file or the section text, each opened after the one before was closed, so
+// that a run touches the pages of one buffer only.
+extern TextFile RunTextFile;

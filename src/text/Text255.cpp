@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include "text/ByteScan.h"
+
 Text255 TextOf(const char *chars)
 {
     return TextOfBytes(chars, strlen(chars));
@@ -58,10 +60,9 @@ int TextSearchFrom(const Text255 &text, const Text255 &pattern, int from)
     const unsigned char *end = text.Chars + lastStart;
     const unsigned char *at = text.Chars + (from - 1);
     while (at < end) {
-        const void *found = memchr(at, pattern.Chars[0], static_cast<size_t>(end - at));
-        if (found == nullptr)
+        at = FindByte(at, end, pattern.Chars[0]);
+        if (at == end)
             return 0;
-        at = static_cast<const unsigned char *>(found);
         if (memcmp(at, pattern.Chars, pattern.Length) == 0)
             return static_cast<int>(at - text.Chars) + 1;
         ++at;

@@ -1,0 +1,77 @@
+// The byte scans on x86-64, 16 bytes at a time with SSE2, which every x86-64
+// processor has.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "text/ByteScan.h"
+
+#include <emmintrin.h>
+#include <stdint.h>
+
+namespace {
+
+constexpr long Block = 16;
+
+template <int N>
+__m128i Matches(__m128i bytes, const __m128i (&wanted)[N])
+{
+    __m128i found = _mm_cmpeq_epi8(bytes, wanted[0]);
+    for (int i = 1; i < N; ++i)
+        found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, wanted[i]));
+    return found;
+}
+
+template <int N>
+int MatchBits(const unsigned char *at, const __m128i (&wanted)[N])
+{
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    return _mm_movemask_epi8(Matches(bytes, wanted));
+}
+
+// Whole blocks first; the last part of a span of a block or more is taken
+// as the block that ends with it, whose front was looked at already and
+// held no match; a shorter span byte by byte.
+template <int N>
+const unsigned char *Find(const unsigned char *from, const unsigned char *end, const unsigned char (&c)[N])
+{
+    if (end - from < Block) {
+        for (; from < end; ++from)
+            for (int i = 0; i < N; ++i)
+                if (*from == c[i])
+                    return from;
+        return end;
+    }
+    __m128i wanted[N];
+    for (int i = 0; i < N; ++i)
+        wanted[i] = _mm_set1_epi8(static_cast<char>(c[i]));
+    for (; end - from >= Block; from += Block) {
+        int bits = MatchBits(from, wanted);
+        if (bits != 0)
+            return from + __builtin_ctz(static_cast<unsigned>(bits));
+    }
+    if (from == end)
+        return end;
+    const unsigned char *last = end - Block;
+    int bits = MatchBits(last, wanted);
+    return bits == 0 ? end : last + __builtin_ctz(static_cast<unsigned>(bits));
+}
+
+}  // namespace
+
+const unsigned char *FindByte(const unsigned char *from, const unsigned char *end, unsigned char c)
+{
+    const unsigned char wanted[1] = {c};
+    return Find(from, end, wanted);
+}
+
+const unsigned char *FindEitherByte(const unsigned char *from, const unsigned char *end, unsigned char a,
+                                    unsigned char b)
+{
+    const unsigned char wanted[2] = {a, b};
+    return Find(from, end, wanted);
+}
+
+const unsigned char *FindAnyOfThree(const unsigned char *from, const unsigned char *end, unsigned char a,
+                                    unsigned char b, unsigned char c)
+{
+    const unsigned char wanted[3] = {a, b, c};
+    return Find(from, end, wanted);
+}
