@@ -43,16 +43,21 @@ Text255 IntToText(int32_t value)
 
 int32_t TextToInt32(const Text255 &source)
 {
-    int p = 0;
-    int length = source.Length;
-    while (p < length && source.Chars[p] == ' ')
+    return BytesToInt32(source.Chars, source.Length);
+}
+
+int32_t BytesToInt32(const unsigned char *chars, size_t count)
+{
+    size_t p = 0;
+    size_t length = count;
+    while (p < length && chars[p] == ' ')
         ++p;
     bool negative = false;
-    if (p < length && (source.Chars[p] == '+' || source.Chars[p] == '-')) {
-        negative = source.Chars[p] == '-';
+    if (p < length && (chars[p] == '+' || chars[p] == '-')) {
+        negative = chars[p] == '-';
         ++p;
     }
-    bool hex = p < length && source.Chars[p] == '$';
+    bool hex = p < length && chars[p] == '$';
     if (hex)
         ++p;
     if (p == length)
@@ -61,8 +66,7 @@ int32_t TextToInt32(const Text255 &source)
     // Magnitudes above 2^32 are out of range in either form; stop there.
     uint64_t magnitude = 0;
     for (; p < length; ++p) {
-        int digit = hex ? HexDigitValue(source.Chars[p])
-                        : (source.Chars[p] >= '0' && source.Chars[p] <= '9' ? source.Chars[p] - '0' : -1);
+        int digit = hex ? HexDigitValue(chars[p]) : (chars[p] >= '0' && chars[p] <= '9' ? chars[p] - '0' : -1);
         if (digit < 0)
             return 0;
         magnitude = magnitude * (hex ? 16u : 10u) + static_cast<unsigned>(digit);

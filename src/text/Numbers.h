@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "text/Text255.h"
@@ -13,6 +14,8 @@ Text255 IntToText(int32_t value);
 // digits up to the end of the text, within 32 bits (hex digits as a 32-bit
 // two's-complement pattern). Anything else gives 0.
 int32_t TextToInt32(const Text255 &source);
+// The same for the count bytes at chars, read where they lie.
+int32_t BytesToInt32(const unsigned char *chars, size_t count);
 
 // The low 16 bits of TextToInt32 as a signed number: the number of the
 // configuration's value lines and fields.
