@@ -113,7 +113,14 @@ void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWo
     entry.EndOption = NumberModulo256(chars + begin, end - begin);
     size_t text = at == length ? 0 : at;
     size_t textLength = length - text < ExceptionTextLength ? length - text : ExceptionTextLength;
-    entry.Text = TextOfBytes(chars + text, textLength);
+    memcpy(entry.Text.Chars, chars + text, textLength);
+    entry.Text.Length = static_cast<uint8_t>(textLength);
+}
+
+void CopyLine(Text255 &text, const Line &line)
+{
+    memcpy(text.Chars, line.Chars, line.Length);
+    text.Length = static_cast<uint8_t>(line.Length);
 }
 
 bool IsTerminator(const Line &line)
@@ -131,10 +138,10 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
 {
     Line line;
     ReadConfigLine(reader, line);
-    settings.SystemDir = TextOfBytes(line.Chars, line.Length);
+    CopyLine(settings.SystemDir, line);
     NoteLine(reader, &ConfigurationLines::SystemDir);
     ReadConfigLine(reader, line);
-    settings.SubProgramDir = TextOfBytes(line.Chars, line.Length);
+    CopyLine(settings.SubProgramDir, line);
     NoteLine(reader, &ConfigurationLines::SubProgramDir);
     ReadConfigLine(reader, line);
     NoteLine(reader, &ConfigurationLines::RunMode);
