@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/SystemCalls.h"
 
 bool WriteToStandardOutput(const unsigned char *bytes, std::size_t count)
