@@ -49,7 +49,7 @@ TEST(ByteScanTest, FindsTheFirstWantedByteOfEverySpan)
             if (fillerWanted)
                 continue;
             for (std::size_t offset = 0; offset < 17; ++offset) {
-                for (std::size_t length = 0; length <= 70; ++length) {
+                for (std::size_t length = 0; length <= 100; ++length) {
                     for (std::size_t place = 0; place <= length; ++place) {
                         std::fill(memory.begin(), memory.end(), filler);
                         unsigned char *from = memory.data() + offset;
