@@ -22,10 +22,11 @@ int RelayCommands()
     int written = 0;
     while (!TextFileAtEnd(file)) {
         const unsigned char *chars;
+        const unsigned char *limit;
         size_t length;
-        if (PeekBufferedLine(file, chars, length)) {
-            unsigned char *out = OutputRoom(TextCapacity + 2);
-            int done = ExpandInOneSweep(chars, static_cast<int>(length), values, out);
+        if (BufferedText(file, chars, limit)) {
+            unsigned char *out = OutputRoom(TextCapacity + 2 + 16);
+            int done = ExpandLineInOneSweep(chars, limit, values, out, length);
             if (done >= 0) {
                 out[done] = '\r';
                 out[done + 1] = '\n';

@@ -8,6 +8,7 @@
 
 #include <string.h>
 
+#include "Block16.h"
 #include "platform/Arguments.h"
 #include "text/ByteScan.h"
 
@@ -109,6 +110,70 @@ int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &
     }
     // The lengths after each pass, in the order of the passes.
     int passLength = length + commas;
+    for (int k = 0; k < MacroCount; ++k) {
+        if (passLength > TextCapacity)
+            return -1;
+        passLength += growth[k];
+    }
+    return done;
+}
+
+// Blocks of 16 are copied whole into out and looked at for a carriage
+// return, a comma or an ampersand; the output counts only the bytes in front
+// of the first, and the rest of the block is copied again behind it.
+int ExpandLineInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
+                         unsigned char *out, size_t &lineLength)
+{
+    constexpr int Block = 16;
+    const unsigned char *at = chars;
+    int done = 0;
+    int commas = 0;
+    int growth[MacroCount] = {};
+    for (;;) {
+        int plain = FirstOfThreeIn16(at, '\r', ',', '&');
+        memcpy(out + done, at, Block);
+        if (at + plain >= limit)
+            return -1;
+        at += plain;
+        done += plain;
+        if (done > TextCapacity)
+            return -1;
+        if (plain == Block)
+            continue;
+        unsigned char c = *at++;
+        if (c == '\r')
+            break;
+        if (c == ',') {
+            if (done + 2 > TextCapacity)
+                return -1;
+            out[done++] = '\n';
+            out[done++] = '\r';
+            ++commas;
+            continue;
+        }
+        unsigned char next = *at;
+        if (next == '&')
+            return -1;
+        if (next < '1' || next >= '1' + MacroCount) {
+            if (done == TextCapacity)
+                return -1;
+            out[done++] = '&';
+            continue;
+        }
+        int k = next - '1';
+        const Text255 &value = *values.Value[k];
+        if (done + value.Length > TextCapacity || values.HoldsAmpersand[k])
+            return -1;
+        if (value.Length <= Block)
+            memcpy(out + done, value.Chars, Block);
+        else
+            memcpy(out + done, value.Chars, value.Length);
+        done += value.Length;
+        growth[k] += value.Length - 2;
+        ++at;
+    }
+    lineLength = static_cast<size_t>(at - 1 - chars);
+    int passLength = static_cast<int>(lineLength) + commas;
     for (int k = 0; k < MacroCount; ++k) {
         if (passLength > TextCapacity)
             return -1;

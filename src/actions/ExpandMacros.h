@@ -25,6 +25,14 @@ MacroValues TakeMacroValues();
 // replaced, whatever the order.
 int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out);
 
+// The same sweep for the line at chars, up to its carriage return, which
+// must lie before limit (else -1), with the search for the line end done in
+// the same scan: the result's length or -1, and in lineLength the length of
+// the line. 16 bytes must be readable at and behind limit, and out must
+// have room for 255 + 16.
+int ExpandLineInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
+                         unsigned char *out, size_t &lineLength);
+
 // Edits text in place; the result is cut at 255 characters after every
 // replacement.
 void ExpandMacros(Text255 &text);

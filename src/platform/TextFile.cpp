@@ -181,6 +181,18 @@ bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &lengt
     return true;
 }
 
+bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit)
+{
+    if (!FillBuffer(file))
+        return false;
+    size_t end = file.TextEnd < file.End - 1 ? file.TextEnd : file.End - 1;
+    if (end > file.Start + TextCapacity + 1)
+        end = file.Start + TextCapacity + 1;
+    chars = file.Buffer + file.Start;
+    limit = file.Buffer + (end > file.Start ? end : file.Start);
+    return true;
+}
+
 void SkipBufferedLine(TextFile &file, size_t length)
 {
     file.LineLength = length;

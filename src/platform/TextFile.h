@@ -13,6 +13,9 @@
 #include "text/Text255.h"
 
 inline constexpr size_t TextBufferSize = 128 * 1024;
+// Bytes behind the buffer that are never read into, so that a scan may load
+// a block of 16 anywhere in the buffer.
+inline constexpr size_t TextBufferSlack = 16;
 
 // What ended the line read last.
 enum class TextLineEnd {
@@ -33,7 +36,7 @@ struct TextFile {
     // cut at 255, and what ended it.
     size_t LineLength = 0;
     TextLineEnd LineEnd = TextLineEnd::EndOfFile;
-    unsigned char Buffer[TextBufferSize];
+    unsigned char Buffer[TextBufferSize + TextBufferSlack];
 };
 
 // Opens prefix + fixedName (see OpenInputFile); 0 or the error number. Kind
@@ -56,7 +59,15 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix);
 // it does not (then ReadTextLine reads it). Consumes nothing; can end the
 // run as ReadTextLine, since it may read the next part of the file.
 bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &length);
-// Consumes the line that PeekBufferedLine gave, of that length, and its
+// The unread text in the buffer for a line to be read in place: its first
+// byte, and the limit before which its carriage return must lie for
+// the line to be taken so (it is then at most 255 characters long, ends
+// before any Ctrl-Z, and the byte behind the carriage return is in the
+// buffer too). 16 bytes can be read at and behind the limit. False at the end
+// of the file. Can end the run as ReadTextLine.
+bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit);
+
+// Consumes the line that PeekBufferedLine or BufferedText gave, of that length, and its
 // line end, exactly as ReadTextLine would.
 void SkipBufferedLine(TextFile &file, size_t length);
 
