@@ -28,10 +28,13 @@ enum class NameFault {
     TooLong,  // the name does not fit in FileNameCapacity
 };
 
+// The length and the fault come first and the characters are zero at the
+// start, so that a name formed touches the memory of its first characters
+// only.
 struct FileName {
-    char Chars[FileNameCapacity];  // NUL-terminated when Fault is None
     size_t Length = 0;
     NameFault Fault = NameFault::None;
+    char Chars[FileNameCapacity] = {};  // NUL-terminated when Fault is None
 };
 
 // Sets name to first directly followed by second.
