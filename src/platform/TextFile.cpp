@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TextFile.h"
 
+#include "Block16.h"
 #include "text/ByteScan.h"
 
 namespace {
@@ -171,10 +172,18 @@ bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &lengt
     size_t reach = file.TextEnd - file.Start;
     if (reach > TextCapacity + 1)
         reach = TextCapacity + 1;
-    const unsigned char *cr = FindByte(from, from + reach, CarriageReturn);
+    // Blocks of 16 from the line's start; the buffer's slack lets the last
+    // one reach beyond the text.
+    const unsigned char *cr = from;
+    for (;;) {
+        int plain = FirstOfThreeIn16(cr, CarriageReturn, CarriageReturn, CarriageReturn);
+        cr += plain;
+        if (plain < 16 || cr >= from + reach)
+            break;
+    }
     // The byte behind the carriage return must be in the buffer, to see
     // whether a line feed belongs to the line end.
-    if (cr == from + reach || cr + 1 >= file.Buffer + file.End)
+    if (cr >= from + reach || cr + 1 >= file.Buffer + file.End)
         return false;
     chars = from;
     length = static_cast<size_t>(cr - from);

@@ -48,6 +48,9 @@ int32_t TextToInt32(const Text255 &source)
 
 int32_t BytesToInt32(const unsigned char *chars, size_t count)
 {
+    // The usual number of the files: one digit.
+    if (count == 1 && chars[0] >= '0' && chars[0] <= '9')
+        return chars[0] - '0';
     size_t p = 0;
     size_t length = count;
     while (p < length && chars[p] == ' ')
