@@ -27,6 +27,7 @@ struct Line {
 struct Reader {
     TextFile &File;
     ConfigurationLines *Lines;
+    const Text255 *Caller;
     int Line = 0;
 };
 
@@ -88,7 +89,7 @@ size_t WordEnd(const Line &line, size_t &at)
 // Fields: the callsign, the action, the end option, then the rest of the line
 // from word 4 on, or the whole line when it has fewer than four words. Each
 // word is taken as ExtractWords gives it alone; the line is walked once.
-void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWord)
+void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWord, const Text255 *caller)
 {
     const unsigned char *chars = line.Chars;
     size_t length = line.Length;
@@ -105,6 +106,8 @@ void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWo
         entry.Call.Chars[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
     }
     entry.Call.Length = static_cast<uint8_t>(callLength);
+    if (caller != nullptr && !TextEquals(entry.Call, *caller))
+        return;
     begin = at;
     end = WordEnd(line, at);
     entry.Action = NumberModulo256(chars + begin, end - begin);
@@ -163,7 +166,8 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
         ConfigurationLines *lines = reader.Lines;
         if (lines != nullptr)
             lines->Slot[slot] = reader.Line;
-        FillExceptionEntry(settings.ExceptionTable[slot], line, lines != nullptr ? &lines->CallWord[slot] : nullptr);
+        FillExceptionEntry(settings.ExceptionTable[slot], line, lines != nullptr ? &lines->CallWord[slot] : nullptr,
+                           reader.Caller);
         ReadLine(reader, line);
     }
     NoteLine(reader, &ConfigurationLines::Terminator);
@@ -172,7 +176,7 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
 
 }  // namespace
 
-ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines)
+ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines, const Text255 *caller)
 {
     // Without a known own path there is no file of the program's own to
     // read, and ".CFG" of the working folder is someone else's.
@@ -180,7 +184,7 @@ ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *li
     NamePart base = BasePath();
     if (base.Length == 0 || OpenTextFile(file, FileKind::Configuration, base, ".CFG") != 0)
         return {MessageNoConfiguration, 0, 0};
-    Reader reader{file, lines};
+    Reader reader{file, lines, caller};
     ConfigurationResult result = ReadSettings(reader, settings);
     CloseTextFile(file);
     return result;
