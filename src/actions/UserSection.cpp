@@ -4,6 +4,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/UserSection.h"
 
+#include <string.h>
+
 #include "platform/Arguments.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"
@@ -13,22 +15,37 @@
 
 namespace {
 
-bool IsPrefixOf(const Text255 &prefix, const Text255 &text)
-{
-    return prefix.Length <= text.Length && TextEquals(prefix, TextPart(text, 1, prefix.Length));
-}
-
+// The selectors are the header's words from the second on, each as
+// ExtractWords gives it alone (the last one with the spaces at the end of
+// the line), walked in place.
 bool HeaderSelectsDigits(const Text255 &header, const Text255 &digits)
 {
-    int words = WordCount(header);
-    for (int w = 2; w <= words; ++w) {
-        Text255 selector = ExtractWords(header, w, 1);
-        if (w == 2 && TextEquals(selector, TextOf("@@")))
+    const unsigned char *chars = header.Chars;
+    int length = header.Length;
+    int at = 0;
+    while (at < length && chars[at] == ' ')
+        ++at;
+    while (at < length && chars[at] != ' ')
+        ++at;
+    for (int word = 2;; ++word) {
+        while (at < length && chars[at] == ' ')
+            ++at;
+        if (at == length)
+            return false;
+        int begin = at;
+        while (at < length && chars[at] != ' ')
+            ++at;
+        int end = at;
+        while (at < length && chars[at] == ' ')
+            ++at;
+        if (at == length)
+            end = length;
+        int count = end - begin;
+        if (word == 2 && count == 2 && chars[begin] == '@' && chars[begin + 1] == '@')
             return true;
-        if (IsPrefixOf(selector, digits))
+        if (count <= digits.Length && memcmp(chars + begin, digits.Chars, static_cast<size_t>(count)) == 0)
             return true;
     }
-    return false;
 }
 
 // The body lines behind the header just read, up to the next header. A line
