@@ -18,9 +18,15 @@ Text255 TextOfBytes(const void *bytes, size_t count)
     return text;
 }
 
+// Byte by byte: the texts compared are callsigns of a few characters.
 bool TextEquals(const Text255 &a, const Text255 &b)
 {
-    return a.Length == b.Length && memcmp(a.Chars, b.Chars, a.Length) == 0;
+    if (a.Length != b.Length)
+        return false;
+    for (int i = 0; i < a.Length; ++i)
+        if (a.Chars[i] != b.Chars[i])
+            return false;
+    return true;
 }
 
 unsigned char TextChar(const Text255 &text, int position)
