@@ -4,8 +4,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <stddef.h>
-#include <stdint.h>
+#include <cstddef>
+#include <cstdint>
 
 #include "platform/FileName.h"
 
@@ -15,7 +15,7 @@ struct FileFacts {
     bool Executable = false;  // the system would let this process execute it
     bool Script = false;      // it begins with "#!"
     bool Elf = false;         // it begins with the mark of a program file
-    int64_t Size = 0;
+    std::int64_t Size = 0;
 };
 
 FileFacts InspectFile(const FileName &name);
@@ -33,16 +33,16 @@ struct Capture {
 bool SplitForCapture(Capture &capture);
 
 // In the child: sends bytes to the parent beside the output.
-void SendReport(const void *bytes, size_t count);
+void SendReport(const void *bytes, std::size_t count);
 
 struct CaptureResult {
-    size_t OutputKept = 0;   // bytes of the output in the buffer
-    int64_t OutputTotal = 0; // bytes the child wrote in all
-    size_t ReportGot = 0;    // bytes of the report received
+    std::size_t OutputKept = 0;   // bytes of the output in the buffer
+    std::int64_t OutputTotal = 0; // bytes the child wrote in all
+    std::size_t ReportGot = 0;    // bytes of the report received
     int Status = -1;              // exit status, or 128 + N after signal N
 };
 
 // In the parent: reads the child's output (keeping what fits into output)
 // and its report until both end, then waits for the child.
-CaptureResult CollectCapture(Capture &capture, unsigned char *output, size_t outputCapacity, void *report,
-                             size_t reportCapacity);
+CaptureResult CollectCapture(Capture &capture, unsigned char *output, std::size_t outputCapacity, void *report,
+                             std::size_t reportCapacity);

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Inspect.h"
 
-#include <errno.h>
-#include <string.h>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -35,7 +35,7 @@ FileFacts InspectFile(const FileName &name)
     ssize_t got = read(descriptor, head, sizeof head);
     close(descriptor);
     facts.Script = got >= 2 && head[0] == '#' && head[1] == '!';
-    facts.Elf = got >= 4 && memcmp(head, "\x7f" "ELF", 4) == 0;
+    facts.Elf = got >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0;
     return facts;
 }
 
@@ -79,7 +79,7 @@ bool SplitForCapture(Capture &capture)
     return false;
 }
 
-void SendReport(const void *bytes, size_t count)
+void SendReport(const void *bytes, std::size_t count)
 {
     const unsigned char *from = static_cast<const unsigned char *>(bytes);
     while (count > 0) {
@@ -89,12 +89,12 @@ void SendReport(const void *bytes, size_t count)
         if (n <= 0)
             return;
         from += n;
-        count -= static_cast<size_t>(n);
+        count -= static_cast<std::size_t>(n);
     }
 }
 
-CaptureResult CollectCapture(Capture &capture, unsigned char *output, size_t outputCapacity, void *report,
-                             size_t reportCapacity)
+CaptureResult CollectCapture(Capture &capture, unsigned char *output, std::size_t outputCapacity, void *report,
+                             std::size_t reportCapacity)
 {
     CaptureResult result;
     unsigned char *reportBytes = static_cast<unsigned char *>(report);
@@ -111,10 +111,10 @@ CaptureResult CollectCapture(Capture &capture, unsigned char *output, size_t out
             if (ends[i].fd < 0 || ends[i].revents == 0)
                 continue;
             bool isOutput = i == 0;
-            size_t kept = isOutput ? result.OutputKept : result.ReportGot;
-            size_t capacity = isOutput ? outputCapacity : reportCapacity;
+            std::size_t kept = isOutput ? result.OutputKept : result.ReportGot;
+            std::size_t capacity = isOutput ? outputCapacity : reportCapacity;
             unsigned char *into = kept < capacity ? (isOutput ? output : reportBytes) + kept : scratch;
-            size_t room = kept < capacity ? capacity - kept : sizeof scratch;
+            std::size_t room = kept < capacity ? capacity - kept : sizeof scratch;
             ssize_t n = read(ends[i].fd, into, room);
             if (n < 0 && errno == EINTR)
                 continue;
@@ -124,7 +124,7 @@ CaptureResult CollectCapture(Capture &capture, unsigned char *output, size_t out
                 --open;
                 continue;
             }
-            size_t got = static_cast<size_t>(n);
+            std::size_t got = static_cast<std::size_t>(n);
             if (isOutput) {
                 result.OutputTotal += n;
                 if (kept < capacity)
