@@ -106,5 +106,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(entry.Action == expected.Action && entry.EndOption == expected.EndOption);
         FUZZ_CHECK(S(entry.Text) == expected.Text);
     }
+
+    // Read again for one caller, the Call of the first slot: every slot has
+    // its Call, the slots of that caller all their fields, the others no
+    // more, and the outcome is the same.
+    static Settings forCaller;
+    forCaller = Settings{};
+    Text255 caller = settings.ExceptionTable[0].Call;
+    ConfigurationResult again = LoadConfiguration(forCaller, nullptr, &caller);
+    CloseWhatTheRunOpened();
+    FUZZ_CHECK(again.Message == MessageNone);
+    FUZZ_CHECK(TextEquals(forCaller.SystemDir, settings.SystemDir) &&
+               TextEquals(forCaller.SubProgramDir, settings.SubProgramDir));
+    FUZZ_CHECK(forCaller.RunMode == settings.RunMode && forCaller.EndOption == settings.EndOption);
+    for (std::size_t slot = 0; slot < 20; ++slot) {
+        const ExceptionEntry &entry = forCaller.ExceptionTable[slot];
+        const ExceptionEntry &whole = settings.ExceptionTable[slot];
+        FUZZ_CHECK(TextEquals(entry.Call, whole.Call));
+        bool callers = TextEquals(whole.Call, caller);
+        FUZZ_CHECK(entry.Action == (callers ? whole.Action : 0) && entry.EndOption == (callers ? whole.EndOption : 0));
+        FUZZ_CHECK(TextEquals(entry.Text, callers ? whole.Text : Text255{}));
+    }
     return 0;
 }

@@ -10,7 +10,7 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [BUILD_DIR]}
 source=$(cd "$(dirname "$0")/.." && pwd)
 build=${2:-$source/build-fuzz}
 mkdir -p "$build/fuzz-findings"
-for target in words macros configuration section; do
+for target in words macros configuration section relay; do
     scratch="$build/fuzz-corpus/$target"
     mkdir -p "$scratch"
     log="$build/fuzz-findings/$target.log"

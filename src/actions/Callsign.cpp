@@ -3,11 +3,19 @@
 #include "actions/Callsign.h"
 
 #include "config/Settings.h"
-#include "text/Words.h"
 
 Text255 BaseCallsign(const Text255 &argument)
 {
-    int dash = TextSearch(argument, TextOf("-"));
-    Text255 call = dash == 0 ? argument : LeftPart(argument, dash - 1);
-    return UpperCase(LeftPart(call, CallLength));
+    Text255 key;
+    int length = 0;
+    while (length < argument.Length && argument.Chars[length] != '-')
+        ++length;
+    if (length > CallLength)
+        length = CallLength;
+    for (int i = 0; i < length; ++i) {
+        unsigned char c = argument.Chars[i];
+        key.Chars[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+    }
+    key.Length = static_cast<uint8_t>(length);
+    return key;
 }

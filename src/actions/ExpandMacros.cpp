@@ -1,20 +1,20 @@
 // The six replacement passes: "," then "&1" to "&5", each on what the
 // previous one left, so that a comma inside a caller's value stays a comma.
 // ReplaceToken and the pass loop at the bottom are the rule; the one sweep
-// of ExpandInOneSweep is a speed-up for the usual line, which works on
-// 0-based indexes into Chars and stands back whenever it cannot give exactly
-// what the passes give.
+// of ExpandInOneSweep is a speed-up for the usual line, which stands back
+// whenever it cannot give exactly what the passes give.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/ExpandMacros.h"
 
-#include <cstring>
+#include <string.h>
 
+#include "Block16.h"
 #include "platform/Arguments.h"
+#include "text/ByteScan.h"
 
 namespace {
 
 constexpr int FirstMacroArgument = 5;
-constexpr int MacroCount = 5;
 
 // One pass of the rule: replaces every occurrence of token, searching the
 // whole text again after each replacement, so that an occurrence formed by
@@ -44,80 +44,153 @@ void ReplaceToken(Text255 &text, const Text255 &token, const Text255 &value)
     }
 }
 
-// The six passes done as one sweep, into out; false when one sweep cannot
-// stand for them. It can when the text holds no "&&" and no value that goes
-// in holds a "&" (then no replacement forms a token that was not there from
-// the start, and no comma of a value is ever met), and when no pass, taken
-// in its order, makes the text longer than 255 (then nothing is ever cut):
-// every comma and every token is then replaced, whatever the order.
-bool ExpandInOneSweep(const Text255 &text, Text255 &out)
+const unsigned char *FindChar(const Text255 &text, unsigned char c)
 {
-    const unsigned char *chars = text.Chars;
-    int length = text.Length;
+    const unsigned char *end = text.Chars + text.Length;
+    const unsigned char *found = FindByte(text.Chars, end, c);
+    return found == end ? nullptr : found;
+}
+
+}  // namespace
+
+MacroValues TakeMacroValues()
+{
+    MacroValues values;
+    for (int k = 0; k < MacroCount; ++k) {
+        values.Value[k] = &Argument(FirstMacroArgument + k);
+        values.HoldsAmpersand[k] = FindChar(*values.Value[k], '&') != nullptr;
+    }
+    return values;
+}
+
+// The runs of plain bytes between the commas and ampersands are copied
+// whole; the checks are those of the passes, in their order.
+int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out)
+{
+    const unsigned char *at = chars;
+    const unsigned char *end = chars + length;
     int done = 0;
     int commas = 0;
     int growth[MacroCount] = {};
-    for (int i = 0; i < length;) {
-        unsigned char c = chars[i];
-        if (c != ',' && c != '&') {
-            if (done == TextCapacity)
-                return false;
-            out.Chars[done++] = c;
-            ++i;
-            continue;
-        }
-        if (c == ',') {
+    for (;;) {
+        const unsigned char *mark = FindEitherByte(at, end, ',', '&');
+        int run = static_cast<int>(mark - at);
+        if (done + run > TextCapacity)
+            return -1;
+        memcpy(out + done, at, static_cast<size_t>(run));
+        done += run;
+        if (mark == end)
+            break;
+        at = mark + 1;
+        if (*mark == ',') {
             if (done + 2 > TextCapacity)
-                return false;
-            out.Chars[done++] = '\n';
-            out.Chars[done++] = '\r';
+                return -1;
+            out[done++] = '\n';
+            out[done++] = '\r';
             ++commas;
-            i += 1;
             continue;
         }
-        unsigned char next = i + 1 < length ? chars[i + 1] : 0;
+        unsigned char next = at < end ? *at : 0;
         if (next == '&')
-            return false;
+            return -1;
         if (next < '1' || next >= '1' + MacroCount) {
             if (done == TextCapacity)
-                return false;
-            out.Chars[done++] = '&';
-            i += 1;
+                return -1;
+            out[done++] = '&';
             continue;
         }
-        const Text255 &value = Argument(FirstMacroArgument + (next - '1'));
-        if (done + value.Length > TextCapacity || std::memchr(value.Chars, '&', value.Length) != nullptr)
-            return false;
-        std::memcpy(out.Chars + done, value.Chars, value.Length);
+        int k = next - '1';
+        const Text255 &value = *values.Value[k];
+        if (done + value.Length > TextCapacity || values.HoldsAmpersand[k])
+            return -1;
+        memcpy(out + done, value.Chars, value.Length);
         done += value.Length;
-        growth[next - '1'] += value.Length - 2;
-        i += 2;
+        growth[k] += value.Length - 2;
+        ++at;
     }
     // The lengths after each pass, in the order of the passes.
     int passLength = length + commas;
     for (int k = 0; k < MacroCount; ++k) {
         if (passLength > TextCapacity)
-            return false;
+            return -1;
         passLength += growth[k];
     }
-    out.Length = static_cast<std::uint8_t>(done);
-    return true;
+    return done;
 }
 
-const unsigned char *FindChar(const Text255 &text, unsigned char c)
+// Blocks of 16 are copied whole into out and looked at for a carriage
+// return, a comma or an ampersand; the output counts only the bytes in front
+// of the first, and the rest of the block is copied again behind it.
+int ExpandLineInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
+                         unsigned char *out, size_t &lineLength)
 {
-    return static_cast<const unsigned char *>(std::memchr(text.Chars, c, text.Length));
+    constexpr int Block = 16;
+    const unsigned char *at = chars;
+    int done = 0;
+    int commas = 0;
+    int growth[MacroCount] = {};
+    for (;;) {
+        int plain = FirstOfThreeIn16(at, '\r', ',', '&');
+        memcpy(out + done, at, Block);
+        if (at + plain >= limit)
+            return -1;
+        at += plain;
+        done += plain;
+        if (done > TextCapacity)
+            return -1;
+        if (plain == Block)
+            continue;
+        unsigned char c = *at++;
+        if (c == '\r')
+            break;
+        if (c == ',') {
+            if (done + 2 > TextCapacity)
+                return -1;
+            out[done++] = '\n';
+            out[done++] = '\r';
+            ++commas;
+            continue;
+        }
+        unsigned char next = *at;
+        if (next == '&')
+            return -1;
+        if (next < '1' || next >= '1' + MacroCount) {
+            if (done == TextCapacity)
+                return -1;
+            out[done++] = '&';
+            continue;
+        }
+        int k = next - '1';
+        const Text255 &value = *values.Value[k];
+        if (done + value.Length > TextCapacity || values.HoldsAmpersand[k])
+            return -1;
+        if (value.Length <= Block)
+            memcpy(out + done, value.Chars, Block);
+        else
+            memcpy(out + done, value.Chars, value.Length);
+        done += value.Length;
+        growth[k] += value.Length - 2;
+        ++at;
+    }
+    lineLength = static_cast<size_t>(at - 1 - chars);
+    int passLength = static_cast<int>(lineLength) + commas;
+    for (int k = 0; k < MacroCount; ++k) {
+        if (passLength > TextCapacity)
+            return -1;
+        passLength += growth[k];
+    }
+    return done;
 }
-
-}  // namespace
 
 void ExpandMacros(Text255 &text)
 {
     if (FindChar(text, ',') == nullptr && FindChar(text, '&') == nullptr)
         return;  // no pass has anything to do
     Text255 swept;
-    if (ExpandInOneSweep(text, swept)) {
-        text = swept;
+    int done = ExpandInOneSweep(text.Chars, text.Length, TakeMacroValues(), swept.Chars);
+    if (done >= 0) {
+        memcpy(text.Chars, swept.Chars, static_cast<size_t>(done));
+        text.Length = static_cast<uint8_t>(done);
         return;
     }
     ReplaceToken(text, TextOf(","), TextOf("\n\r"));

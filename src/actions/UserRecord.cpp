@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/UserRecord.h"
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "actions/Callsign.h"
 #include "platform/Failure.h"
@@ -19,7 +19,7 @@ bool RecordBelongsTo(const unsigned char *record, const Text255 &key)
 {
     if (key.Length == 0)
         return false;
-    std::size_t length = 0;
+    size_t length = 0;
     while (length < RecordCallLength && record[length] != 0)
         ++length;
     return TextEquals(TextOfBytes(record, length), key);
@@ -36,19 +36,19 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, con
     result.Opened = true;
 
     // The record number whole: 65537 is not record 1, another caller's.
-    std::int64_t number = TextToInt32(recordNumber);
+    int64_t number = TextToInt32(recordNumber);
     unsigned char record[WideRecordSize];
-    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(NarrowRecordSize), record,
+    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<int64_t>(NarrowRecordSize), record,
                     NarrowRecordSize) < NarrowRecordSize)
         EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
-    std::uint8_t language = record[NarrowLanguageOffset];
+    uint8_t language = record[NarrowLanguageOffset];
     result.RecordSize = static_cast<int>(NarrowRecordSize);
 
     Text255 key = BaseCallsign(callsign);
     bool narrowMatches = RecordBelongsTo(record, key);
-    bool sizeIsWideOnly = file.Size % static_cast<std::int64_t>(WideRecordSize) == 0 &&
-                          file.Size % static_cast<std::int64_t>(NarrowRecordSize) != 0;
-    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<std::int64_t>(WideRecordSize),
+    bool sizeIsWideOnly = file.Size % static_cast<int64_t>(WideRecordSize) == 0 &&
+                          file.Size % static_cast<int64_t>(NarrowRecordSize) != 0;
+    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<int64_t>(WideRecordSize),
                     record, WideRecordSize) == WideRecordSize &&
         RecordBelongsTo(record, key) && (!narrowMatches || sizeIsWideOnly)) {
         language = record[WideLanguageOffset];
@@ -56,6 +56,6 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, con
     }
     CloseInputFile(file);
 
-    result.SectionNumber = static_cast<std::uint8_t>(language + 1);
+    result.SectionNumber = static_cast<uint8_t>(language + 1);
     return result;
 }

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "text/Text255.h"
 
@@ -11,16 +11,16 @@
 // byte at offset 93, and those of the 64-bit FBB, 380 bytes with it at 109.
 // Both begin with the callsign, in up to seven bytes, ended by a zero byte
 // when shorter.
-inline constexpr std::size_t NarrowRecordSize = 360;
-inline constexpr std::size_t NarrowLanguageOffset = 93;
-inline constexpr std::size_t WideRecordSize = 380;
-inline constexpr std::size_t WideLanguageOffset = 109;
-inline constexpr std::size_t RecordCallLength = 7;
+inline constexpr size_t NarrowRecordSize = 360;
+inline constexpr size_t NarrowLanguageOffset = 93;
+inline constexpr size_t WideRecordSize = 380;
+inline constexpr size_t WideLanguageOffset = 109;
+inline constexpr size_t RecordCallLength = 7;
 
 struct UserRecord {
     bool Opened = false;            // false: the user file could not be opened
     int RecordSize = 0;             // the layout read: 360 or 380
-    std::uint8_t SectionNumber = 0; // the language byte plus one, modulo 256
+    uint8_t SectionNumber = 0; // the language byte plus one, modulo 256
 };
 
 // Reads record number recordNumber (argument 4) of systemDir + "INF.SYS"

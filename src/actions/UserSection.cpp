@@ -4,6 +4,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/UserSection.h"
 
+#include <string.h>
+
 #include "platform/Arguments.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"
@@ -13,17 +15,35 @@
 
 namespace {
 
-TextFile SectionText;
-
+// The selectors are the header's words from the second on, each as
+// ExtractWords gives it alone (the last one with the spaces at the end of
+// the line), walked in place.
 bool HeaderSelectsDigits(const Text255 &header, const Text255 &digits)
 {
-    int word = 2;
-    for (int at = WordPos(header, word); at != 0; ++word) {
-        Text255 selector = WordAt(header, at, at);
-        if (SelectsEveryNumber(selector, word) || SelectorSelects(selector, digits))
+    const unsigned char *chars = header.Chars;
+    int length = header.Length;
+    int at = 0;
+    while (at < length && chars[at] == ' ')
+        ++at;
+    while (at < length && chars[at] != ' ')
+        ++at;
+    for (int word = 2;; ++word) {
+        while (at < length && chars[at] == ' ')
+            ++at;
+        if (at == length)
+            return false;
+        int begin = at;
+        while (at < length && chars[at] != ' ')
+            ++at;
+        int end = at;
+        while (at < length && chars[at] == ' ')
+            ++at;
+        if (at == length)
+            end = length;
+        int count = end - begin;
+        if (SelectsEveryNumber(chars + begin, count, word) || SelectorSelects(chars + begin, count, digits))
             return true;
     }
-    return false;
 }
 
 // The body lines behind the header just read, up to the next header. A line
@@ -46,24 +66,33 @@ bool IsSectionHeader(const Text255 &line)
     return TextStartsWith(line, "@@");
 }
 
+bool SelectsEveryNumber(const unsigned char *selector, int count, int word)
+{
+    return word == 2 && count == 2 && selector[0] == '@' && selector[1] == '@';
+}
+
+bool SelectorSelects(const unsigned char *selector, int count, const Text255 &digits)
+{
+    return count <= digits.Length && memcmp(selector, digits.Chars, static_cast<size_t>(count)) == 0;
+}
+
 bool SelectsEveryNumber(const Text255 &selector, int word)
 {
-    return word == 2 && TextEquals(selector, TextOf("@@"));
+    return SelectsEveryNumber(selector.Chars, selector.Length, word);
 }
 
 bool SelectorSelects(const Text255 &selector, const Text255 &digits)
 {
-    return selector.Length <= digits.Length && TextEquals(selector, TextPart(digits, 1, selector.Length));
+    return SelectorSelects(selector.Chars, selector.Length, digits);
 }
 
-bool HeaderSelects(const Text255 &header, std::uint8_t number)
-{
+bool HeaderSelects(const Text255 &header, uint8_t number){
     return HeaderSelectsDigits(header, IntToText(number));
 }
 
-bool ShowUserSection(std::uint8_t number)
+bool ShowUserSection(uint8_t number)
 {
-    TextFile &file = SectionText;
+    TextFile &file = RunTextFile;
     int err = OpenTextFile(file, FileKind::SectionText, BasePath(), ".TXT");
     if (err != 0)
         EndWithRuntimeError(err, FileKind::SectionText, Operation::Open);

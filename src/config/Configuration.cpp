@@ -4,20 +4,30 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "config/Configuration.h"
 
+#include <string.h>
+
 #include "platform/Arguments.h"
 #include "platform/TextFile.h"
 #include "text/Numbers.h"
-#include "text/Words.h"
 
 namespace {
 
-TextFile ConfigurationFile;
+constexpr unsigned char Space = ' ';
+
+// One line of the file: its bytes where they lie, in the read buffer when
+// the line lies there whole, else in Copy, where it was read the usual way.
+struct Line {
+    const unsigned char *Chars = nullptr;
+    size_t Length = 0;
+    Text255 Copy;
+};
 
 // The open file, the number of the line read last, and where to note the
 // lines (none for the program itself).
 struct Reader {
     TextFile &File;
     ConfigurationLines *Lines;
+    const Text255 *Caller;
     int Line = 0;
 };
 
@@ -27,41 +37,98 @@ void NoteLine(const Reader &reader, int ConfigurationLines::*part)
         reader.Lines->*part = reader.Line;
 }
 
-void ReadLine(Reader &reader, Text255 &line)
+void ReadLine(Reader &reader, Line &line)
 {
-    ReadTextLine(reader.File, line);
+    if (PeekBufferedLine(reader.File, line.Chars, line.Length)) {
+        SkipBufferedLine(reader.File, line.Length);
+    } else {
+        ReadTextLine(reader.File, line.Copy);
+        line.Chars = line.Copy.Chars;
+        line.Length = line.Copy.Length;
+    }
     ++reader.Line;
 }
 
 // The next line that does not begin with "#"; at the end of the file, the
 // empty line, so that a file ending in comments cannot hold the reader.
-void ReadConfigLine(Reader &reader, Text255 &line)
+void ReadConfigLine(Reader &reader, Line &line)
 {
     do
         ReadLine(reader, line);
-    while (TextChar(line, 1) == '#');
+    while (line.Length > 0 && line.Chars[0] == '#');
 }
 
-std::uint8_t NumberModulo256(const Text255 &text)
+uint8_t NumberModulo256(const unsigned char *chars, size_t count)
 {
-    return static_cast<std::uint8_t>(TextToInt(text) & 0xFF);
+    return static_cast<uint8_t>(BytesToInt32(chars, count) & 0xFF);
+}
+
+uint8_t NumberModulo256(const Line &line)
+{
+    return NumberModulo256(line.Chars, line.Length);
+}
+
+// The word that begins at index at (at the end of the line: none) as
+// ExtractWords gives it alone, up to its end, or with the rest of the line
+// when no word follows it; and in at the index of the word behind it (the
+// line's length when there is none).
+size_t WordEnd(const Line &line, size_t &at)
+{
+    const unsigned char *chars = line.Chars;
+    size_t length = line.Length;
+    size_t end = at;
+    while (end < length && chars[end] != Space)
+        ++end;
+    size_t next = end;
+    while (next < length && chars[next] == Space)
+        ++next;
+    at = next;
+    return next == length ? length : end;
 }
 
 // Fields: the callsign, the action, the end option, then the rest of the line
 // from word 4 on, or the whole line when it has fewer than four words. Each
 // word is taken as ExtractWords gives it alone; the line is walked once.
-void FillExceptionEntry(ExceptionEntry &entry, const Text255 &line, Text255 *callWord)
+void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWord, const Text255 *caller)
 {
-    int at = WordPos(line, 1);
-    Text255 word = WordAt(line, at, at);
+    const unsigned char *chars = line.Chars;
+    size_t length = line.Length;
+    size_t at = 0;
+    while (at < length && chars[at] == Space)
+        ++at;
+    size_t begin = at;
+    size_t end = WordEnd(line, at);
     if (callWord != nullptr)
-        *callWord = word;
-    entry.Call = LeftPart(UpperCase(word), CallLength);
-    word = WordAt(line, at, at);
-    entry.Action = NumberModulo256(word);
-    word = WordAt(line, at, at);
-    entry.EndOption = NumberModulo256(word);
-    entry.Text = TextPart(line, at == 0 ? 1 : at, ExceptionTextLength);
+        *callWord = TextOfBytes(chars + begin, end - begin);
+    size_t callLength = end - begin < CallLength ? end - begin : CallLength;
+    for (size_t i = 0; i < callLength; ++i) {
+        unsigned char c = chars[begin + i];
+        entry.Call.Chars[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+    }
+    entry.Call.Length = static_cast<uint8_t>(callLength);
+    if (caller != nullptr && !TextEquals(entry.Call, *caller))
+        return;
+    begin = at;
+    end = WordEnd(line, at);
+    entry.Action = NumberModulo256(chars + begin, end - begin);
+    begin = at;
+    end = WordEnd(line, at);
+    entry.EndOption = NumberModulo256(chars + begin, end - begin);
+    size_t text = at == length ? 0 : at;
+    size_t textLength = length - text < ExceptionTextLength ? length - text : ExceptionTextLength;
+    memcpy(entry.Text.Chars, chars + text, textLength);
+    entry.Text.Length = static_cast<uint8_t>(textLength);
+}
+
+void CopyLine(Text255 &text, const Line &line)
+{
+    memcpy(text.Chars, line.Chars, line.Length);
+    text.Length = static_cast<uint8_t>(line.Length);
+}
+
+bool IsTerminator(const Line &line)
+{
+    return line.Length >= 5 && memcmp(line.Chars, "-----", 5) == 0;
 }
 
 ConfigurationResult Found(MessageCode message, int value, const Reader &reader)
@@ -72,10 +139,12 @@ ConfigurationResult Found(MessageCode message, int value, const Reader &reader)
 // The value lines and the exception section, from the open file.
 ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
 {
-    Text255 line;
-    ReadConfigLine(reader, settings.SystemDir);
+    Line line;
+    ReadConfigLine(reader, line);
+    CopyLine(settings.SystemDir, line);
     NoteLine(reader, &ConfigurationLines::SystemDir);
-    ReadConfigLine(reader, settings.SubProgramDir);
+    ReadConfigLine(reader, line);
+    CopyLine(settings.SubProgramDir, line);
     NoteLine(reader, &ConfigurationLines::SubProgramDir);
     ReadConfigLine(reader, line);
     NoteLine(reader, &ConfigurationLines::RunMode);
@@ -90,14 +159,15 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
 
     int exceptionCount = 0;
     ReadConfigLine(reader, line);
-    while (!TextStartsWith(line, "-----")) {
+    while (!IsTerminator(line)) {
         if (++exceptionCount > ExceptionCapacity)
             return Found(MessageTooManyExceptions, ExceptionCapacity, reader);
         int slot = exceptionCount - 1;
         ConfigurationLines *lines = reader.Lines;
         if (lines != nullptr)
             lines->Slot[slot] = reader.Line;
-        FillExceptionEntry(settings.ExceptionTable[slot], line, lines != nullptr ? &lines->CallWord[slot] : nullptr);
+        FillExceptionEntry(settings.ExceptionTable[slot], line, lines != nullptr ? &lines->CallWord[slot] : nullptr,
+                           reader.Caller);
         ReadLine(reader, line);
     }
     NoteLine(reader, &ConfigurationLines::Terminator);
@@ -106,15 +176,15 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
 
 }  // namespace
 
-ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines)
+ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines, const Text255 *caller)
 {
     // Without a known own path there is no file of the program's own to
     // read, and ".CFG" of the working folder is someone else's.
-    TextFile &file = ConfigurationFile;
+    TextFile &file = RunTextFile;
     NamePart base = BasePath();
     if (base.Length == 0 || OpenTextFile(file, FileKind::Configuration, base, ".CFG") != 0)
         return {MessageNoConfiguration, 0, 0};
-    Reader reader{file, lines};
+    Reader reader{file, lines, caller};
     ConfigurationResult result = ReadSettings(reader, settings);
     CloseTextFile(file);
     return result;

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "text/Text255.h"
 
@@ -13,15 +13,15 @@ inline constexpr int ExceptionTextLength = 250;
 
 struct ExceptionEntry {
     Text255 Call;               // at most 6 characters, upper case
-    std::uint8_t Action = 0;
-    std::uint8_t EndOption = 0; // this entry's own: 0, or anything else for 1
+    uint8_t Action = 0;
+    uint8_t EndOption = 0; // this entry's own: 0, or anything else for 1
     Text255 Text;               // at most 250 characters when read
 };
 
 struct Settings {
     Text255 SystemDir;          // prefix of the user file's name
     Text255 SubProgramDir;      // prefix of the sub-programs' names
-    std::uint8_t RunMode = 0;   // 1 section display, 2 command relay
-    std::uint8_t EndOption = 0; // the run modes' end option, 0 or 1
+    uint8_t RunMode = 0;   // 1 section display, 2 command relay
+    uint8_t EndOption = 0; // the run modes' end option, 0 or 1
     ExceptionEntry ExceptionTable[ExceptionCapacity];  // slots left empty: all fields empty or 0
 };

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "driver/Run.h"
 
+#include "actions/Callsign.h"
 #include "actions/CommandRelay.h"
 #include "actions/ExpandMacros.h"
 #include "actions/UserSection.h"
@@ -47,7 +48,8 @@ RunPlan PlanRun(Settings &settings)
     if (ArgumentCount() < LeastArguments)
         return MessagePlan(MessageBanner);
     RunPlan plan;
-    plan.Message = LoadConfiguration(settings);
+    Text255 caller = BaseCallsign(Argument(1));
+    plan.Message = LoadConfiguration(settings, nullptr, &caller);
     if (plan.Message.Message != MessageNone)
         return plan;
     plan.Exception = CheckExceptions(settings, Argument(1));

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Arguments.h"
 
-#include <climits>
+#include <limits.h>
 
 #include "platform/CommandWords.h"
 
@@ -39,7 +39,7 @@ void SplitIntoArguments(const char *text)
         if (WordsOnCommandLine < INT_MAX)
             ++WordsOnCommandLine;
         if (WordsOnCommandLine <= KeptArguments)
-            Arguments[WordsOnCommandLine] = TextOfBytes(start, static_cast<std::size_t>(p - start));
+            Arguments[WordsOnCommandLine] = TextOfBytes(start, static_cast<size_t>(p - start));
     }
 }
 
@@ -59,9 +59,9 @@ int ArgumentCount()
 NamePart BasePath()
 {
     NamePart path = OwnPath();
-    std::size_t nameStart = 0;
-    std::size_t lastDot = 0;  // 0: none; a dot at the name's start is none
-    for (std::size_t i = 0; i < path.Length; ++i) {
+    size_t nameStart = 0;
+    size_t lastDot = 0;  // 0: none; a dot at the name's start is none
+    for (size_t i = 0; i < path.Length; ++i) {
         if (IsFolderSeparator(path.Chars[i])) {
             nameStart = i + 1;
             lastDot = 0;

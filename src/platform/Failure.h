@@ -3,11 +3,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 // The first group of the code location: which file the operation was on.
-enum class FileKind : std::uint16_t {
+enum class FileKind : uint16_t {
     Configuration = 1,
     CommandFile = 2,
     SectionText = 3,
@@ -16,7 +16,7 @@ enum class FileKind : std::uint16_t {
 };
 
 // The second group: what was done to it.
-enum class Operation : std::uint16_t {
+enum class Operation : uint16_t {
     Open = 1,
     Read = 2,
     RecordRead = 3,
@@ -37,7 +37,7 @@ inline constexpr int ErrorReadFault = 161;
 // The report line "Runtime error NNN at SSSS:OOOO." with its CR LF.
 struct RuntimeErrorLine {
     char Chars[34];
-    std::size_t Length = 0;  // CR LF included
+    size_t Length = 0;  // CR LF included
 };
 RuntimeErrorLine FormRuntimeErrorLine(int number, FileKind file, Operation operation);
 

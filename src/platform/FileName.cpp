@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/FileName.h"
 
-#include <cstring>
+#include <string.h>
 
 #include "platform/Failure.h"
 
@@ -13,7 +13,7 @@ NamePart PartOf(const Text255 &text)
 
 NamePart PartOf(const char *chars)
 {
-    return {reinterpret_cast<const unsigned char *>(chars), std::strlen(chars)};
+    return {reinterpret_cast<const unsigned char *>(chars), strlen(chars)};
 }
 
 void FormFileName(FileName &name, NamePart first, NamePart second)
@@ -25,15 +25,15 @@ void FormFileName(FileName &name, NamePart first, NamePart second)
         name.Fault = NameFault::TooLong;
         return;
     }
-    if (std::memchr(first.Chars, '\0', first.Length) != nullptr ||
-        std::memchr(second.Chars, '\0', second.Length) != nullptr) {
+    if (memchr(first.Chars, '\0', first.Length) != nullptr ||
+        memchr(second.Chars, '\0', second.Length) != nullptr) {
         name.Fault = NameFault::NulByte;
         return;
     }
     if (first.Length > 0)
-        std::memcpy(name.Chars, first.Chars, first.Length);
+        memcpy(name.Chars, first.Chars, first.Length);
     if (second.Length > 0)
-        std::memcpy(name.Chars + first.Length, second.Chars, second.Length);
+        memcpy(name.Chars + first.Length, second.Chars, second.Length);
     name.Length = first.Length + second.Length;
     name.Chars[name.Length] = '\0';
 }

@@ -3,19 +3,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "text/Text255.h"
 
 // The longest name with its closing NUL: Linux's PATH_MAX. Windows takes
 // far shorter names and fails longer ones by itself.
-inline constexpr std::size_t FileNameCapacity = 4096;
+inline constexpr size_t FileNameCapacity = 4096;
 
 // Bytes that go into a file name: a text, a part of the own path, a fixed
 // name.
 struct NamePart {
     const unsigned char *Chars = nullptr;
-    std::size_t Length = 0;
+    size_t Length = 0;
 };
 
 NamePart PartOf(const Text255 &text);
@@ -28,10 +28,13 @@ enum class NameFault {
     TooLong,  // the name does not fit in FileNameCapacity
 };
 
+// The length and the fault come first and the characters are zero at the
+// start, so that a name formed touches the memory of its first characters
+// only.
 struct FileName {
-    char Chars[FileNameCapacity];  // NUL-terminated when Fault is None
-    std::size_t Length = 0;
+    size_t Length = 0;
     NameFault Fault = NameFault::None;
+    char Chars[FileNameCapacity] = {};  // NUL-terminated when Fault is None
 };
 
 // Sets name to first directly followed by second.

@@ -3,14 +3,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "platform/FileName.h"
 
 struct OpenedFile {
-    std::intptr_t Handle = -1;  // the system's descriptor or handle; -1: none
-    std::int64_t Size = 0;
+    intptr_t Handle = -1;  // the system's descriptor or handle; -1: none
+    int64_t Size = 0;
 };
 
 // Opens prefix + fixedName (the name whole, never cut). Anything that is not
@@ -29,7 +29,7 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file);
 // failure it gave: for bbspg-check, which names the files it looks at.
 const FileName &NameOpenedLast();
 
-std::int64_t ReadFileBytes(OpenedFile &file, void *buffer, std::size_t count);
-std::int64_t ReadFileBytesAt(OpenedFile &file, std::int64_t offset, void *buffer, std::size_t count);
+int64_t ReadFileBytes(OpenedFile &file, void *buffer, size_t count);
+int64_t ReadFileBytesAt(OpenedFile &file, int64_t offset, void *buffer, size_t count);
 
 void CloseInputFile(OpenedFile &file);

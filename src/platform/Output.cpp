@@ -2,17 +2,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Output.h"
 
-#include <cstring>
+#include <string.h>
 
 #include "platform/Failure.h"
 #include "platform/StandardOutput.h"
 
 namespace {
 
-constexpr std::size_t OutputBufferSize = 64 * 1024;
+constexpr size_t OutputBufferSize = 64 * 1024;
 
 unsigned char Pending[OutputBufferSize];
-std::size_t PendingCount = 0;
+size_t PendingCount = 0;
 
 // Writes everything pending; false when a write fails. Either way nothing
 // is pending afterwards.
@@ -31,19 +31,31 @@ void FlushOutput()
         EndWithRuntimeError(ErrorShortWrite, FileKind::StandardOutput, Operation::Write);
 }
 
-void WriteBytes(const void *bytes, std::size_t count)
+void WriteBytes(const void *bytes, size_t count)
 {
     const unsigned char *from = static_cast<const unsigned char *>(bytes);
     while (count > 0) {
         if (PendingCount == OutputBufferSize)
             FlushOutput();
-        std::size_t room = OutputBufferSize - PendingCount;
-        std::size_t part = count < room ? count : room;
-        std::memcpy(Pending + PendingCount, from, part);
+        size_t room = OutputBufferSize - PendingCount;
+        size_t part = count < room ? count : room;
+        memcpy(Pending + PendingCount, from, part);
         PendingCount += part;
         from += part;
         count -= part;
     }
+}
+
+unsigned char *OutputRoom(size_t count)
+{
+    if (count > OutputBufferSize - PendingCount)
+        FlushOutput();
+    return Pending + PendingCount;
+}
+
+void OutputTaken(size_t count)
+{
+    PendingCount += count;
 }
 
 void WriteLine(const Text255 &text)
@@ -54,15 +66,15 @@ void WriteLine(const Text255 &text)
 
 void WriteCStringLine(const char *chars)
 {
-    WriteBytes(chars, std::strlen(chars));
+    WriteBytes(chars, strlen(chars));
     WriteBytes("\r\n", 2);
 }
 
-void WriteFinalBytes(const void *bytes, std::size_t count)
+void WriteFinalBytes(const void *bytes, size_t count)
 {
     if (count > OutputBufferSize - PendingCount)
         TryFlush();
-    std::memcpy(Pending + PendingCount, bytes, count);
+    memcpy(Pending + PendingCount, bytes, count);
     PendingCount += count;
     TryFlush();
 }

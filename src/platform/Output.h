@@ -4,18 +4,24 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "text/Text255.h"
 
-void WriteBytes(const void *bytes, std::size_t count);
+void WriteBytes(const void *bytes, size_t count);
 // The text followed by CR LF.
 void WriteLine(const Text255 &text);
 void WriteCStringLine(const char *chars);
+
+// Room for count bytes (at most 64 KiB) behind what is pending, for writing
+// in place; flushes first when there is less. OutputTaken then keeps the
+// count actually written there.
+unsigned char *OutputRoom(size_t count);
+void OutputTaken(size_t count);
 
 // Writes what is pending now; a failure ends the run (status 101).
 void FlushOutput();
 
 // For the last words of a run: appends bytes to what is pending and tries
 // once to write it all, whatever happens. Never ends the run itself.
-void WriteFinalBytes(const void *bytes, std::size_t count);
+void WriteFinalBytes(const void *bytes, size_t count);

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
@@ -11,5 +11,5 @@
 // Reads up to count bytes at offset of an open file; returns how many could
 // be read there (fewer at the end of the file, none at a negative offset).
 // A read that fails ends the run with the runtime error report.
-std::size_t ReadBytesAt(OpenedFile &file, FileKind kind, std::int64_t offset, void *buffer,
-                        std::size_t count);
+size_t ReadBytesAt(OpenedFile &file, FileKind kind, int64_t offset, void *buffer,
+                        size_t count);

@@ -3,13 +3,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 // Writes all count bytes to standard output, waiting while the system makes
 // the writer wait. False when a write fails or writes nothing, or when there
 // is no standard output at all.
-bool WriteToStandardOutput(const unsigned char *bytes, std::size_t count);
+bool WriteToStandardOutput(const unsigned char *bytes, size_t count);
 
 // The same on standard error, unbuffered: only a tool's own messages go
 // there, never the program's.
-bool WriteToStandardError(const unsigned char *bytes, std::size_t count);
+bool WriteToStandardError(const unsigned char *bytes, size_t count);

@@ -5,11 +5,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 // A file descriptor (POSIX) or a HANDLE (Win32) as a number; -1 is none.
-using SystemHandle = std::intptr_t;
+using SystemHandle = intptr_t;
 inline constexpr SystemHandle NoHandle = -1;
 
 // Each does what the system's own call does (POSIX: open, read, pread,
@@ -21,6 +21,6 @@ inline constexpr SystemHandle NoHandle = -1;
 // read-only, without blocking, no controlling terminal, closed on exec;
 // Win32: read access, shared with readers and writers, existing files only).
 SystemHandle SysOpen(const char *path);
-std::int64_t SysRead(SystemHandle file, void *buffer, std::size_t count);
-std::int64_t SysReadAt(SystemHandle file, void *buffer, std::size_t count, std::int64_t offset);
-std::int64_t SysWrite(SystemHandle file, const void *buffer, std::size_t count);
+int64_t SysRead(SystemHandle file, void *buffer, size_t count);
+int64_t SysReadAt(SystemHandle file, void *buffer, size_t count, int64_t offset);
+int64_t SysWrite(SystemHandle file, const void *buffer, size_t count);

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TextFile.h"
 
-#include <cstring>
+#include "Block16.h"
+#include "text/ByteScan.h"
 
 namespace {
 
@@ -15,35 +16,29 @@ bool FillBuffer(TextFile &file)
 {
     if (file.Start < file.End)
         return true;
-    file.BufferOffset += static_cast<std::int64_t>(file.End);
+    file.BufferOffset += static_cast<int64_t>(file.End);
     file.Start = 0;
     file.End = 0;
     if (file.Exhausted)
         return false;
-    std::int64_t got = ReadFileBytes(file.File, file.Buffer, TextBufferSize);
+    int64_t got = ReadFileBytes(file.File, file.Buffer, TextBufferSize);
     if (got < 0)
         EndWithRuntimeError(ErrorReadFault, file.Kind, Operation::Read);
     if (got == 0) {
         file.Exhausted = true;
         return false;
     }
-    file.End = static_cast<std::size_t>(got);
-    const void *eot = std::memchr(file.Buffer, EndOfText, file.End);
-    file.TextEnd = eot == nullptr
-                       ? file.End
-                       : static_cast<std::size_t>(static_cast<const unsigned char *>(eot) - file.Buffer);
+    file.End = static_cast<size_t>(got);
+    file.TextEnd = static_cast<size_t>(FindByte(file.Buffer, file.Buffer + file.End, EndOfText) - file.Buffer);
     return true;
 }
 
 // The first carriage return or Ctrl-Z in the unread part of the buffer, or
 // its end. The Ctrl-Z is looked for once per buffer, when it is read.
-std::size_t FindLineEnd(const TextFile &file)
+size_t FindLineEnd(const TextFile &file)
 {
-    const unsigned char *from = file.Buffer + file.Start;
-    const void *cr = std::memchr(from, CarriageReturn, file.TextEnd - file.Start);
-    if (cr == nullptr)
-        return file.TextEnd;
-    return static_cast<std::size_t>(static_cast<const unsigned char *>(cr) - file.Buffer);
+    return static_cast<size_t>(
+        FindByte(file.Buffer + file.Start, file.Buffer + file.TextEnd, CarriageReturn) - file.Buffer);
 }
 
 // Consumes the carriage return at Start and one line feed right behind it.
@@ -60,7 +55,7 @@ void ConsumeLine(TextFile &file, Text255 *line)
 {
     file.LineLength = 0;
     while (FillBuffer(file)) {
-        std::size_t end = FindLineEnd(file);
+        size_t end = FindLineEnd(file);
         file.LineLength += end - file.Start;
         if (line != nullptr)
             TextAppendBytes(*line, file.Buffer + file.Start, end - file.Start);
@@ -83,8 +78,8 @@ void ConsumeLine(TextFile &file, Text255 *line)
 bool MayBeginWith(const TextFile &file, const char *prefix)
 {
     const unsigned char *at = file.Buffer + file.Start;
-    std::size_t known = file.TextEnd - file.Start;
-    for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
+    size_t known = file.TextEnd - file.Start;
+    for (size_t i = 0; prefix[i] != '\0'; ++i) {
         if (i == known)
             return true;
         if (at[i] != static_cast<unsigned char>(prefix[i]))
@@ -96,15 +91,14 @@ bool MayBeginWith(const TextFile &file, const char *prefix)
 // The first line start behind Start, up to the first Ctrl-Z, whose first
 // character is first; 0 when there is none in the buffer. A line starts
 // behind a carriage return, and behind the line feed that follows one.
-std::size_t NextLineStartWith(const TextFile &file, unsigned char first)
+size_t NextLineStartWith(const TextFile &file, unsigned char first)
 {
     const unsigned char *buffer = file.Buffer;
-    std::size_t from = file.Start + 1;
+    size_t from = file.Start + 1;
     while (from < file.TextEnd) {
-        const void *found = std::memchr(buffer + from, first, file.TextEnd - from);
-        if (found == nullptr)
+        size_t p = static_cast<size_t>(FindByte(buffer + from, buffer + file.TextEnd, first) - buffer);
+        if (p == file.TextEnd)
             return 0;
-        std::size_t p = static_cast<std::size_t>(static_cast<const unsigned char *>(found) - buffer);
         unsigned char before = buffer[p - 1];
         if (before == CarriageReturn ||
             (before == LineFeed && p - 1 > file.Start && buffer[p - 2] == CarriageReturn))
@@ -116,15 +110,17 @@ std::size_t NextLineStartWith(const TextFile &file, unsigned char first)
 
 // The last carriage return in the unread text of the buffer, or End when
 // there is none.
-std::size_t LastCarriageReturn(const TextFile &file)
+size_t LastCarriageReturn(const TextFile &file)
 {
-    for (std::size_t p = file.TextEnd; p > file.Start; --p)
+    for (size_t p = file.TextEnd; p > file.Start; --p)
         if (file.Buffer[p - 1] == CarriageReturn)
             return p - 1;
     return file.End;
 }
 
 }  // namespace
+
+TextFile RunTextFile;
 
 int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName)
 {
@@ -151,14 +147,14 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix)
     while (FillBuffer(file)) {
         if (MayBeginWith(file, prefix))
             return;
-        std::size_t next = NextLineStartWith(file, first);
+        size_t next = NextLineStartWith(file, first);
         if (next != 0) {
             file.Start = next;
             continue;
         }
         // No line in the rest of the buffer begins with prefix: go on at
         // the start of its last line, which may go on in the next buffer.
-        std::size_t cr = LastCarriageReturn(file);
+        size_t cr = LastCarriageReturn(file);
         if (cr == file.End) {
             ConsumeLine(file, nullptr);
             continue;
@@ -166,6 +162,53 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix)
         file.Start = cr;
         ConsumeLineEnd(file);
     }
+}
+
+bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &length)
+{
+    if (!FillBuffer(file))
+        return false;
+    const unsigned char *from = file.Buffer + file.Start;
+    size_t reach = file.TextEnd - file.Start;
+    if (reach > TextCapacity + 1)
+        reach = TextCapacity + 1;
+    // Blocks of 16 from the line's start; the buffer's slack lets the last
+    // one reach beyond the text.
+    const unsigned char *cr = from;
+    for (;;) {
+        int plain = FirstOfThreeIn16(cr, CarriageReturn, CarriageReturn, CarriageReturn);
+        cr += plain;
+        if (plain < 16 || cr >= from + reach)
+            break;
+    }
+    // The byte behind the carriage return must be in the buffer, to see
+    // whether a line feed belongs to the line end.
+    if (cr >= from + reach || cr + 1 >= file.Buffer + file.End)
+        return false;
+    chars = from;
+    length = static_cast<size_t>(cr - from);
+    return true;
+}
+
+bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit)
+{
+    if (!FillBuffer(file))
+        return false;
+    size_t end = file.TextEnd < file.End - 1 ? file.TextEnd : file.End - 1;
+    if (end > file.Start + TextCapacity + 1)
+        end = file.Start + TextCapacity + 1;
+    chars = file.Buffer + file.Start;
+    limit = file.Buffer + (end > file.Start ? end : file.Start);
+    return true;
+}
+
+void SkipBufferedLine(TextFile &file, size_t length)
+{
+    file.LineLength = length;
+    file.LineEnd = TextLineEnd::CarriageReturn;
+    file.Start += length + 1;
+    if (file.Buffer[file.Start] == LineFeed)
+        ++file.Start;
 }
 
 bool TextFileAtEnd(TextFile &file)

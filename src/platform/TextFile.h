@@ -5,14 +5,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
 #include "text/Text255.h"
 
-inline constexpr std::size_t TextBufferSize = 128 * 1024;
+inline constexpr size_t TextBufferSize = 128 * 1024;
+// Bytes behind the buffer that are never read into, so that a scan may load
+// a block of 16 anywhere in the buffer.
+inline constexpr size_t TextBufferSlack = 16;
 
 // What ended the line read last.
 enum class TextLineEnd {
@@ -24,16 +27,16 @@ enum class TextLineEnd {
 struct TextFile {
     OpenedFile File;
     FileKind Kind = FileKind::Configuration;
-    std::size_t Start = 0;   // next unread byte in Buffer
-    std::size_t End = 0;     // one past the last byte read into Buffer
-    std::size_t TextEnd = 0; // the first Ctrl-Z in Buffer before End, else End
+    size_t Start = 0;   // next unread byte in Buffer
+    size_t End = 0;     // one past the last byte read into Buffer
+    size_t TextEnd = 0; // the first Ctrl-Z in Buffer before End, else End
     bool Exhausted = false;  // the last read found the end of the file
-    std::int64_t BufferOffset = 0;  // where Buffer[0] lies in the file
+    int64_t BufferOffset = 0;  // where Buffer[0] lies in the file
     // The line read or skipped last, for bbspg-check: its length before the
     // cut at 255, and what ended it.
-    std::size_t LineLength = 0;
+    size_t LineLength = 0;
     TextLineEnd LineEnd = TextLineEnd::EndOfFile;
-    unsigned char Buffer[TextBufferSize];
+    unsigned char Buffer[TextBufferSize + TextBufferSlack];
 };
 
 // Opens prefix + fixedName (see OpenInputFile); 0 or the error number. Kind
@@ -50,9 +53,32 @@ void ReadTextLine(TextFile &file, Text255 &line);
 // neither a carriage return nor a Ctrl-Z. Can end the run as ReadTextLine.
 void SkipTextLinesWithout(TextFile &file, const char *prefix);
 
+// The next line, when it lies in the buffer whole, at most 255 characters
+// and ended by a carriage return whose following byte is in the buffer too:
+// its first character and its length, for reading it in place. False when
+// it does not (then ReadTextLine reads it). Consumes nothing; can end the
+// run as ReadTextLine, since it may read the next part of the file.
+bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &length);
+// The unread text in the buffer for a line to be read in place: its first
+// byte, and the limit before which its carriage return must lie for
+// the line to be taken so (it is then at most 255 characters long, ends
+// before any Ctrl-Z, and the byte behind the carriage return is in the
+// buffer too). 16 bytes can be read at and behind the limit. False at the end
+// of the file. Can end the run as ReadTextLine.
+bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit);
+
+// Consumes the line that PeekBufferedLine or BufferedText gave, of that length, and its
+// line end, exactly as ReadTextLine would.
+void SkipBufferedLine(TextFile &file, size_t length);
+
 // True when no character is left or the next one is a Ctrl-Z. Consumes no
 // character, but may read the next part of the file to see one, and so can
 // end the run as ReadTextLine.
 bool TextFileAtEnd(TextFile &file);
 
 void CloseTextFile(TextFile &file);
+
+// The text file of the program's run: the configuration, then the command
+// file or the section text, each opened after the one before was closed, so
+// that a run touches the pages of one buffer only.
+extern TextFile RunTextFile;

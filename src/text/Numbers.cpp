@@ -16,19 +16,19 @@ int HexDigitValue(unsigned char c)
     return -1;
 }
 
-std::int16_t Low16Bits(std::uint32_t pattern)
+int16_t Low16Bits(uint32_t pattern)
 {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(pattern & 0xFFFFu));
+    return static_cast<int16_t>(static_cast<uint16_t>(pattern & 0xFFFFu));
 }
 
 }  // namespace
 
-Text255 IntToText(std::int32_t value)
+Text255 IntToText(int32_t value)
 {
     unsigned char digits[10];
     int count = 0;
-    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                        : static_cast<std::uint32_t>(value);
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value)
+                                        : static_cast<uint32_t>(value);
     do {
         digits[count++] = static_cast<unsigned char>('0' + magnitude % 10);
         magnitude /= 10;
@@ -41,28 +41,35 @@ Text255 IntToText(std::int32_t value)
     return text;
 }
 
-std::int32_t TextToInt32(const Text255 &source)
+int32_t TextToInt32(const Text255 &source)
 {
-    int p = 0;
-    int length = source.Length;
-    while (p < length && source.Chars[p] == ' ')
+    return BytesToInt32(source.Chars, source.Length);
+}
+
+int32_t BytesToInt32(const unsigned char *chars, size_t count)
+{
+    // The usual number of the files: one digit.
+    if (count == 1 && chars[0] >= '0' && chars[0] <= '9')
+        return chars[0] - '0';
+    size_t p = 0;
+    size_t length = count;
+    while (p < length && chars[p] == ' ')
         ++p;
     bool negative = false;
-    if (p < length && (source.Chars[p] == '+' || source.Chars[p] == '-')) {
-        negative = source.Chars[p] == '-';
+    if (p < length && (chars[p] == '+' || chars[p] == '-')) {
+        negative = chars[p] == '-';
         ++p;
     }
-    bool hex = p < length && source.Chars[p] == '$';
+    bool hex = p < length && chars[p] == '$';
     if (hex)
         ++p;
     if (p == length)
         return 0;
 
     // Magnitudes above 2^32 are out of range in either form; stop there.
-    std::uint64_t magnitude = 0;
+    uint64_t magnitude = 0;
     for (; p < length; ++p) {
-        int digit = hex ? HexDigitValue(source.Chars[p])
-                        : (source.Chars[p] >= '0' && source.Chars[p] <= '9' ? source.Chars[p] - '0' : -1);
+        int digit = hex ? HexDigitValue(chars[p]) : (chars[p] >= '0' && chars[p] <= '9' ? chars[p] - '0' : -1);
         if (digit < 0)
             return 0;
         magnitude = magnitude * (hex ? 16u : 10u) + static_cast<unsigned>(digit);
@@ -70,13 +77,13 @@ std::int32_t TextToInt32(const Text255 &source)
             return 0;
     }
 
-    std::uint32_t pattern = static_cast<std::uint32_t>(magnitude);
+    uint32_t pattern = static_cast<uint32_t>(magnitude);
     if (!hex && magnitude > (negative ? 2147483648u : 2147483647u))
         return 0;
-    return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
+    return static_cast<int32_t>(negative ? 0u - pattern : pattern);
 }
 
-std::int16_t TextToInt(const Text255 &source)
+int16_t TextToInt(const Text255 &source)
 {
-    return Low16Bits(static_cast<std::uint32_t>(TextToInt32(source)));
+    return Low16Bits(static_cast<uint32_t>(TextToInt32(source)));
 }

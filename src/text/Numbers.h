@@ -2,18 +2,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "text/Text255.h"
 
 // The decimal text of value: a minus sign when negative, no leading zeros.
-Text255 IntToText(std::int32_t value);
+Text255 IntToText(int32_t value);
 
 // Leading spaces, an optional sign, then "$" and hex digits or decimal
 // digits up to the end of the text, within 32 bits (hex digits as a 32-bit
 // two's-complement pattern). Anything else gives 0.
-std::int32_t TextToInt32(const Text255 &source);
+int32_t TextToInt32(const Text255 &source);
+// The same for the count bytes at chars, read where they lie.
+int32_t BytesToInt32(const unsigned char *chars, size_t count);
 
 // The low 16 bits of TextToInt32 as a signed number: the number of the
 // configuration's value lines and fields.
-std::int16_t TextToInt(const Text255 &source);
+int16_t TextToInt(const Text255 &source);

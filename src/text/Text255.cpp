@@ -2,23 +2,31 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "text/Text255.h"
 
-#include <cstring>
+#include <string.h>
+
+#include "text/ByteScan.h"
 
 Text255 TextOf(const char *chars)
 {
-    return TextOfBytes(chars, std::strlen(chars));
+    return TextOfBytes(chars, strlen(chars));
 }
 
-Text255 TextOfBytes(const void *bytes, std::size_t count)
+Text255 TextOfBytes(const void *bytes, size_t count)
 {
     Text255 text;
     TextAppendBytes(text, bytes, count);
     return text;
 }
 
+// Byte by byte: the texts compared are callsigns of a few characters.
 bool TextEquals(const Text255 &a, const Text255 &b)
 {
-    return a.Length == b.Length && std::memcmp(a.Chars, b.Chars, a.Length) == 0;
+    if (a.Length != b.Length)
+        return false;
+    for (int i = 0; i < a.Length; ++i)
+        if (a.Chars[i] != b.Chars[i])
+            return false;
+    return true;
 }
 
 unsigned char TextChar(const Text255 &text, int position)
@@ -30,8 +38,8 @@ unsigned char TextChar(const Text255 &text, int position)
 
 bool TextStartsWith(const Text255 &text, const char *prefix)
 {
-    std::size_t count = std::strlen(prefix);
-    return count <= text.Length && std::memcmp(text.Chars, prefix, count) == 0;
+    size_t count = strlen(prefix);
+    return count <= text.Length && memcmp(text.Chars, prefix, count) == 0;
 }
 
 Text255 TextPart(const Text255 &text, int start, int count)
@@ -44,7 +52,7 @@ Text255 TextPart(const Text255 &text, int start, int count)
     int available = text.Length - start + 1;
     if (count > available)
         count = available;
-    TextAppendBytes(part, text.Chars + start - 1, static_cast<std::size_t>(count));
+    TextAppendBytes(part, text.Chars + start - 1, static_cast<size_t>(count));
     return part;
 }
 
@@ -58,11 +66,10 @@ int TextSearchFrom(const Text255 &text, const Text255 &pattern, int from)
     const unsigned char *end = text.Chars + lastStart;
     const unsigned char *at = text.Chars + (from - 1);
     while (at < end) {
-        const void *found = std::memchr(at, pattern.Chars[0], static_cast<std::size_t>(end - at));
-        if (found == nullptr)
+        at = FindByte(at, end, pattern.Chars[0]);
+        if (at == end)
             return 0;
-        at = static_cast<const unsigned char *>(found);
-        if (std::memcmp(at, pattern.Chars, pattern.Length) == 0)
+        if (memcmp(at, pattern.Chars, pattern.Length) == 0)
             return static_cast<int>(at - text.Chars) + 1;
         ++at;
     }
@@ -79,13 +86,13 @@ void TextAppend(Text255 &text, const Text255 &tail)
     TextAppendBytes(text, tail.Chars, tail.Length);
 }
 
-void TextAppendBytes(Text255 &text, const void *bytes, std::size_t count)
+void TextAppendBytes(Text255 &text, const void *bytes, size_t count)
 {
-    std::size_t room = static_cast<std::size_t>(TextCapacity - text.Length);
+    size_t room = static_cast<size_t>(TextCapacity - text.Length);
     if (count > room)
         count = room;
-    std::memcpy(text.Chars + text.Length, bytes, count);
-    text.Length = static_cast<std::uint8_t>(text.Length + count);
+    memcpy(text.Chars + text.Length, bytes, count);
+    text.Length = static_cast<uint8_t>(text.Length + count);
 }
 
 void TextAppendChar(Text255 &text, unsigned char c)
@@ -106,9 +113,9 @@ void TextInsert(Text255 &text, int position, const Text255 &value)
         inserted = TextCapacity - front;
     if (front + inserted + kept > TextCapacity)
         kept = TextCapacity - front - inserted;
-    std::memmove(text.Chars + front + inserted, text.Chars + front, static_cast<std::size_t>(kept));
-    std::memcpy(text.Chars + front, value.Chars, static_cast<std::size_t>(inserted));
-    text.Length = static_cast<std::uint8_t>(front + inserted + kept);
+    memmove(text.Chars + front + inserted, text.Chars + front, static_cast<size_t>(kept));
+    memcpy(text.Chars + front, value.Chars, static_cast<size_t>(inserted));
+    text.Length = static_cast<uint8_t>(front + inserted + kept);
 }
 
 void TextDelete(Text255 &text, int position, int count)
@@ -119,7 +126,7 @@ void TextDelete(Text255 &text, int position, int count)
     if (count > available)
         count = available;
     int behind = available - count;
-    std::memmove(text.Chars + position - 1, text.Chars + position - 1 + count,
-                 static_cast<std::size_t>(behind));
-    text.Length = static_cast<std::uint8_t>(text.Length - count);
+    memmove(text.Chars + position - 1, text.Chars + position - 1 + count,
+                 static_cast<size_t>(behind));
+    text.Length = static_cast<uint8_t>(text.Length - count);
 }

@@ -6,19 +6,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 inline constexpr int TextCapacity = 255;
 
 struct Text255 {
-    std::uint8_t Length = 0;
+    uint8_t Length = 0;
     unsigned char Chars[TextCapacity];  // only the first Length are meaningful
 };
 
 // A text holding the bytes of a C string or of a byte range, cut at 255.
 Text255 TextOf(const char *chars);
-Text255 TextOfBytes(const void *bytes, std::size_t count);
+Text255 TextOfBytes(const void *bytes, size_t count);
 
 bool TextEquals(const Text255 &a, const Text255 &b);
 
@@ -39,7 +39,7 @@ int TextSearch(const Text255 &text, const Text255 &pattern);
 
 // Joins and inserts keep the first 255 characters of the result.
 void TextAppend(Text255 &text, const Text255 &tail);
-void TextAppendBytes(Text255 &text, const void *bytes, std::size_t count);
+void TextAppendBytes(Text255 &text, const void *bytes, size_t count);
 void TextAppendChar(Text255 &text, unsigned char c);
 // Inserts value in front of the character at position (at the end when the
 // position lies behind the text).

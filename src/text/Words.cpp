@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "text/Words.h"
 
-#include <climits>
+#include <limits.h>
 
 namespace {
 

@@ -2,6 +2,7 @@
 // macros filled in, the line rules of the file, and the exit statuses.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Messages.h"
+#include "Reference.h"
 #include "RunCase.h"
 
 namespace {
@@ -48,6 +49,71 @@ TEST_F(RelayTest, CommandFileLineRules)
         SCOPED_TRACE(c.Name);
         Write("PG.CMD", c.File);
         EXPECT_RUN(Run(Caller), c.Output, 3);
+    }
+}
+
+// What the relay writes, by the plain model of the line rules and the
+// macro passes.
+std::string Relayed(const std::string &file, const std::vector<std::string> &caller)
+{
+    std::vector<std::string> values(caller.begin() + 4, caller.end());
+    reference::TextFile text{file};
+    std::string output;
+    while (!text.AtEnd())
+        output += reference::ExpandMacros(text.ReadLine(), values) + "\r\n";
+    return output;
+}
+
+// The relay takes a line in place from the read buffer only when the line
+// and the byte behind its carriage return lie in it, and expands it in one
+// sweep only when that gives what the passes give; every other line goes
+// the exact way. Each row puts its lines at the end of the 128 KiB buffer,
+// Before bytes of them in it, and runs for callers whose values are plain,
+// hold an ampersand, or are 16 and 17 bytes long.
+TEST_F(RelayTest, LinesAtEveryLimitOfTheFastPath)
+{
+    constexpr std::size_t Buffer = 128 * 1024;
+    struct Row {
+        std::string Name;
+        std::string Lines;
+        std::size_t Before;
+    };
+    auto x = [](std::size_t n) { return std::string(n, 'x'); };
+    const std::vector<std::vector<std::string>> callers = {
+        Caller,
+        {"I7ABC-1", "5", "0", "12", "v&2", "&1"},
+        {"I7ABC-1", "5", "0", "12", std::string(16, 'a'), std::string(17, 'b')},
+    };
+    for (const Row &row : std::vector<Row>{
+             {"CR LF across the end", "SP &1,B\r\nnext", 8},
+             {"CR alone as the last byte", "SP &1\rnext", 6},
+             {"line across the end", "SP &1, and then some more &2 text", 10},
+             {"token across the end", "xx&1yy", 3},
+             {"comma as the last byte", "a,b", 2},
+             {"254 across the end", x(252) + "&1", 100},
+             {"255 across the end", x(253) + ",&1", 100},
+             {"256 across the end", x(254) + "&1", 100},
+             {"254 and its CR LF in", x(252) + ",&1\r\n", 256},
+             {"255 and its CR in, LF behind", x(253) + "&2\r\n", 256},
+             {"256 in, cut at 255", x(255) + ",\r\nnext", 300},
+             {"comma at 255", x(254) + ",\r\n", 300},
+             {"&& in the buffer", "A&&1B,&2\r\n", 50},
+             {"Ctrl-Z first behind the end", "abc,&1\r\n\x1amore\r\n", 8},
+             {"Ctrl-Z as the last byte", "abc&1\x1a", 6},
+             {"empty lines at the end", "\r\n\r\n\r", 3},
+         }) {
+        SCOPED_TRACE(row.Name);
+        // Filler lines of 62 bytes, the last one shorter, up to where the
+        // row's lines begin.
+        std::string file;
+        std::size_t begin = Buffer - row.Before;
+        while (file.size() + 64 < begin)
+            file += "SP &1 < &2,filler line of sixty-two bytes in all.........\r\n";
+        file += std::string(begin - file.size() - 2, 'f') + "\r\n";
+        file += row.Lines + "\r\nlast,&1&2\r\n";
+        Write("PG.CMD", file);
+        for (const auto &caller : callers)
+            EXPECT_RUN(Run(caller), Relayed(file, caller), 3);
     }
 }
 

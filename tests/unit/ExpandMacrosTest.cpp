@@ -153,4 +153,60 @@ TEST(ExpandMacrosTest, AgreesWithThePlainPassesOnRandomLines)
     }
 }
 
+// The one sweep, where it gives a result, against the plain passes, at
+// every limit it guards: the 255 cut of the output and of each pass in its
+// order, "&&", an ampersand in a value, values as long as a scan block and
+// one longer, the comma that would reach past 255.
+TEST(ExpandMacrosTest, OneSweepGivesWhatThePassesGiveAtEveryBoundary)
+{
+    struct Case {
+        std::string Name;
+        std::string Text;
+        std::vector<std::string> Values;
+        bool Swept;  // whether one sweep can stand for the passes
+    };
+    const std::string V16(16, 'v');
+    const std::string V17(17, 'w');
+    auto x = [](std::size_t n) { return std::string(n, 'x'); };
+    for (const Case &c : std::vector<Case>{
+             {"plain 254", x(254), {}, true},
+             {"plain 255", x(255), {}, true},
+             {"comma at 254 of 254", x(253) + ",", {}, true},
+             {"comma at 254 of 255", x(253) + ",x", {}, false},
+             {"comma at 255", x(254) + ",", {}, false},
+             {"two commas at 253 and 254", x(252) + ",,", {}, false},
+             {"token at the end of 255", x(253) + "&1", {"ab"}, true},
+             {"token at the end of 255, value of 3", x(253) + "&1", {"abc"}, false},
+             {"ampersand at 255", x(254) + "&", {"abc"}, true},
+             {"&&", "A&&1B", {"1x"}, false},
+             {"&& alone", "&&", {}, false},
+             {"ampersand in a value", "A&1B", {"x&2"}, false},
+             {"ampersand in a value not used", "A&2B", {"x&2", "y"}, true},
+             {"value of 16", "SP &1,&1 &2", {V16, V16}, true},
+             {"value of 17", "SP &1,&1 &2", {V17, V17}, true},
+             {"values of 17 and 16 fill to 255", x(255 - 2 * 17 - 16) + "&1&2&1", {V17, V16}, true},
+             {"values of 17 fill to 255", x(204) + "&1&1&1", {V17}, true},
+             {"values of 17 fill to 256", x(205) + "&1&1&1", {V17}, false},
+             {"a later pass shrinks what an earlier one grew", x(240) + "&1&2&2&2", {V16}, false},
+             {"the comma pass cuts, empty values then shrink it", x(250) + "&1&2,", {}, false},
+             {"empty values shrink it", x(249) + "&1&2,", {}, true},
+             {"growth of pass 1 and 2 to 255", x(200) + ",,,,,&1", {x(45)}, true},
+             {"growth of pass 1 and 2 to 256", x(200) + ",,,,,&1", {x(46)}, false},
+             {"digits behind a token", "&10&55&6&0&", {"a", "b", "c", "d", "e"}, true},
+             {"Ctrl-Z and CR pass as bytes", "A\x1a\rB,&1", {"v"}, true},
+         }) {
+        SCOPED_TRACE(c.Name);
+        SetMacroValues(c.Values);
+        std::string expected = reference::ExpandMacros(c.Text, c.Values);
+        unsigned char out[TextCapacity];
+        int done = ExpandInOneSweep(reinterpret_cast<const unsigned char *>(c.Text.data()),
+                                    static_cast<int>(c.Text.size()), TakeMacroValues(), out);
+        EXPECT_EQ(done >= 0, c.Swept);
+        if (done >= 0) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), static_cast<std::size_t>(done)), expected);
+        }
+        EXPECT_EQ(Expanded(c.Text), expected);
+    }
+}
+
 }  // namespace

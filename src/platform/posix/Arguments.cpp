@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Arguments.h"
 
-#include <climits>
-#include <cstring>
+#include <limits.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "platform/CommandWords.h"
@@ -12,7 +12,7 @@
 namespace {
 
 char OwnPathChars[PATH_MAX];
-std::size_t OwnPathLength = 0;
+size_t OwnPathLength = 0;
 
 // The own path, whole: argv[0] when it names a path, so that each name a
 // program file is copied or linked under reads its own files; else what the
@@ -20,17 +20,17 @@ std::size_t OwnPathLength = 0;
 void FindOwnPath(const char *argv0)
 {
     OwnPathLength = 0;
-    if (argv0 != nullptr && std::strchr(argv0, '/') != nullptr) {
-        std::size_t length = std::strlen(argv0);
+    if (argv0 != nullptr && strchr(argv0, '/') != nullptr) {
+        size_t length = strlen(argv0);
         if (length < sizeof OwnPathChars) {
-            std::memcpy(OwnPathChars, argv0, length);
+            memcpy(OwnPathChars, argv0, length);
             OwnPathLength = length;
         }
         return;
     }
     ssize_t length = readlink("/proc/self/exe", OwnPathChars, sizeof OwnPathChars);
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof OwnPathChars)
-        OwnPathLength = static_cast<std::size_t>(length);
+    if (length > 0 && static_cast<size_t>(length) < sizeof OwnPathChars)
+        OwnPathLength = static_cast<size_t>(length);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/OpenFile.h"
 
-#include <cerrno>
-#include <cstring>
+#include <errno.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,9 +35,9 @@ int TryOpen(const FileName &name, OpenedFile &file)
 }
 
 // Lowers the last count characters of name: its fixed part.
-void LowerTail(FileName &name, std::size_t count)
+void LowerTail(FileName &name, size_t count)
 {
-    for (std::size_t i = name.Length - count; i < name.Length; ++i) {
+    for (size_t i = name.Length - count; i < name.Length; ++i) {
         unsigned char c = static_cast<unsigned char>(name.Chars[i]);
         if (c >= 'A' && c <= 'Z')
             name.Chars[i] = static_cast<char>(c + ('a' - 'A'));
@@ -57,7 +57,7 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
         // A lower-case file that exists but cannot be read is what the
         // sysop has to mend, not the missing upper-case name. Both names
         // lie in the same folder, which is all the error number looks at.
-        LowerTail(name, std::strlen(fixedName));
+        LowerTail(name, strlen(fixedName));
         int lowerErr = TryOpen(name, file);
         if (lowerErr != ENOENT)
             err = lowerErr;
@@ -74,19 +74,19 @@ const FileName &NameOpenedLast()
     return Name;
 }
 
-std::int64_t ReadFileBytes(OpenedFile &file, void *buffer, std::size_t count)
+int64_t ReadFileBytes(OpenedFile &file, void *buffer, size_t count)
 {
     for (;;) {
-        std::int64_t got = SysRead(file.Handle, buffer, count);
+        int64_t got = SysRead(file.Handle, buffer, count);
         if (got >= 0 || errno != EINTR)
             return got < 0 ? -1 : got;
     }
 }
 
-std::int64_t ReadFileBytesAt(OpenedFile &file, std::int64_t offset, void *buffer, std::size_t count)
+int64_t ReadFileBytesAt(OpenedFile &file, int64_t offset, void *buffer, size_t count)
 {
     for (;;) {
-        std::int64_t got = SysReadAt(file.Handle, buffer, count, offset);
+        int64_t got = SysReadAt(file.Handle, buffer, count, offset);
         if (got >= 0 || errno != EINTR)
             return got < 0 ? -1 : got;
     }

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <csignal>
+#include <signal.h>
 
 // Sets every signal the program changed (and SIGCHLD, which a host may pass
 // on ignored) back to its default and unblocks every signal, for a program

@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/StandardOutput.h"
 
-#include <cerrno>
+#include <errno.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -26,30 +26,30 @@ bool WaitUntilWritable(int descriptor)
     }
 }
 
-bool WriteAll(int descriptor, const unsigned char *bytes, std::size_t count)
+bool WriteAll(int descriptor, const unsigned char *bytes, size_t count)
 {
-    std::size_t done = 0;
+    size_t done = 0;
     while (done < count) {
-        std::int64_t written = SysWrite(descriptor, bytes + done, count - done);
+        int64_t written = SysWrite(descriptor, bytes + done, count - done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitUntilWritable(descriptor))
             continue;
         if (written <= 0)
             return false;
-        done += static_cast<std::size_t>(written);
+        done += static_cast<size_t>(written);
     }
     return true;
 }
 
 }  // namespace
 
-bool WriteToStandardOutput(const unsigned char *bytes, std::size_t count)
+bool WriteToStandardOutput(const unsigned char *bytes, size_t count)
 {
     return WriteAll(STDOUT_FILENO, bytes, count);
 }
 
-bool WriteToStandardError(const unsigned char *bytes, std::size_t count)
+bool WriteToStandardError(const unsigned char *bytes, size_t count)
 {
     return WriteAll(STDERR_FILENO, bytes, count);
 }

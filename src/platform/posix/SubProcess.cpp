@@ -4,9 +4,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/SubProcess.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
+#include <errno.h>
+#include <signal.h>
+#include <string.h>
 
 #include "platform/Failure.h"
 #include "platform/FileName.h"
@@ -39,7 +39,7 @@ int StartProgramInPlace(const Text255 &folder, const Text255 &name,
     argv[0] = path.Chars;
     for (int i = 0; i < SubProgramArguments; ++i) {
         const Text255 &word = *arguments[i];
-        std::memcpy(Words[i], word.Chars, word.Length);
+        memcpy(Words[i], word.Chars, word.Length);
         Words[i][word.Length] = '\0';
         argv[i + 1] = Words[i];
     }

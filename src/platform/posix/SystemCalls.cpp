@@ -11,17 +11,17 @@ SystemHandle SysOpen(const char *path)
     return open(path, InputOpenFlags);
 }
 
-std::int64_t SysRead(SystemHandle file, void *buffer, std::size_t count)
+int64_t SysRead(SystemHandle file, void *buffer, size_t count)
 {
     return read(static_cast<int>(file), buffer, count);
 }
 
-std::int64_t SysReadAt(SystemHandle file, void *buffer, std::size_t count, std::int64_t offset)
+int64_t SysReadAt(SystemHandle file, void *buffer, size_t count, int64_t offset)
 {
     return pread(static_cast<int>(file), buffer, count, static_cast<off_t>(offset));
 }
 
-std::int64_t SysWrite(SystemHandle file, const void *buffer, std::size_t count)
+int64_t SysWrite(SystemHandle file, const void *buffer, size_t count)
 {
     return write(static_cast<int>(file), buffer, count);
 }

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/posix/SystemErrors.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstring>
+#include <errno.h>
+#include <limits.h>
+#include <string.h>
 #include <sys/stat.h>
 
 #include "platform/Failure.h"
@@ -18,13 +18,13 @@ namespace {
 bool FolderOfPathExists(const char *path)
 {
     static char folder[PATH_MAX];
-    const char *slash = std::strrchr(path, '/');
+    const char *slash = strrchr(path, '/');
     if (slash == nullptr)
         return true;
-    std::size_t length = static_cast<std::size_t>(slash - path) + 1;
+    size_t length = static_cast<size_t>(slash - path) + 1;
     if (length >= sizeof folder)
         return false;
-    std::memcpy(folder, path, length);
+    memcpy(folder, path, length);
     folder[length] = '\0';
     struct stat status;
     return stat(folder, &status) == 0 && S_ISDIR(status.st_mode);

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/CommandWords.h"
 #include "platform/win32/CommandLine.h"
 

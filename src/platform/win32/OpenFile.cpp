@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/Failure.h"
 #include "platform/SystemCalls.h"
 #include "platform/win32/SystemErrors.h"

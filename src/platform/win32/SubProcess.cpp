@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/Failure.h"
 #include "platform/FileName.h"
 #include "platform/Output.h"

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace {
 
 HANDLE HandleOf(SystemHandle file)

@@ -1,0 +1,50 @@
+# The program linked statically against musl, Debian's musl-dev (multi-arch:
+# musl-dev:arm64 and musl-dev:armhf for the cross builds). Its sources
+# include only C library headers and use nothing of the C++ run-time, so its
+# objects are compiled against musl's headers alone (the specs file that
+# musl-dev ships for the target sets that up) and linked with musl's start
+# files, libc.a and libgcc, with no C++ library at all. Everything else, the
+# tests included, keeps the compiler's own C and C++ libraries.
+# SPDX-License-Identifier: GPL-2.0-or-later
+set(BBSPG_MUSL_DEFAULT OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT BBSPG_SANITIZE AND NOT BBSPG_FUZZ)
+    set(BBSPG_MUSL_DEFAULT ON)
+endif()
+option(BBSPG_MUSL "Link bbspg statically against musl (Debian: musl-dev)" ${BBSPG_MUSL_DEFAULT})
+
+if(BBSPG_MUSL)
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64|AMD64)$")
+        set(BBSPG_MUSL_TRIPLET x86_64-linux-musl)
+        set(BBSPG_MUSL_PACKAGE musl-dev)
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+        set(BBSPG_MUSL_TRIPLET aarch64-linux-musl)
+        set(BBSPG_MUSL_PACKAGE musl-dev:arm64)
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+        set(BBSPG_MUSL_TRIPLET arm-linux-musleabihf)
+        set(BBSPG_MUSL_PACKAGE musl-dev:armhf)
+    else()
+        message(FATAL_ERROR "No musl target known for ${CMAKE_SYSTEM_PROCESSOR}: configure with -DBBSPG_MUSL=OFF")
+    endif()
+    set(BBSPG_MUSL_SPECS /usr/lib/${BBSPG_MUSL_TRIPLET}/musl-gcc.specs CACHE FILEPATH
+        "The GCC specs file of musl for the target")
+    if(NOT EXISTS ${BBSPG_MUSL_SPECS} OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        message(FATAL_ERROR "bbspg links against musl with g++ and ${BBSPG_MUSL_SPECS} "
+            "(Debian: ${BBSPG_MUSL_PACKAGE}); configure with -DBBSPG_MUSL=OFF to link it "
+            "against the system's C library instead")
+    endif()
+
+    # The core once more, compiled against musl.
+    add_library(bbspg_core_musl STATIC EXCLUDE_FROM_ALL ${BBSPG_CORE_SOURCES})
+    target_link_libraries(bbspg_core_musl PUBLIC bbspg_options)
+    target_compile_options(bbspg_core_musl PUBLIC -specs=${BBSPG_MUSL_SPECS} ${BBSPG_PROGRAM_FLAGS})
+endif()
+
+# The executable name from the entry point, the real system calls and the
+# musl core: no default libraries, so that only libc.a and libgcc come in.
+function(add_musl_program name)
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/src/driver/Main.cpp
+        ${PROJECT_SOURCE_DIR}/${BBSPG_PLATFORM_DIR}/SystemCalls.cpp
+        ${PROJECT_SOURCE_DIR}/${BBSPG_PLATFORM_DIR}/ExecCall.cpp)
+    target_link_libraries(${name} PRIVATE bbspg_core_musl -Wl,--start-group -lc -lgcc -Wl,--end-group)
+    target_link_options(${name} PRIVATE -specs=${BBSPG_MUSL_SPECS} -static -nodefaultlibs)
+endfunction()
