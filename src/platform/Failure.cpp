@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Failure.h"
 
-#include <cstring>
+#include <string.h>
 
 #include "platform/Output.h"
 #include "platform/Process.h"
@@ -36,7 +36,7 @@ RuntimeErrorLine FormRuntimeErrorLine(int number, FileKind file, Operation opera
     static const char Pattern[] = "Runtime error 000 at 0000:0000.\r\n";
     static_assert(sizeof Pattern <= sizeof RuntimeErrorLine::Chars);
     RuntimeErrorLine line;
-    std::memcpy(line.Chars, Pattern, sizeof Pattern);
+    memcpy(line.Chars, Pattern, sizeof Pattern);
     line.Length = sizeof Pattern - 1;
     PutDecimal3(line.Chars + 14, number);
     PutHex4(line.Chars + 21, static_cast<unsigned>(file));
@@ -52,7 +52,7 @@ void EndWithRuntimeError(int number, FileKind file, Operation operation)
         // is the error being reported, or hides nothing more.
         if (file != FileKind::StandardOutput)
             WriteFinalBytes("", 0);
-        WriteToStandardError(reinterpret_cast<const unsigned char *>(ToolPrefix), std::strlen(ToolPrefix));
+        WriteToStandardError(reinterpret_cast<const unsigned char *>(ToolPrefix), strlen(ToolPrefix));
         WriteToStandardError(reinterpret_cast<const unsigned char *>(line.Chars), line.Length - 2);
         WriteToStandardError(reinterpret_cast<const unsigned char *>("\n"), 1);
         EndProcess(ToolStatus);

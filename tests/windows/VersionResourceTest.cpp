@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,13 @@ TEST(VersionResourceTest, ProgramsCarryTheProjectVersion)
         ASSERT_EQ(fixed->dwSignature, 0xFEEF04BDu);
         std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
                               std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
-                              std::to_string(HIWORD(fixed->dwFileVersionLS));
-        EXPECT_EQ(numbers, ProgramVersion);
+                              std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+                              std::to_string(LOWORD(fixed->dwFileVersionLS));
+        // A release's version has three numbers, the fourth is then 0.
+        std::string version = ProgramVersion;
+        if (std::count(version.begin(), version.end(), '.') == 2)
+            version += ".0";
+        EXPECT_EQ(numbers, version);
         EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS);
         EXPECT_EQ(fixed->dwFileVersionLS, fixed->dwProductVersionLS);
     }
