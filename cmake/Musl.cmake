@@ -7,7 +7,7 @@
 # tests included, keeps the compiler's own C and C++ libraries.
 # SPDX-License-Identifier: GPL-2.0-or-later
 set(BBSPG_MUSL_DEFAULT OFF)
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT BBSPG_SANITIZE AND NOT BBSPG_FUZZ)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT BBSPG_SANITIZE AND NOT BBSPG_FUZZ AND NOT BBSPG_COVERAGE)
     set(BBSPG_MUSL_DEFAULT ON)
 endif()
 option(BBSPG_MUSL "Link bbspg statically against musl (Debian: musl-dev)" ${BBSPG_MUSL_DEFAULT})
