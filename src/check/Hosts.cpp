@@ -88,25 +88,34 @@ void CheckFolderForBpq32(const Setup &setup, const Text255 &folder, int line, co
     EndLine();
 }
 
-void CheckForBpq32(const Setup &setup, std::int64_t largestOutput)
+// The hosts of the BPQ family show an Action 2 line to the caller as text:
+// one finding a slot, with what status 3 (EndOption 0) does there. True when
+// a slot runs a sub-program.
+bool CheckCommandLinesShownAsText(const Setup &setup, const char *host, const char *statusThree)
 {
-    const Settings &values = setup.Values;
     bool subPrograms = false;
     for (int slot = 0; slot < ExceptionCapacity; ++slot) {
-        const ExceptionEntry &entry = values.ExceptionTable[slot];
+        const ExceptionEntry &entry = setup.Values.ExceptionTable[slot];
         if (setup.Lines.Slot[slot] == 0 || entry.Call.Length == 0)
             continue;
         subPrograms = subPrograms || entry.Action == 0;
         if (entry.Action != 2)
             continue;
         BeginFinding(setup.Configuration, setup.Lines.Slot[slot], Severity::Warning);
-        Print("BPQ32 shows the command line of ");
+        Print(host);
+        Print(" shows the command line of ");
         PrintQuoted(entry.Call);
         Print(" to the caller as text instead of running it (its status ");
-        Print(entry.EndOption == 0 ? "3: the caller's next line calls the program again)"
-                                   : "2 disconnects the caller)");
+        Print(entry.EndOption == 0 ? statusThree : "2 disconnects the caller)");
         EndLine();
     }
+    return subPrograms;
+}
+
+void CheckForBpq32(const Setup &setup, std::int64_t largestOutput)
+{
+    const Settings &values = setup.Values;
+    bool subPrograms = CheckCommandLinesShownAsText(setup, "BPQ32", "3: the caller's next line calls the program again)");
     if (values.RunMode == 1) {
         CheckFolderForBpq32(setup, values.SystemDir, setup.Lines.SystemDir, "SystemDir");
         BeginFinding(setup.Configuration, setup.Lines.SystemDir, Severity::Warning);
@@ -163,21 +172,7 @@ void CheckForFbb(const Setup &setup, std::int64_t largestOutput)
 void CheckForLinbpq(const Setup &setup, std::int64_t largestOutput)
 {
     const Settings &values = setup.Values;
-    bool subPrograms = false;
-    for (int slot = 0; slot < ExceptionCapacity; ++slot) {
-        const ExceptionEntry &entry = values.ExceptionTable[slot];
-        if (setup.Lines.Slot[slot] == 0 || entry.Call.Length == 0)
-            continue;
-        subPrograms = subPrograms || entry.Action == 0;
-        if (entry.Action != 2)
-            continue;
-        BeginFinding(setup.Configuration, setup.Lines.Slot[slot], Severity::Warning);
-        Print("LinBPQ shows the command line of ");
-        PrintQuoted(entry.Call);
-        Print(" to the caller as text instead of running it (its status ");
-        Print(entry.EndOption == 0 ? "3 keeps the caller in the program)" : "2 disconnects the caller)");
-        EndLine();
-    }
+    bool subPrograms = CheckCommandLinesShownAsText(setup, "LinBPQ", "3 keeps the caller in the program)");
     if (values.RunMode == 1)
         CheckRelativeFolder(setup, values.SystemDir, setup.Lines.SystemDir, "SystemDir");
     if (subPrograms)
