@@ -288,8 +288,8 @@ void PrintStartReason(const StartForecast &start)
         Print(", so the check cannot tell whether the system can load it");
         break;
     case StartReason::OtherHandler:
-        Print("is no program file of this machine: the system may hand it to a handler of its own (binfmt_misc) "
-              "or refuse it, which the check cannot tell");
+        Print("is no program file of this machine: the system may start it (the 32-bit form of this machine's, "
+              "a handler of its own such as binfmt_misc) or refuse it, which the check cannot tell");
         break;
     case StartReason::Unresolved:
         PrintNameTrouble(start);

@@ -34,7 +34,7 @@ enum class StartReason {
     NoInterpreter,   // a "#!" line that names no interpreter
     UnknownFormat,   // neither a program file nor a script that begins with "#!"
     BadProgramFile,  // a program file the system cannot load: cut short or malformed
-    OtherMachine,    // a program file of another machine, and no handler for it
+    OtherMachine,    // Windows: a program file of a machine that the system does not run
     TooDeep,         // interpreters of interpreters, more than the system follows
     BatchFile,       // Windows: a .bat or .cmd file, which the program never starts
     ReservedName,    // Windows: a device name such as CON or AUX.txt, no file

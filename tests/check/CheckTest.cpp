@@ -836,7 +836,7 @@ const std::vector<StartCase> StartCases = {
          t.Write("sub", bytes);
          chmod(t.InFolder("sub").c_str(), 0755);
      },
-     "sub", false, LINE { return std::string("is a program file of another machine, which this system cannot start"); }},
+     "sub", true},
     {"script", SETUP { t.WriteScript("sub", "#!/bin/sh\necho STARTED\nexit 7\n"); }, "sub", true},
     {"script whose interpreter is a script",
      SETUP {
@@ -864,8 +864,6 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
         if (WithMissingLoader().empty())
             GTEST_SKIP() << "/bin/true names no loader";
     }
-    if (c.Name == "program file of another machine")
-        SKIP_UNDER_EMULATION("the check runs as a program of the target, of another machine itself");
     if (c.Name == "folder that may not be searched" && EffectiveUserId() == 0)
         GTEST_SKIP() << "root may search every folder";
     c.Arrange(*this);
@@ -889,6 +887,10 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
         EXPECT_EQ(check.Output.find("STARTED"), std::string::npos) << "the check started it";
         if (c.Name == "execute-only script" && EffectiveUserId() != 0) {
             EXPECT_NE(check.Output.find("but it may not be read by user id"), std::string::npos) << check.Output;
+        } else if (c.Name == "program file of another machine") {
+            // The system may start it or refuse it: the check says so.
+            EXPECT_NE(check.Output.find("but it is no program file of this machine"), std::string::npos)
+                << check.Output;
         } else if (!UnderEmulation()) {
             EXPECT_EQ(check.Output.find("warning: the sub-program"), std::string::npos) << check.Output;
         }

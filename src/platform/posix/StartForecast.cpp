@@ -174,12 +174,11 @@ StartForecast JudgeProgramFile(int descriptor, std::size_t got, char (&name)[For
     if (!file.Known)
         return Fails(StartReason::BadProgramFile, ENOEXEC);
     // Another machine's program: a 64-bit kernel may run the 32-bit form of
-    // its own, and a registered handler (qemu-user) any; else it is refused.
-    if (!own.Known || file.Class != own.Class || file.Data != own.Data || file.Type != own.Type) {
-        if (!own.Known || file.Class != own.Class || OtherHandlersRegistered())
-            return Tried(StartReason::OtherHandler);
-        return Fails(StartReason::OtherMachine, ENOEXEC);
-    }
+    // its own, a registered handler (binfmt_misc) any, and where the check
+    // itself runs under an emulator (qemu-user) the host's programs start as
+    // they are; which of these holds, the check cannot tell.
+    if (!own.Known || file.Class != own.Class || file.Data != own.Data || file.Type != own.Type)
+        return Tried(StartReason::OtherHandler);
     bool wide = file.Class == ELFCLASS64;
     std::uint16_t type;
     std::memcpy(&type, Head + offsetof(Elf32_Ehdr, e_type), sizeof type);
