@@ -25,3 +25,8 @@ void FlushOutput();
 // For the last words of a run: appends bytes to what is pending and tries
 // once to write it all, whatever happens. Never ends the run itself.
 void WriteFinalBytes(const void *bytes, size_t count);
+
+// Writes all count bytes to standard error, unbuffered: only a tool's own
+// messages go there, never the program's. False when a write fails or
+// there is no standard error.
+bool WriteToStandardError(const unsigned char *bytes, size_t count);
