@@ -43,11 +43,14 @@ endif()
 # The executable name from the entry point, the real system calls and the
 # musl core: no default libraries, so that only libc.a and libgcc come in.
 function(add_musl_program name)
-    add_executable(${name} ${PROJECT_SOURCE_DIR}/src/driver/Main.cpp
+    add_library(${name}_musl_calls OBJECT
         ${PROJECT_SOURCE_DIR}/${BBSPG_PLATFORM_DIR}/SystemCalls.cpp
         ${PROJECT_SOURCE_DIR}/${BBSPG_PLATFORM_DIR}/ExecCall.cpp)
+    target_link_libraries(${name}_musl_calls PRIVATE bbspg_musl_options bbspg_platform_private)
+    target_compile_options(${name}_musl_calls PRIVATE ${BBSPG_PROGRAM_FLAGS})
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/src/driver/Main.cpp)
     # Every layer named, lowest last, so that the C library comes behind them all.
-    target_link_libraries(${name} PRIVATE bbspg_platform_private bbspg_driver_musl bbspg_actions_musl
+    target_link_libraries(${name} PRIVATE ${name}_musl_calls bbspg_driver_musl bbspg_actions_musl
         bbspg_config_musl bbspg_platform_musl bbspg_text_musl -Wl,--start-group -lc -lgcc -Wl,--end-group)
     target_compile_options(${name} PRIVATE ${BBSPG_PROGRAM_FLAGS})
     target_link_options(${name} PRIVATE -specs=${BBSPG_MUSL_SPECS} -static -nodefaultlibs)
