@@ -1,6 +1,7 @@
-// Standard output through one fixed buffer. Every routine here but
-// WriteFinalBytes can end the run: a write that fails gives the runtime
-// error report, status 101.
+// Standard output through one fixed buffer, and standard error for a tool's
+// own messages. Every routine here but WriteFinalBytes and
+// WriteToStandardError can end the run: a write that fails gives the
+// runtime error report, status 101.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
