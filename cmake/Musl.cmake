@@ -33,18 +33,25 @@ if(BBSPG_MUSL)
             "against the system's C library instead")
     endif()
 
-    # The core once more, compiled against musl.
-    add_library(bbspg_core_musl STATIC EXCLUDE_FROM_ALL ${BBSPG_CORE_SOURCES})
-    target_link_libraries(bbspg_core_musl PUBLIC bbspg_options)
-    target_compile_options(bbspg_core_musl PUBLIC -specs=${BBSPG_MUSL_SPECS} ${BBSPG_PROGRAM_FLAGS})
+    # The layers once more, compiled against musl (bbspg_core_musl on top).
+    add_library(bbspg_musl_options INTERFACE)
+    target_link_libraries(bbspg_musl_options INTERFACE bbspg_options)
+    target_compile_options(bbspg_musl_options INTERFACE -specs=${BBSPG_MUSL_SPECS})
+    add_program_layers(_musl bbspg_musl_options EXCLUDE_FROM_ALL)
 endif()
 
 # The executable name from the entry point, the real system calls and the
 # musl core: no default libraries, so that only libc.a and libgcc come in.
 function(add_musl_program name)
-    add_executable(${name} ${PROJECT_SOURCE_DIR}/src/driver/Main.cpp
+    add_library(${name}_musl_calls OBJECT
         ${PROJECT_SOURCE_DIR}/${BBSPG_PLATFORM_DIR}/SystemCalls.cpp
         ${PROJECT_SOURCE_DIR}/${BBSPG_PLATFORM_DIR}/ExecCall.cpp)
-    target_link_libraries(${name} PRIVATE bbspg_core_musl -Wl,--start-group -lc -lgcc -Wl,--end-group)
+    target_link_libraries(${name}_musl_calls PRIVATE bbspg_musl_options bbspg_platform_private)
+    target_compile_options(${name}_musl_calls PRIVATE ${BBSPG_PROGRAM_FLAGS})
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/src/driver/Main.cpp)
+    # Every layer named, lowest last, so that the C library comes behind them all.
+    target_link_libraries(${name} PRIVATE ${name}_musl_calls bbspg_driver_musl bbspg_actions_musl
+        bbspg_config_musl bbspg_platform_musl bbspg_text_musl -Wl,--start-group -lc -lgcc -Wl,--end-group)
+    target_compile_options(${name} PRIVATE ${BBSPG_PROGRAM_FLAGS})
     target_link_options(${name} PRIVATE -specs=${BBSPG_MUSL_SPECS} -static -nodefaultlibs)
 endfunction()

@@ -3,6 +3,7 @@
 #include "actions/Callsign.h"
 
 #include "config/Settings.h"
+#include "text/Words.h"
 
 Text255 BaseCallsign(const Text255 &argument)
 {
@@ -12,10 +13,8 @@ Text255 BaseCallsign(const Text255 &argument)
         ++length;
     if (length > CallLength)
         length = CallLength;
-    for (int i = 0; i < length; ++i) {
-        unsigned char c = argument.Chars[i];
-        key.Chars[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
-    }
+    for (int i = 0; i < length; ++i)
+        key.Chars[i] = UpperAscii(argument.Chars[i]);
     key.Length = static_cast<uint8_t>(length);
     return key;
 }

@@ -11,7 +11,6 @@
 #include "check/Watch.h"
 #include "config/Messages.h"
 #include "platform/Arguments.h"
-#include "platform/CommandWords.h"
 #include "platform/Failure.h"
 #include "platform/Inspect.h"
 #include "platform/OpenFile.h"

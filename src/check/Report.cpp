@@ -6,7 +6,6 @@
 
 #include "platform/Inspect.h"
 #include "platform/Output.h"
-#include "platform/StandardOutput.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/Arguments.h"
 #include "platform/TextFile.h"
 #include "text/Numbers.h"
+#include "text/Words.h"
 
 namespace {
 
@@ -101,10 +102,8 @@ void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWo
     if (callWord != nullptr)
         *callWord = TextOfBytes(chars + begin, end - begin);
     size_t callLength = end - begin < CallLength ? end - begin : CallLength;
-    for (size_t i = 0; i < callLength; ++i) {
-        unsigned char c = chars[begin + i];
-        entry.Call.Chars[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
-    }
+    for (size_t i = 0; i < callLength; ++i)
+        entry.Call.Chars[i] = UpperAscii(chars[begin + i]);
     entry.Call.Length = static_cast<uint8_t>(callLength);
     if (caller != nullptr && !TextEquals(entry.Call, *caller))
         return;

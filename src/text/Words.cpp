@@ -64,10 +64,8 @@ Text255 UpperCase(const Text255 &source)
 {
     Text255 result;
     result.Length = source.Length;
-    for (int i = 0; i < source.Length; ++i) {
-        unsigned char c = source.Chars[i];
-        result.Chars[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
-    }
+    for (int i = 0; i < source.Length; ++i)
+        result.Chars[i] = UpperAscii(source.Chars[i]);
     return result;
 }
 

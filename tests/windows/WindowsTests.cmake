@@ -45,7 +45,8 @@ add_test(NAME windows.imports_check
 # proves the same with valgrind).
 find_program(BBSPG_NM ${BBSPG_TARGET_TRIPLET}-nm REQUIRED)
 add_test(NAME windows.no_heap
-    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/no-heap-test.sh ${BBSPG_NM} $<TARGET_FILE:bbspg_core>
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/no-heap-test.sh ${BBSPG_NM} $<TARGET_FILE:bbspg_text> $<TARGET_FILE:bbspg_platform>
+            $<TARGET_FILE:bbspg_config> $<TARGET_FILE:bbspg_actions> $<TARGET_FILE:bbspg_driver>
             $<TARGET_OBJECTS:bbspg_system_calls>)
 
 # The zip of cpack -G ZIP, and its examples run under wine's command
@@ -59,7 +60,7 @@ set_tests_properties(windows.package PROPERTIES ENVIRONMENT "WINEPREFIX=${BBSPG_
 # the version resource of bbspg.exe as Windows reads it.
 add_executable(windows_unit_tests ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VersionResourceTest.cpp)
-target_link_libraries(windows_unit_tests PRIVATE bbspg_core bbspg_system_calls ${BBSPG_EXEC_CALL} GTest::gtest_main version)
+target_link_libraries(windows_unit_tests PRIVATE bbspg_core bbspg_platform_private bbspg_system_calls ${BBSPG_EXEC_CALL} GTest::gtest_main version)
 target_compile_definitions(windows_unit_tests PRIVATE BBSPG_EXECUTABLE="$<TARGET_FILE:bbspg>"
     BBSPG_CHECK_EXECUTABLE="$<TARGET_FILE:bbspg-check>")
 add_dependencies(windows_unit_tests bbspg bbspg-check)

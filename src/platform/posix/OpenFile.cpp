@@ -11,6 +11,7 @@
 #include "platform/Failure.h"
 #include "platform/SystemCalls.h"
 #include "platform/posix/SystemErrors.h"
+#include "text/Words.h"
 
 namespace {
 
@@ -37,11 +38,8 @@ int TryOpen(const FileName &name, OpenedFile &file)
 // Lowers the last count characters of name: its fixed part.
 void LowerTail(FileName &name, size_t count)
 {
-    for (size_t i = name.Length - count; i < name.Length; ++i) {
-        unsigned char c = static_cast<unsigned char>(name.Chars[i]);
-        if (c >= 'A' && c <= 'Z')
-            name.Chars[i] = static_cast<char>(c + ('a' - 'A'));
-    }
+    for (size_t i = name.Length - count; i < name.Length; ++i)
+        name.Chars[i] = static_cast<char>(LowerAscii(static_cast<unsigned char>(name.Chars[i])));
 }
 
 }  // namespace

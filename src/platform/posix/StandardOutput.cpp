@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/Output.h"
 #include "platform/SystemCalls.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/CommandWords.h"
 #include "platform/win32/CommandLine.h"
+#include "text/Words.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ unsigned char Folded(unsigned char c)
 {
     if (c == '/')
         return '\\';
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 'a' + 'A');
-    return c;
+    return UpperAscii(c);
 }
 
 // Where the system ends an unquoted name.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/Output.h"
 #include "platform/SystemCalls.h"
 
 namespace {

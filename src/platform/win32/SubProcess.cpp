@@ -17,6 +17,7 @@
 #include "platform/Process.h"
 #include "platform/win32/StartCall.h"
 #include "platform/win32/SystemErrors.h"
+#include "text/Words.h"
 
 namespace {
 
@@ -92,9 +93,7 @@ bool EndsWithCaseless(const char *name, std::size_t length, const char *suffix)
     if (length < count)
         return false;
     for (std::size_t i = 0; i < count; ++i) {
-        char c = name[length - count + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
+        char c = static_cast<char>(LowerAscii(static_cast<unsigned char>(name[length - count + i])));
         if (c != suffix[i])
             return false;
     }

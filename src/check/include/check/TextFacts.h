@@ -18,7 +18,7 @@ struct TextFacts {
 
 // Opens the file as the program does and starts its facts; the error number
 // of a failed open, or 0.
-int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart prefix, const char *fixedName);
+[[nodiscard]] int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart prefix, const char *fixedName);
 
 // Reads the next line as the program does, noting its facts; false at the
 // end of the text.

@@ -20,7 +20,7 @@ inline constexpr SystemHandle NoHandle = -1;
 // Opens path for reading, as the layer's files are opened (POSIX:
 // read-only, without blocking, no controlling terminal, closed on exec;
 // Win32: read access, shared with readers and writers, existing files only).
-SystemHandle SysOpen(const char *path);
-int64_t SysRead(SystemHandle file, void *buffer, size_t count);
-int64_t SysReadAt(SystemHandle file, void *buffer, size_t count, int64_t offset);
-int64_t SysWrite(SystemHandle file, const void *buffer, size_t count);
+[[nodiscard]] SystemHandle SysOpen(const char *path);
+[[nodiscard]] int64_t SysRead(SystemHandle file, void *buffer, size_t count);
+[[nodiscard]] int64_t SysReadAt(SystemHandle file, void *buffer, size_t count, int64_t offset);
+[[nodiscard]] int64_t SysWrite(SystemHandle file, const void *buffer, size_t count);

@@ -35,5 +35,5 @@ struct ConfigurationLines {
 // caller get their Action, EndOption and Text too (the others keep them
 // empty); the outcome, the count and every message stay the same. Can end
 // the run: a read that fails gives the runtime error report.
-ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines = nullptr,
+[[nodiscard]] ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines = nullptr,
                                       const Text255 *caller = nullptr);

@@ -1,11 +1,7 @@
-// For the platform layers: what TakeArguments fills, and what each layer
-// tells about its own paths.
+// For the platform layers: how each system's part fills the arguments that
+// TakeArguments takes.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-
-#include <stddef.h>
-
-#include "platform/FileName.h"
 
 // Forgets every argument taken so far.
 void ClearArguments();
@@ -15,9 +11,3 @@ void ClearArguments();
 // the first KeptArguments words are kept, each cut at 255 characters; all
 // are counted.
 void SplitIntoArguments(const char *text);
-
-// The program's own path as the layer found it, whole; empty when unknown.
-NamePart OwnPath();
-
-// Whether c separates the folders of a path ("/"; on Windows "\" too).
-bool IsFolderSeparator(unsigned char c);

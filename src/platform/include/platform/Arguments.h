@@ -28,3 +28,9 @@ int ArgumentCount();
 // the own path is not known (/proc missing, a path over FileNameCapacity):
 // then the program has no files of its own.
 NamePart BasePath();
+
+// The program's own path as the system gave it, whole; empty when unknown.
+NamePart OwnPath();
+
+// Whether c separates the folders of a path ("/"; on Windows "\" too).
+bool IsFolderSeparator(unsigned char c);

@@ -14,4 +14,4 @@ bool IsBatchFileName(const char *path);
 // inherited, as CreateProcessA does; but never a batch file: that fails
 // with the error of its name when it does not resolve, else with
 // ERROR_BAD_FORMAT. False when it fails, with the code for GetLastError.
-bool SysStartProcess(const char *path, char *commandLine, STARTUPINFOA &startup, PROCESS_INFORMATION &started);
+[[nodiscard]] bool SysStartProcess(const char *path, char *commandLine, STARTUPINFOA &startup, PROCESS_INFORMATION &started);

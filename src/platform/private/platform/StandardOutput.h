@@ -9,7 +9,3 @@
 // the writer wait. False when a write fails or writes nothing, or when there
 // is no standard output at all.
 bool WriteToStandardOutput(const unsigned char *bytes, size_t count);
-
-// The same on standard error, unbuffered: only a tool's own messages go
-// there, never the program's.
-bool WriteToStandardError(const unsigned char *bytes, size_t count);

@@ -13,6 +13,16 @@ Text255 LeftPart(const Text255 &source, int count);
 // Letters a to z raised to A to Z; every other byte unchanged.
 Text255 UpperCase(const Text255 &source);
 
+// The same for one byte, and the other way: A to Z lowered to a to z.
+inline unsigned char UpperAscii(unsigned char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+inline unsigned char LowerAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
 // Position of word n of source, counting words from position start (a start
 // inside a word counts the rest of that word; a start of 0 counts from 1);
 // 0 when there is none.

@@ -18,5 +18,5 @@ inline constexpr int SubProgramArguments = 4;
 // for, and the low 8 bits of its exit code end the run.
 // Returns only when the program cannot be started: the error number of the
 // failure, with this process as it was.
-int StartProgramInPlace(const Text255 &folder, const Text255 &name,
+[[nodiscard]] int StartProgramInPlace(const Text255 &folder, const Text255 &name,
                         const Text255 *const (&arguments)[SubProgramArguments]);

@@ -41,7 +41,7 @@ struct TextFile {
 
 // Opens prefix + fixedName (see OpenInputFile); 0 or the error number. Kind
 // names the file in runtime error reports.
-int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName);
+[[nodiscard]] int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName);
 
 // Reads the next line into line; at the end of the text, the empty line.
 // Can end the run: a read that fails gives the runtime error report.

@@ -12,6 +12,7 @@
 
 #include "platform/win32/StartCall.h"
 #include "platform/win32/SystemErrors.h"
+#include "text/Words.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool IsSeparator(char c)
 
 char Upper(char c)
 {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return static_cast<char>(UpperAscii(static_cast<unsigned char>(c)));
 }
 
 // Where the names of path begin: behind a drive ("C:") or the "\\?\" of a

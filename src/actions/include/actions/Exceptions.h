@@ -24,4 +24,4 @@ ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsi
 
 // Replaces the process by SubProgramDir + the entry's Text with arguments 1
 // to 4; returns only when it cannot be started, with the error number.
-int StartSubProgram(const Settings &settings, const ExceptionEntry &entry);
+[[nodiscard]] int StartSubProgram(const Settings &settings, const ExceptionEntry &entry);

@@ -7,6 +7,6 @@
 // and 4 as they are, and what cannot be told apart from them as on POSIX
 // (a name the system cannot take is a path not found), every other failure
 // access denied.
-int OpenErrorNumber(unsigned long code);
+[[nodiscard]] int OpenErrorNumber(unsigned long code);
 // The same for a program that could not be started.
-int StartErrorNumber(unsigned long code);
+[[nodiscard]] int StartErrorNumber(unsigned long code);

@@ -3,6 +3,6 @@
 #pragma once
 
 // The error number of a failed open (errno value err) of the file path.
-int OpenErrorNumber(int err, const char *path);
+[[nodiscard]] int OpenErrorNumber(int err, const char *path);
 // The same for a program that could not be started.
-int SpawnErrorNumber(int err, const char *path);
+[[nodiscard]] int SpawnErrorNumber(int err, const char *path);

@@ -20,7 +20,7 @@ struct OpenedFile {
 // in lower case is tried too. Returns 0, or the error number of the failure:
 // that of the lower-case name when a file of that name exists, else that of
 // the first.
-int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file);
+[[nodiscard]] int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file);
 
 // Reads up to count bytes at the file's position (ReadFileBytes) or at
 // offset, 0 or more (ReadFileBytesAt). Returns how many bytes were read, 0

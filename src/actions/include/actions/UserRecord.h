@@ -27,4 +27,4 @@ struct UserRecord {
 // for the caller (argument 1). Can end the run: no whole record at that
 // number gives the runtime error report with status 100, a read that fails
 // with 161.
-UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, const Text255 &recordNumber);
+[[nodiscard]] UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, const Text255 &recordNumber);

@@ -1,6 +1,7 @@
-// Standard output through one fixed buffer. Every routine here but
-// WriteFinalBytes can end the run: a write that fails gives the runtime
-// error report, status 101.
+// Standard output through one fixed buffer, and standard error for a tool's
+// own messages. Every routine here but WriteFinalBytes and
+// WriteToStandardError can end the run: a write that fails gives the
+// runtime error report, status 101.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -25,3 +26,8 @@ void FlushOutput();
 // For the last words of a run: appends bytes to what is pending and tries
 // once to write it all, whatever happens. Never ends the run itself.
 void WriteFinalBytes(const void *bytes, size_t count);
+
+// Writes all count bytes to standard error, unbuffered: only a tool's own
+// messages go there, never the program's. False when a write fails or
+// there is no standard error.
+bool WriteToStandardError(const unsigned char *bytes, size_t count);

@@ -43,4 +43,4 @@ void FormFileName(FileName &name, NamePart first, NamePart second);
 // The error number of a name that could not be formed, on every system: no
 // file has a name with a NUL byte (file not found), and one too long for the
 // system is a path it cannot take (path not found); 0 when it was formed.
-int NameFaultNumber(NameFault fault);
+[[nodiscard]] int NameFaultNumber(NameFault fault);
