@@ -4,6 +4,7 @@
 // returns for the same caller and files.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "CheckRun.h"
+#include "Fixtures.h"
 #include "Messages.h"
 #include "RunCase.h"
 #include "version/Version.h"
@@ -1097,28 +1098,16 @@ TEST_F(CheckTest, FileReplacedDuringTheCheck)
     RecordProperty("changed", changed);
 }
 
-// Every entry of the case folder with its size and bytes.
-std::string Snapshot(const std::string &folder)
-{
-    std::string all;
-    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
-        all += entry.path().filename().string() + "\n";
-        if (entry.is_regular_file())
-            all += ReadFile(entry.path().string());
-    }
-    return all;
-}
-
 TEST_F(CheckTest, NeverWritesAFileNorStartsAProgram)
 {
     WriteGoodSections();
     Write("PG.CFG", ConfigText(Folder(), Folder(), "1", "0", {"SUB 0 0 sub"}));
     WriteScript("sub", "#!/bin/sh\ntouch " + InFolder("started") + "\n");
-    std::string before = Snapshot(Folder());
+    std::map<std::string, std::string> before = FolderSnapshot(Folder());
     RunCheck({program_, "--as", "SUB-1", "5", "0", "0"});
     RunCheck({"--host", "fbb", program_, "--as", "I7ABC-1", "5", "0", "0"});
     RunCheck({"--host", "linbpq", program_});
-    EXPECT_EQ(Snapshot(Folder()), before);
+    EXPECT_EQ(FolderSnapshot(Folder()), before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // content and arguments, which every system gives alike, are in
 // HostileInputTest.cpp.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Fixtures.h"
 #include "Messages.h"
 #include "RunCase.h"
 
@@ -252,15 +253,6 @@ TEST_F(FailurePathsTest, UnreadableFilesAndFolders)
 }
 
 // An output big enough for several writes of the output buffer.
-std::string LongCommandFile(std::string &relayed)
-{
-    std::string file;
-    for (int i = 0; i < 3000; ++i)
-        file += "LINE " + std::to_string(i) + " " + std::string(90, 'x') + "\r\n";
-    relayed = file;
-    return file;
-}
-
 TEST_F(FailurePathsTest, StandardOutputOnAFullDevice)
 {
     int full = open("/dev/full", O_WRONLY);
@@ -272,12 +264,11 @@ TEST_F(FailurePathsTest, StandardOutputOnAFullDevice)
         std::string CommandFile;  // empty: none
         int Status;
     };
-    std::string relayed;
     for (const Case &c : std::vector<Case>{
              {"banner", {"A"}, CrLf({"CMD"}), 101},
              {"configuration message", Caller, "", 101},
              {"relay", Caller, CrLf({"CMD"}), 101},
-             {"long relay", Caller, LongCommandFile(relayed), 101},
+             {"long relay", Caller, LongCommandFile(), 101},
              // The report cannot be written either: the status is the number
              // of the error being reported.
              {"missing command file", Caller, "", 2},
@@ -324,11 +315,10 @@ TEST_F(FailurePathsTest, NonBlockingPipeReadSlowlyGetsEveryByte)
 {
     // A host may leave the pipe non-blocking: a full pipe is then a wait,
     // not a failed write.
-    std::string relayed;
     std::string file;
     for (int k = 0; k < 10; ++k)
-        file += LongCommandFile(relayed);
-    relayed = file;
+        file += LongCommandFile();
+    const std::string &relayed = file;
     Write("PG.CFG", ConfigText("./", "./", "2", "0"));
     Write("PG.CMD", file);
     int ends[2];
@@ -357,9 +347,9 @@ TEST_F(FailurePathsTest, NonBlockingPipeReadSlowlyGetsEveryByte)
 
 TEST_F(FailurePathsTest, OutputWrittenBeforeAFailureStaysWritten)
 {
-    std::string relayed;
+    std::string relayed = LongCommandFile();
     Write("PG.CFG", ConfigText("./", "./", "2", "0"));
-    Write("PG.CMD", LongCommandFile(relayed));
+    Write("PG.CMD", relayed);
 
     // The reader takes the first 64 KiB and goes away. The program must not
     // inherit the reading end.
@@ -462,22 +452,6 @@ TEST_F(FailurePathsTest, EmptyArgumentVectorGivesTheBanner)
 }
 
 // Every entry of the folder: its type, mode, size, time and bytes.
-std::map<std::string, std::string> Snapshot(const std::string &folder)
-{
-    std::map<std::string, std::string> entries;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
-        struct stat status;
-        EXPECT_EQ(lstat(entry.path().c_str(), &status), 0);
-        std::string facts = std::to_string(status.st_mode) + " " + std::to_string(status.st_size) + " " +
-                            std::to_string(status.st_mtim.tv_sec) + "." +
-                            std::to_string(status.st_mtim.tv_nsec);
-        if (S_ISREG(status.st_mode))
-            facts += " " + ReadFile(entry.path());
-        entries[entry.path()] = facts;
-    }
-    return entries;
-}
-
 TEST_F(FailurePathsTest, NoRunChangesTheFixtureFolder)
 {
     Write("PG.CMD", CrLf({"CMD &1"}));
@@ -504,10 +478,10 @@ TEST_F(FailurePathsTest, NoRunChangesTheFixtureFolder)
          }) {
         SCOPED_TRACE(c.RunMode + " " + c.Call);
         Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "0", exceptions));
-        std::map<std::string, std::string> before = Snapshot(Folder());
+        std::map<std::string, std::string> before = FolderSnapshot(Folder());
         EXPECT_RUN(Run({c.Call, "5", "0", "0", "ALL"}), c.Output, c.Status);
         EXPECT_RUN(Run({"A"}), Banner, 0);
-        EXPECT_EQ(Snapshot(Folder()), before);
+        EXPECT_EQ(FolderSnapshot(Folder()), before);
     }
 }
 

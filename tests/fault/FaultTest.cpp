@@ -7,6 +7,7 @@
 // lines, the Italian line, or the runtime error report with its number,
 // operation code and status, with the output in front of it written.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Fixtures.h"
 #include "Messages.h"
 #include "RunCase.h"
 
@@ -34,16 +35,6 @@ struct Scenario {
     std::string Output;
     int Status;
 };
-
-std::string LongCommandFile()
-{
-    // 200,000 bytes: several reads of the file and several writes of the
-    // output, none of whose ends falls on a line end.
-    std::string file;
-    for (int i = 0; i < 2000; ++i)
-        file += std::string(98, static_cast<char>('a' + i % 26)) + "\r\n";
-    return file;
-}
 
 const std::vector<Scenario> &Scenarios()
 {

@@ -3,6 +3,7 @@
 // holds open, a run without a standard output handle) and the Windows cases
 // of the failures that POSIX makes with FIFOs, closed pipes and signals.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "Messages.h"
 #include "RunCase.h"
 
 #include <windows.h>
@@ -10,12 +11,6 @@
 #include <filesystem>
 
 namespace {
-
-const std::string NotFound = CrLf({"Sottoprogramma PG non trovato !!!"});
-const std::string NoUserFile =
-    CrLf({"Error !!! Cannot find INF.SYS file !!!", "Please check PG Vantrel configuration file"});
-const std::string Banner =
-    CrLf({"", "", "Multipurpose PG for FBB BBS", "", "------------------------------------"});
 
 std::string WithSlashes(std::string path)
 {
@@ -195,9 +190,9 @@ TEST_F(WindowsTest, SubProgramExeRunsAndBatchFilesDoNot)
              {"hello.cmd", "", 0},
              {"HELLO2.BAT", "", 0},
              {"hello2.bat", "", 0},
-             {"missing.bat", NotFound, 0},
+             {"missing.bat", SubProgramNotFound, 0},
              // No extension is tried: "hello" is not hello.exe.
-             {"hello", NotFound, 0},
+             {"hello", SubProgramNotFound, 0},
          }) {
         SCOPED_TRACE(c.Text);
         Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"I7ABC 0 0 " + c.Text}));
