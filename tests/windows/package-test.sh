@@ -104,9 +104,15 @@ for section in "Trying a PG by hand" "Checking a setup"; do
         inside { print substr($0, 3) "\r" }' "$scratch/section" >"$scratch/expected"
     [ "$(grep -c . "$bpq/try.bat")" -gt 2 ] || fail "README.txt shows no commands in $section"
     # The batch file ends with the status of its last program: not looked at.
-    (cd "$scratch" && $emulator cmd /c 'C:\BPQ32\try.bat' >"$scratch/got" 2>"$scratch/errors") || true
+    # A wine that could not start cmd at all (it happens on a loaded machine)
+    # writes nothing: that start is tried again, up to three times.
+    for try in 1 2 3; do
+        (cd "$scratch" && $emulator cmd /c 'C:\BPQ32\try.bat' >"$scratch/got" 2>"$scratch/errors") || true
+        [ -s "$scratch/got" ] && break
+    done
     if ! cmp -s "$scratch/expected" "$scratch/got"; then
         diff -u "$scratch/expected" "$scratch/got" >&2 || true
+        sed 's/^/wine: /' "$scratch/errors" >&2
         fail "README.txt's commands in $section give other output than it shows (- README.txt, + wine)"
     fi
 done
