@@ -4,6 +4,7 @@
 // the program, and sub-programs that are copies of a small test program.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "RunCase.h"
+#include "WindowsPath.h"
 
 #include <windows.h>
 
@@ -20,17 +21,6 @@ namespace {
 // The test's own output byte for byte, as the test runner reads its list of
 // tests.
 const int BinaryOutput = _setmode(_fileno(stdout), _O_BINARY);
-
-// A path of the build (a POSIX path) as wine shows it: drive Z: is "/".
-std::string WindowsPath(std::string path)
-{
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    for (char &c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
 
 // An inheritable handle of the NUL device, or of a pipe's end.
 SECURITY_ATTRIBUTES Inheritable()

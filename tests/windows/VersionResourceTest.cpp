@@ -10,19 +10,9 @@
 #include <vector>
 
 #include "version/Version.h"
+#include "WindowsPath.h"
 
 namespace {
-
-// A path of the build (a POSIX path) as wine shows it: drive Z: is "/".
-std::string WindowsPath(std::string path)
-{
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    for (char &c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
 
 std::string StringValue(std::vector<char> &info, const std::string &name)
 {

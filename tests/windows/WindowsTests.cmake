@@ -63,6 +63,7 @@ add_executable(windows_unit_tests ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
 target_link_libraries(windows_unit_tests PRIVATE bbspg_core bbspg_platform_private bbspg_system_calls ${BBSPG_EXEC_CALL} GTest::gtest_main version)
 target_compile_definitions(windows_unit_tests PRIVATE BBSPG_EXECUTABLE="$<TARGET_FILE:bbspg>"
     BBSPG_CHECK_EXECUTABLE="$<TARGET_FILE:bbspg-check>")
+target_include_directories(windows_unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support)
 add_dependencies(windows_unit_tests bbspg bbspg-check)
 link_test_for_target(windows_unit_tests)
 bbspg_windows_test(windows_unit_tests)
