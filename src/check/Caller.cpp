@@ -10,10 +10,12 @@
 #include "check/Setup.h"
 #include "driver/Run.h"
 #include "platform/Arguments.h"
+#include "platform/CaughtRun.h"
+#include "platform/CheckedSystem.h"
 #include "platform/Failure.h"
-#include "platform/Inspect.h"
 #include "platform/Output.h"
 #include "platform/Process.h"
+#include "platform/StartForecast.h"
 
 namespace {
 

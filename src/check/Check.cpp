@@ -11,9 +11,11 @@
 #include "check/Watch.h"
 #include "config/Messages.h"
 #include "platform/Arguments.h"
+#include "platform/CheckedSystem.h"
 #include "platform/Failure.h"
-#include "platform/Inspect.h"
 #include "platform/OpenFile.h"
+#include "platform/OpenedName.h"
+#include "platform/StartForecast.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "check/Report.h"
 #include "check/Setup.h"
-#include "platform/Inspect.h"
+#include "platform/CheckedSystem.h"
 
 namespace {
 

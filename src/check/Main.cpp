@@ -5,8 +5,8 @@
 #include "check/Check.h"
 #include "check/Report.h"
 #include "platform/Failure.h"
-#include "platform/Inspect.h"
 #include "platform/Process.h"
+#include "platform/ProgramArguments.h"
 #include "version/Version.h"
 
 namespace {

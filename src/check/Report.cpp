@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/Inspect.h"
+#include "platform/CheckedSystem.h"
 #include "platform/Output.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include "check/Report.h"
 #include "check/Setup.h"
 #include "check/Watch.h"
+#include "platform/CheckedSystem.h"
 #include "platform/Failure.h"
-#include "platform/Inspect.h"
+#include "platform/StartForecast.h"
 
 namespace {
 

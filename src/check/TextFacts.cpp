@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "check/Watch.h"
-#include "platform/Inspect.h"
+#include "platform/CheckedSystem.h"
+#include "platform/OpenedName.h"
 
 int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart prefix, const char *fixedName)
 {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "check/Report.h"
-#include "platform/Inspect.h"
+#include "platform/FileState.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "config/Configuration.h"
 #include "config/Settings.h"
 #include "platform/FileName.h"
-#include "platform/Inspect.h"
+#include "platform/StartForecast.h"
 
 struct Setup {
     Settings Values;

@@ -25,10 +25,6 @@ struct OpenedFile {
 // Reads up to count bytes at the file's position (ReadFileBytes) or at
 // offset, 0 or more (ReadFileBytesAt). Returns how many bytes were read, 0
 // at the end of the file, or -1 when the read failed.
-// The name OpenInputFile opened last or, when it failed, the name whose
-// failure it gave: for bbspg-check, which names the files it looks at.
-const FileName &NameOpenedLast();
-
 int64_t ReadFileBytes(OpenedFile &file, void *buffer, size_t count);
 int64_t ReadFileBytesAt(OpenedFile &file, int64_t offset, void *buffer, size_t count);
 

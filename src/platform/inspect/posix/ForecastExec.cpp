@@ -7,7 +7,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <cerrno>
 
-#include "platform/Inspect.h"
+#include "platform/StartForecast.h"
+#include "platform/CaughtRun.h"
 #include "platform/Process.h"
 #include "platform/posix/PosixCalls.h"
 

@@ -4,10 +4,11 @@
 // 256 bytes) and for program files (the ELF header, its program headers and
 // the loader they name), as far as the check may read them.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/Inspect.h"
+#include "platform/StartForecast.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/Failure.h"
 #include "platform/posix/PosixCalls.h"
 #include "platform/posix/SystemErrors.h"
 
@@ -291,4 +293,22 @@ StartForecast ForecastStart(const char *path)
         forecast.ErrorNumber = SpawnErrorNumber(forecast.Errno, path);
     forecast.UserId = static_cast<long>(geteuid());
     return forecast;
+}
+
+NameTrouble TroubleOfName(const StartForecast &start)
+{
+    switch (start.Errno) {
+    case ENOENT:
+        return start.ErrorNumber == ErrorFileNotFound ? NameTrouble::NoFile : NameTrouble::NoFolder;
+    case ENOTDIR:
+        return NameTrouble::FileForFolder;
+    case ENAMETOOLONG:
+        return NameTrouble::PartTooLong;
+    case ELOOP:
+        return NameTrouble::LinkLoop;
+    case EACCES:
+        return NameTrouble::FolderDenied;
+    default:
+        return NameTrouble::Other;
+    }
 }

@@ -5,7 +5,8 @@
 // the program goes on exactly as it would; one that the system would carry
 // out ends the child there, where the sub-program would have taken over.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/Inspect.h"
+#include "platform/StartForecast.h"
+#include "platform/CaughtRun.h"
 #include "platform/Process.h"
 #include "platform/win32/StartCall.h"
 

@@ -4,7 +4,7 @@
 // as the system resolves it, the right to run it, and the program file's
 // headers (MZ, PE, its machine and kind) as the loader judges them.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/Inspect.h"
+#include "platform/StartForecast.h"
 
 #include <windows.h>
 

@@ -1,5 +1,4 @@
-// For bbspg-check on Windows: the program's arguments, the states of files,
-// and caught runs.
+// Caught runs on Windows.
 //
 // Windows has no fork, so a caught run is a second start of the check
 // itself: the same executable (GetModuleFileNameW) with the same command
@@ -17,24 +16,16 @@
 // its own, so that neither pipe can block the child) and takes the exit
 // code.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/Inspect.h"
+#include "platform/CaughtRun.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/SystemCalls.h"
-#include "platform/win32/CommandLine.h"
-
-const bool CheckForWindows = true;
-
 namespace {
 
 const char MarkerName[] = "BBSPG_CHECK_CAPTURE";
-
-char OwnPath[FileNameCapacity];
-char Tail[32768];
 
 struct Marker {
     bool Read = false;
@@ -79,29 +70,6 @@ const Marker &MarkerOfThisProcess()
     marker.Output = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(output));
     marker.Report = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(report));
     return marker;
-}
-
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
-FileState StateOfHandle(HANDLE file)
-{
-    FILE_BASIC_INFO times = {};
-    BY_HANDLE_FILE_INFORMATION information = {};
-    if (!GetFileInformationByHandle(file, &information) ||
-        !GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times))
-        return {};
-    FileState state;
-    state.Exists = true;
-    state.Device = information.dwVolumeSerialNumber;
-    state.Inode = static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
-    state.Size = static_cast<std::int64_t>(static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 |
-                                           information.nFileSizeLow);
-    state.Modified = times.LastWriteTime.QuadPart;
-    state.Changed = times.ChangeTime.QuadPart;
-    return state;
 }
 
 // An inheritable handle: the child's ends of the pipes, its NUL device.
@@ -194,57 +162,6 @@ DWORD WINAPI ReadReport(void *reading)
 }
 
 }  // namespace
-
-bool TakeProgramArguments(const char *program, int argc, char **argv)
-{
-    // The file the system loads for the name: BPQ32 names the program
-    // without ".exe", which the system adds to a name without an extension.
-    DWORD length = GetFullPathNameA(program, sizeof OwnPath, OwnPath, nullptr);
-    if (length == 0 || length + 4 >= sizeof OwnPath)
-        return false;
-    std::size_t name = length;
-    while (name > 0 && !IsSeparator(OwnPath[name - 1]))
-        --name;
-    if (std::strchr(OwnPath + name, '.') == nullptr)
-        std::strcat(OwnPath, ".exe");
-    std::size_t used = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::size_t word = std::strlen(argv[i]);
-        if (used + word + 2 > sizeof Tail)
-            return false;
-        Tail[used++] = ' ';
-        std::memcpy(Tail + used, argv[i], word);
-        used += word;
-    }
-    Tail[used] = '\0';
-    return TakeCommandTail(OwnPath, Tail);
-}
-
-FileState StateOfFile(const FileName &name)
-{
-    if (name.Fault != NameFault::None)
-        return {};
-    HANDLE file = CreateFileA(name.Chars, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
-    FileState state = StateOfHandle(file);
-    CloseHandle(file);
-    return state;
-}
-
-FileState StateOfOpenFile(const OpenedFile &file)
-{
-    if (file.Handle == NoHandle)
-        return {};
-    return StateOfHandle(reinterpret_cast<HANDLE>(file.Handle));
-}
-
-bool SameState(const FileState &a, const FileState &b)
-{
-    return a.Exists == b.Exists && a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
-           a.Modified == b.Modified && a.Changed == b.Changed;
-}
 
 bool SplitForCapture(Capture &capture)
 {

@@ -1,27 +1,9 @@
-// What bbspg-check asks of the system beyond what the program does: the
-// arguments of the program as the BBS would start it, what the system would
-// do with a program file it were asked to start, one state of a file to tell
-// whether it changed, and a run of the program's own code in a child process
-// whose output is caught.
+// What the system would do with a program file it were asked to start,
+// decided without starting it.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-
-#include "platform/FileName.h"
-#include "platform/OpenFile.h"
-
-// True in the check for Windows, whose advice names Windows' own ways.
-extern const bool CheckForWindows;
-
-// Takes the arguments of the program started by the BBS under the name
-// program, with argv[1..] the caller's words (argv[0] is a slot that may be
-// overwritten): on POSIX the program's argv, program taken as ./program when
-// it holds no "/"; on Windows the own path the system would give the program
-// (its full path, ".exe" added to a name without an extension) and the
-// command tail of the words joined by spaces. False when the name is too long.
-bool TakeProgramArguments(const char *program, int argc, char **argv);
 
 // Why the system would start a program file, or would not.
 enum class StartReason {
@@ -68,45 +50,3 @@ StartForecast ForecastStart(const char *path);
 
 // Why a name that the forecast found unresolved leads to no file.
 NameTrouble TroubleOfName(const StartForecast &start);
-
-// One state of a file: a file replaced, rewritten or touched gets another.
-struct FileState {
-    bool Exists = false;
-    std::uint64_t Device = 0;
-    std::uint64_t Inode = 0;
-    std::int64_t Size = 0;
-    std::int64_t Modified = 0;  // nanoseconds
-    std::int64_t Changed = 0;
-};
-
-FileState StateOfFile(const FileName &name);
-// The state of the file that is open, whatever its name leads to now.
-FileState StateOfOpenFile(const OpenedFile &file);
-bool SameState(const FileState &a, const FileState &b);
-
-// The run of a child process that shares this one's memory as it was.
-struct Capture {
-    int Child = -1;
-    int Output = -1;  // the read end of the child's standard output
-    int Report = -1;  // the read end of what the child sends with SendReport
-};
-
-// Pending output must be written first. Returns true in the child, whose
-// standard output then goes to the parent, and false in the parent; false
-// with Child -1 when no child could be made.
-bool SplitForCapture(Capture &capture);
-
-// In the child: sends bytes to the parent beside the output.
-void SendReport(const void *bytes, std::size_t count);
-
-struct CaptureResult {
-    std::size_t OutputKept = 0;   // bytes of the output in the buffer
-    std::int64_t OutputTotal = 0; // bytes the child wrote in all
-    std::size_t ReportGot = 0;    // bytes of the report received
-    int Status = -1;              // exit status, or 128 + N after signal N
-};
-
-// In the parent: reads the child's output (keeping what fits into output)
-// and its report until both end, then waits for the child.
-CaptureResult CollectCapture(Capture &capture, unsigned char *output, std::size_t outputCapacity, void *report,
-                             std::size_t reportCapacity);

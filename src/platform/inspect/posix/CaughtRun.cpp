@@ -1,93 +1,19 @@
-// For bbspg-check on POSIX: the program's arguments, the states of files,
-// and caught runs, a child made by fork whose standard output and report
-// come through two pipes.
+// Caught runs on POSIX: a child made by fork whose standard output and
+// report come through two pipes.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/Inspect.h"
+#include "platform/CaughtRun.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "platform/Arguments.h"
-#include "platform/Failure.h"
-
-const bool CheckForWindows = false;
 
 namespace {
 
 constexpr int ReportDescriptor = 3;
 
-char ProgramPath[FileNameCapacity];
-
-FileState StateOf(const struct stat &status)
-{
-    FileState state;
-    state.Exists = true;
-    state.Device = static_cast<std::uint64_t>(status.st_dev);
-    state.Inode = static_cast<std::uint64_t>(status.st_ino);
-    state.Size = static_cast<std::int64_t>(status.st_size);
-    state.Modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    state.Changed = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
-    return state;
-}
-
 }  // namespace
-
-bool TakeProgramArguments(const char *program, int argc, char **argv)
-{
-    const char *front = std::strchr(program, '/') == nullptr ? "./" : "";
-    if (std::strlen(front) + std::strlen(program) >= sizeof ProgramPath)
-        return false;
-    std::strcpy(ProgramPath, front);
-    std::strcat(ProgramPath, program);
-    argv[0] = ProgramPath;
-    TakeArguments(argc, argv);
-    return true;
-}
-
-NameTrouble TroubleOfName(const StartForecast &start)
-{
-    switch (start.Errno) {
-    case ENOENT:
-        return start.ErrorNumber == ErrorFileNotFound ? NameTrouble::NoFile : NameTrouble::NoFolder;
-    case ENOTDIR:
-        return NameTrouble::FileForFolder;
-    case ENAMETOOLONG:
-        return NameTrouble::PartTooLong;
-    case ELOOP:
-        return NameTrouble::LinkLoop;
-    case EACCES:
-        return NameTrouble::FolderDenied;
-    default:
-        return NameTrouble::Other;
-    }
-}
-
-FileState StateOfFile(const FileName &name)
-{
-    struct stat status;
-    if (name.Fault != NameFault::None || stat(name.Chars, &status) != 0)
-        return {};
-    return StateOf(status);
-}
-
-FileState StateOfOpenFile(const OpenedFile &file)
-{
-    struct stat status;
-    if (file.Handle < 0 || fstat(static_cast<int>(file.Handle), &status) != 0)
-        return {};
-    return StateOf(status);
-}
-
-bool SameState(const FileState &a, const FileState &b)
-{
-    return a.Exists == b.Exists && a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
-           a.Modified == b.Modified && a.Changed == b.Changed;
-}
 
 bool SplitForCapture(Capture &capture)
 {

@@ -1,0 +1,34 @@
+// A run of the program's own code in a child process whose output and
+// report the check catches.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The run of a child process that shares this one's memory as it was.
+struct Capture {
+    int Child = -1;
+    int Output = -1;  // the read end of the child's standard output
+    int Report = -1;  // the read end of what the child sends with SendReport
+};
+
+// Pending output must be written first. Returns true in the child, whose
+// standard output then goes to the parent, and false in the parent; false
+// with Child -1 when no child could be made.
+bool SplitForCapture(Capture &capture);
+
+// In the child: sends bytes to the parent beside the output.
+void SendReport(const void *bytes, std::size_t count);
+
+struct CaptureResult {
+    std::size_t OutputKept = 0;   // bytes of the output in the buffer
+    std::int64_t OutputTotal = 0; // bytes the child wrote in all
+    std::size_t ReportGot = 0;    // bytes of the report received
+    int Status = -1;              // exit status, or 128 + N after signal N
+};
+
+// In the parent: reads the child's output (keeping what fits into output)
+// and its report until both end, then waits for the child.
+CaptureResult CollectCapture(Capture &capture, unsigned char *output, std::size_t outputCapacity, void *report,
+                             std::size_t reportCapacity);

@@ -1,0 +1,5 @@
+// bbspg-check on Windows.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/CheckedSystem.h"
+
+const bool CheckForWindows = true;
