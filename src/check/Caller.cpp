@@ -11,6 +11,7 @@
 #include "driver/Run.h"
 #include "platform/Arguments.h"
 #include "platform/CaughtRun.h"
+#include "platform/CheckHooks.h"
 #include "platform/CheckedSystem.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"

@@ -14,7 +14,7 @@
 #include "platform/CheckedSystem.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
-#include "platform/OpenedName.h"
+#include "platform/CheckHooks.h"
 #include "platform/StartForecast.h"
 
 namespace {

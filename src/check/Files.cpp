@@ -13,7 +13,7 @@
 #include "platform/Arguments.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
-#include "platform/OpenedName.h"
+#include "platform/CheckHooks.h"
 #include "text/Numbers.h"
 #include "text/Words.h"
 

@@ -4,6 +4,7 @@
 
 #include "check/Check.h"
 #include "check/Report.h"
+#include "platform/CheckHooks.h"
 #include "platform/Failure.h"
 #include "platform/Process.h"
 #include "platform/ProgramArguments.h"

@@ -6,7 +6,7 @@
 
 #include "check/Watch.h"
 #include "platform/CheckedSystem.h"
-#include "platform/OpenedName.h"
+#include "platform/CheckHooks.h"
 
 int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart prefix, const char *fixedName)
 {

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "platform/CheckHooks.h"
 #include "platform/Output.h"
 #include "platform/Process.h"
 #include "platform/StandardOutput.h"

@@ -2,7 +2,7 @@
 // lower-case form.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/OpenFile.h"
-#include "platform/OpenedName.h"
+#include "platform/CheckHooks.h"
 
 #include <errno.h>
 #include <string.h>

@@ -2,7 +2,7 @@
 // there: each is opened as it is formed, with no second try.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/OpenFile.h"
-#include "platform/OpenedName.h"
+#include "platform/CheckHooks.h"
 
 #include <windows.h>
 

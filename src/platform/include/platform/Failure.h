@@ -44,9 +44,3 @@ RuntimeErrorLine FormRuntimeErrorLine(int number, FileKind file, Operation opera
 // Writes what output is pending, then the report line, each tried once, and
 // ends the run with the error number as status.
 [[noreturn]] void EndWithRuntimeError(int number, FileKind file, Operation operation);
-
-// For a tool built on the program's readers (bbspg-check): from now on a
-// runtime error writes what output is pending, then prefix and the report
-// line to standard error, and ends with status instead of the error number.
-// A null prefix goes back to the program's own way.
-void SendRuntimeErrorsToStandardError(const char *prefix, int status);
