@@ -38,6 +38,12 @@ void FormFileName(FileName &name, NamePart first, NamePart second)
     name.Chars[name.Length] = '\0';
 }
 
+int FormSystemName(FileName &name, NamePart first, NamePart second)
+{
+    FormFileName(name, first, second);
+    return NameFaultNumber(name.Fault);
+}
+
 int NameFaultNumber(NameFault fault)
 {
     switch (fault) {

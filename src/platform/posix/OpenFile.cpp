@@ -48,10 +48,10 @@ void LowerTail(FileName &name, size_t count)
 int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
 {
     FileName &name = Name;
-    FormFileName(name, prefix, PartOf(fixedName));
-    if (name.Fault != NameFault::None)
-        return NameFaultNumber(name.Fault);
-    int err = TryOpen(name, file);
+    int err = FormSystemName(name, prefix, PartOf(fixedName));
+    if (err != 0)
+        return err;
+    err = TryOpen(name, file);
     if (err == ENOENT) {
         // A lower-case file that exists but cannot be read is what the
         // sysop has to mend, not the missing upper-case name. Both names

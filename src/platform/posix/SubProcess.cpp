@@ -28,9 +28,8 @@ int StartProgramInPlace(const Text255 &folder, const Text255 &name,
                         const Text255 *const (&arguments)[SubProgramArguments])
 {
     FileName &path = Path;
-    FormFileName(path, PartOf(folder), PartOf(name));
-    if (path.Fault != NameFault::None)
-        return NameFaultNumber(path.Fault);
+    if (int err = FormSystemName(path, PartOf(folder), PartOf(name)); err != 0)
+        return err;
 
     // The path and the words go to the kernel as they are: no shell, no
     // search path, no quoting, so nothing a caller sends in its callsign or

@@ -33,9 +33,8 @@ bool IsRegularFile(HANDLE file)
 int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
 {
     FileName &name = Name;
-    FormFileName(name, prefix, PartOf(fixedName));
-    if (name.Fault != NameFault::None)
-        return NameFaultNumber(name.Fault);
+    if (int err = FormSystemName(name, prefix, PartOf(fixedName)); err != 0)
+        return err;
     SystemHandle handle = SysOpen(name.Chars);
     if (handle == NoHandle)
         return OpenErrorNumber(GetLastError());

@@ -116,9 +116,8 @@ int StartProgramInPlace(const Text255 &folder, const Text255 &name,
                         const Text255 *const (&arguments)[SubProgramArguments])
 {
     FileName &path = Path;
-    FormFileName(path, PartOf(folder), PartOf(name));
-    if (path.Fault != NameFault::None)
-        return NameFaultNumber(path.Fault);
+    if (int err = FormSystemName(path, PartOf(folder), PartOf(name)); err != 0)
+        return err;
 
     // The path and the words go to the system as they are: the path is the
     // application name, so no search path and no extension is tried.

@@ -40,6 +40,10 @@ struct FileName {
 // Sets name to first directly followed by second.
 void FormFileName(FileName &name, NamePart first, NamePart second);
 
+// Forms name as FormFileName does, for a call of the system: 0, or the error
+// number of a name that could not be formed (NameFaultNumber).
+[[nodiscard]] int FormSystemName(FileName &name, NamePart first, NamePart second);
+
 // The error number of a name that could not be formed, on every system: no
 // file has a name with a NUL byte (file not found), and one too long for the
 // system is a path it cannot take (path not found); 0 when it was formed.
