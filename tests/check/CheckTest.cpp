@@ -34,14 +34,6 @@ public:
     using ProgramTest::Run;
     using ProgramTest::Write;
 
-    // A RunMode 1 setup in which nothing is wrong.
-    void WriteGoodSections()
-    {
-        Write("PG.CFG", ConfigText(Folder(), Folder(), "1", "0"));
-        Write("PG.TXT", CrLf({"@@ 1", "one", "@@ @@", "any"}));
-        Write("INF.SYS", UserRecord("I7ABC", 0) + UserRecord("I7XYZ", 1));
-    }
-
     void WriteScript(const std::string &name, const std::string &text, mode_t mode = 0755)
     {
         Write(name, text);
@@ -82,7 +74,7 @@ void PrintTo(const FindingCase &c, std::ostream *os)
 
 TEST_F(CheckTest, GoodSetupHasNoFinding)
 {
-    WriteGoodSections();
+    WriteGoodSetup(Folder(), "1");
     RunResult result = RunCheck({program_});
     EXPECT_EQ(result.Status, 0) << result.Output;
     EXPECT_NE(result.Output.find("0 errors, 0 warnings\n"), std::string::npos) << result.Output;
@@ -122,7 +114,7 @@ const std::vector<FindingCase> FindingCases = {
      2},
     {"line over 255 characters",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.TXT", CrLf({"@@ @@", std::string(300, 'x')}));
      },
      {},
@@ -144,7 +136,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"SystemDir without its closing /",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.CFG", ConfigText(t.Folder() + "sys", t.Folder(), "1", "0"));
      },
      {},
@@ -155,7 +147,7 @@ const std::vector<FindingCase> FindingCases = {
      2},
     {"user file missing",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          std::remove(t.InFolder("INF.SYS").c_str());
      },
      {},
@@ -167,7 +159,7 @@ const std::vector<FindingCase> FindingCases = {
      2},
     {"user file of no whole number of records",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("INF.SYS", std::string(500, 'x'));
      },
      {},
@@ -179,7 +171,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"user file layout that cannot be told",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("INF.SYS", std::string(6840, '\0'));
      },
      {},
@@ -274,7 +266,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"header whose last selector carries spaces",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.TXT", CrLf({"@@ 1 2 ", "one or two", "@@ @@", "any"}));
      },
      {},
@@ -285,7 +277,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"selector that is no number",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.TXT", CrLf({"@@ en", "English", "@@ @@", "any"}));
      },
      {},
@@ -296,7 +288,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"numbers that no section selects",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.TXT", CrLf({"@@ 1", "one", "@@ 2", "two"}));
      },
      {},
@@ -308,7 +300,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"section that is never shown",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.TXT", CrLf({"@@ 1", "one", "@@ 12", "twelve", "@@ @@", "any"}));
      },
      {},
@@ -319,7 +311,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"section text missing",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          std::remove(t.Txt().c_str());
      },
      {},
@@ -340,7 +332,7 @@ const std::vector<FindingCase> FindingCases = {
      2},
     {"FBB macro in a section",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.TXT", CrLf({"@@ @@", "Costs 5$ a month, 100%"}));
      },
      {"--host", "fbb"},
@@ -362,7 +354,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"LinBPQ: relative SystemDir",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.CFG", ConfigText("./", t.Folder(), "1", "0"));
      },
      {"--host", "linbpq"},
@@ -395,7 +387,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"LinBPQ: more than 64 KiB of output",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          std::string text = CrLf({"@@ @@"});
          for (int i = 0; i < 700; ++i)
              text += std::string(98, 'x') + "\r\n";
@@ -409,7 +401,7 @@ const std::vector<FindingCase> FindingCases = {
      },
      1},
     {"LinBPQ: CR LF seen twice",
-     SETUP { t.WriteGoodSections(); },
+     SETUP { WriteGoodSetup(t.Folder(), "1"); },
      {"--host", "linbpq"},
      LINE {
          return t.Cfg() + ": warning: LinBPQ's telnet callers see every CR as a line end, so each CR LF line end "
@@ -499,7 +491,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"selector 255",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.TXT", CrLf({"@@ 255", "language 254", "@@ @@", "any"}));
      },
      {},
@@ -508,7 +500,7 @@ const std::vector<FindingCase> FindingCases = {
      "selects nothing"},
     {"line of 200000 characters across the read buffer",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.TXT", CrLf({"@@ @@", std::string(200000, 'a'), "b"}));
      },
      {},
@@ -563,7 +555,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"selector with a leading zero",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.TXT", CrLf({"@@ 012", "twelve", "@@ @@", "any"}));
      },
      {},
@@ -574,7 +566,7 @@ const std::vector<FindingCase> FindingCases = {
      1},
     {"user file whose layout record 1 tells",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          std::string file(6840, '\0');
          file.replace(380, 5, "I7ABC");
          t.Write("INF.SYS", file);
@@ -584,7 +576,7 @@ const std::vector<FindingCase> FindingCases = {
      0},
     {"FBB macro behind doubled ones",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.TXT", CrLf({"@@ @@", "100%% and $$5 for $U"}));
      },
      {"--host", "fbb"},
@@ -597,7 +589,7 @@ const std::vector<FindingCase> FindingCases = {
      SETUP {
          t.Write("PG2", "#!/bin/sh\n");
          t.program_ = t.InFolder("PG2");
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          t.Write("PG2.CFG", ReadFile(t.Cfg()));
      },
      {},
@@ -629,7 +621,7 @@ const std::vector<FindingCase> FindingCases = {
      2},
     {"many long lines shown a few at a time",
      SETUP {
-         t.WriteGoodSections();
+         WriteGoodSetup(t.Folder(), "1");
          std::string text = CrLf({"@@ @@"});
          for (int i = 0; i < 20; ++i)
              text += std::string(300, 'x') + "\r\n";
@@ -985,7 +977,7 @@ TEST_F(CheckTest, NoByteOfAFileDrivesTheTerminal)
 
 TEST_F(CheckTest, CommandLine)
 {
-    WriteGoodSections();
+    WriteGoodSetup(Folder(), "1");
     Write("PG.TXT", CrLf({"@@ @@", "5$ a month"}));
     // A name in the case folder as the check shows it: relative on POSIX, as
     // FBB starts the program; in full on Windows, as the system gives it.
@@ -1027,7 +1019,7 @@ TEST_F(CheckTest, CommandLine)
 TEST_F(CheckTest, FailedWriteOfTheReport)
 {
     REQUIRE_POSIX("no /dev/full");
-    WriteGoodSections();
+    WriteGoodSetup(Folder(), "1");
     RunOptions options;
     options.WorkingFolder = Folder();
     options.StdoutDescriptor = open("/dev/full", O_WRONLY);
@@ -1043,7 +1035,7 @@ TEST_F(CheckTest, FailedWriteOfTheReport)
 // a few times and counted.
 TEST_F(CheckTest, LargeSectionTextIsQuick)
 {
-    WriteGoodSections();
+    WriteGoodSetup(Folder(), "1");
     std::string selectors;
     for (int n = 1; n <= 38; ++n)
         selectors += " " + std::to_string(n);
@@ -1100,7 +1092,7 @@ TEST_F(CheckTest, FileReplacedDuringTheCheck)
 
 TEST_F(CheckTest, NeverWritesAFileNorStartsAProgram)
 {
-    WriteGoodSections();
+    WriteGoodSetup(Folder(), "1");
     Write("PG.CFG", ConfigText(Folder(), Folder(), "1", "0", {"SUB 0 0 sub"}));
     WriteScript("sub", "#!/bin/sh\ntouch " + InFolder("started") + "\n");
     std::map<std::string, std::string> before = FolderSnapshot(Folder());

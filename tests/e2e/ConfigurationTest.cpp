@@ -4,20 +4,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 
 namespace {
 
 const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "12"};
 
-class ConfigurationTest : public ProgramTest {
+// RunMode 2 with an empty command file: reaching the dispatch gives no
+// output and status 3 (2 with EndOption 1).
+class ConfigurationTest : public ProgramTestWithFile {
 protected:
-    // RunMode 2 with an empty command file: reaching the dispatch gives no
-    // output and status 3 (2 with EndOption 1).
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        Write("PG.CMD", "");
-    }
+    ConfigurationTest() : ProgramTestWithFile("PG.CMD", [](const std::string &) { return std::string(); }) {}
 };
 
 TEST_F(ConfigurationTest, MissingFileGivesItsMessage)
@@ -25,37 +22,42 @@ TEST_F(ConfigurationTest, MissingFileGivesItsMessage)
     EXPECT_RUN(Run(Caller), NoConfiguration, 0);
 }
 
-TEST_F(ConfigurationTest, ValueLinesAndTheirMessages)
+struct ValueLinesCase : table::Row {
+    std::string File;
+    std::string Output;
+    int Status;
+};
+
+const std::vector<ValueLinesCase> ValueLinesCases = {
+    {"empty_file", "", RunModeMessage(0), 0},
+    {"line_feeds_alone", "./\n./\n2\n0\n-----\n", RunModeMessage(0), 0},  // line feeds alone: one line
+    {"run_mode_no_number", ConfigText("a", "b", "abc", "0"), RunModeMessage(0), 0},
+    {"run_mode_with_a_space_behind", ConfigText("a", "b", "1 ", "0"), RunModeMessage(0), 0},
+    {"run_mode_300", ConfigText("a", "b", "300", "7"), RunModeMessage(44), 0},
+    {"run_mode_negative", ConfigText("a", "b", "-1", "0"), RunModeMessage(255), 0},
+    {"run_mode_3", ConfigText("a", "b", "3", "0"), RunModeMessage(3), 0},
+    {"end_option_7", ConfigText("a", "b", "2", "7"), EndOptionMessage(7), 0},
+    {"end_option_negative", ConfigText("a", "b", "2", "-1"), EndOptionMessage(255), 0},
+    {"end_option_empty", ConfigText("a", "b", "2", ""), "", 3},
+    // 257 is RunMode 1, which looks for the user file next.
+    {"run_mode_257", ConfigText("a", "b", "257", "1"),
+     NoUserFile,
+     0},
+    {"hex_values", ConfigText("a", "b", "$2", "$100"), "", 3},
+    {"space_and_plus", ConfigText("a", "b", " 2", "+1"), "", 2},
+    {"no_terminator", CrLf({"a", "b", "2", "0"}), TooMany, 0},  // no terminator
+};
+
+using ValueLinesTest = table::Of<ConfigurationTest, ValueLinesCase>;
+
+TEST_P(ValueLinesTest, GiveTheirMessages)
 {
-    struct Case {
-        std::string File;
-        std::string Output;
-        int Status;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"", RunModeMessage(0), 0},
-             {"./\n./\n2\n0\n-----\n", RunModeMessage(0), 0},  // line feeds alone: one line
-             {ConfigText("a", "b", "abc", "0"), RunModeMessage(0), 0},
-             {ConfigText("a", "b", "1 ", "0"), RunModeMessage(0), 0},
-             {ConfigText("a", "b", "300", "7"), RunModeMessage(44), 0},
-             {ConfigText("a", "b", "-1", "0"), RunModeMessage(255), 0},
-             {ConfigText("a", "b", "3", "0"), RunModeMessage(3), 0},
-             {ConfigText("a", "b", "2", "7"), EndOptionMessage(7), 0},
-             {ConfigText("a", "b", "2", "-1"), EndOptionMessage(255), 0},
-             {ConfigText("a", "b", "2", ""), "", 3},
-             // 257 is RunMode 1, which looks for the user file next.
-             {ConfigText("a", "b", "257", "1"),
-              NoUserFile,
-              0},
-             {ConfigText("a", "b", "$2", "$100"), "", 3},
-             {ConfigText("a", "b", " 2", "+1"), "", 2},
-             {CrLf({"a", "b", "2", "0"}), TooMany, 0},  // no terminator
-         }) {
-        SCOPED_TRACE(c.File);
-        Write("PG.CFG", c.File);
-        EXPECT_RUN(Run(Caller), c.Output, c.Status);
-    }
+    const ValueLinesCase &c = GetParam();
+    Write("PG.CFG", c.File);
+    EXPECT_RUN(Run(Caller), c.Output, c.Status);
 }
+
+INSTANTIATE_TEST_SUITE_P(Configuration, ValueLinesTest, ::testing::ValuesIn(ValueLinesCases), table::RowName());
 
 TEST_F(ConfigurationTest, CommentLinesOnlyWhereValuesAreRead)
 {
@@ -71,32 +73,38 @@ TEST_F(ConfigurationTest, CommentLinesOnlyWhereValuesAreRead)
     EXPECT_RUN(Run(Caller), TooMany, 0);
 }
 
-TEST_F(ConfigurationTest, ExceptionLinesFillTheirFields)
+struct ExceptionLineCase : table::Row {
+    std::string Line;
+    std::vector<std::string> Arguments;
+    std::string Output;
+    int Status;
+};
+
+const std::vector<ExceptionLineCase> ExceptionLineCases = {
+    {"lower_case_call", "i7abc 1 0 Welcome  back", Caller, "Welcome  back", 0},
+    {"end_option_1", "I7ABC 1 1 Bye", Caller, "Bye", 1},
+    {"end_option_257", "I7ABC 1 257 Bye", Caller, "Bye", 1},     // EndOption 1 after modulo 256
+    {"end_option_256", "I7ABC 1 256 Bye", Caller, "Bye", 0},     // and 256 is 0
+    {"action_257", "I7ABC 257 0 one", Caller, "one", 0},     // Action 1 after modulo 256
+    {"spaced_words", "I7ABC   1    0   spaced   text  ", Caller, "spaced   text  ", 0},
+    {"three_words", "I7ABC 1 0", Caller, "I7ABC 1 0", 0},     // three words: the whole line
+    {"leading_space", "  I7ABC 1 1 ", Caller, "  I7ABC 1 1 ", 0},  // "1 " is no number: EndOption 0
+    {"call_of_seven", "iw7abcd 1 1 seven", {"IW7ABC-2", "5", "0", "12"}, "seven", 1},
+    {"comma_and_token_in_text", "I7ABC 1 0 A,B &1", Caller, "A,B &1", 0},
+    {"tab_in_the_call", "I7ABC\t1 1 tab", Caller, "", 3},         // the tab is part of the callsign word
+};
+
+using ExceptionLineTest = table::Of<ConfigurationTest, ExceptionLineCase>;
+
+TEST_P(ExceptionLineTest, FillsItsFields)
 {
-    struct Case {
-        std::string Line;
-        std::vector<std::string> Arguments;
-        std::string Output;
-        int Status;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"i7abc 1 0 Welcome  back", Caller, "Welcome  back", 0},
-             {"I7ABC 1 1 Bye", Caller, "Bye", 1},
-             {"I7ABC 1 257 Bye", Caller, "Bye", 1},     // EndOption 1 after modulo 256
-             {"I7ABC 1 256 Bye", Caller, "Bye", 0},     // and 256 is 0
-             {"I7ABC 257 0 one", Caller, "one", 0},     // Action 1 after modulo 256
-             {"I7ABC   1    0   spaced   text  ", Caller, "spaced   text  ", 0},
-             {"I7ABC 1 0", Caller, "I7ABC 1 0", 0},     // three words: the whole line
-             {"  I7ABC 1 1 ", Caller, "  I7ABC 1 1 ", 0},  // "1 " is no number: EndOption 0
-             {"iw7abcd 1 1 seven", {"IW7ABC-2", "5", "0", "12"}, "seven", 1},
-             {"I7ABC 1 0 A,B &1", Caller, "A,B &1", 0},
-             {"I7ABC\t1 1 tab", Caller, "", 3},         // the tab is part of the callsign word
-         }) {
-        SCOPED_TRACE(c.Line);
-        Write("PG.CFG", ConfigText("./", "./", "2", "0", {c.Line}));
-        EXPECT_RUN(Run(c.Arguments), c.Output.empty() ? "" : c.Output + "\r\n", c.Status);
-    }
+    const ExceptionLineCase &c = GetParam();
+    Write("PG.CFG", ConfigText("./", "./", "2", "0", {c.Line}));
+    EXPECT_RUN(Run(c.Arguments), c.Output.empty() ? "" : c.Output + "\r\n", c.Status);
 }
+
+INSTANTIATE_TEST_SUITE_P(Configuration, ExceptionLineTest, ::testing::ValuesIn(ExceptionLineCases),
+                         table::RowName());
 
 TEST_F(ConfigurationTest, ExceptionTextIsCutAt250)
 {
@@ -133,24 +141,32 @@ TEST_F(ConfigurationTest, CommentAndEmptyLinesInsideTheSectionAreEntries)
     EXPECT_RUN(Run({"#-1", "5", "0", "12"}), SubProgramNotFound, 0);
 }
 
-TEST_F(ConfigurationTest, TerminatorRule)
+struct TerminatorCase : table::Row {
+    std::string Terminator;
+    std::string Output;
+};
+
+const std::vector<TerminatorCase> TerminatorCases = {
+    {"five_dashes", "-----", ""},
+    {"ten_dashes", "----------", ""},
+    {"five_dashes_and_text", "-----end", ""},
+    {"four_dashes", "----", TooMany},   // an entry, and then no terminator
+    {"space_in_front", " -----", TooMany},
+};
+
+using TerminatorTest = table::Of<ConfigurationTest, TerminatorCase>;
+
+TEST_P(TerminatorTest, EndsTheSectionOrNot)
 {
-    struct Case {
-        std::string Terminator;
-        std::string Output;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"-----", ""},
-             {"----------", ""},
-             {"-----end", ""},
-             {"----", TooMany},   // an entry, and then no terminator
-             {" -----", TooMany},
-         }) {
-        SCOPED_TRACE(c.Terminator);
-        Write("PG.CFG", CrLf({"./", "./", "2", "0", "I7ABC 9 0 x", c.Terminator}));
-        EXPECT_RUN(Run(Caller), c.Output, c.Output.empty() ? 3 : 0);
-    }
-    // Nothing after the terminator is read.
+    const TerminatorCase &c = GetParam();
+    Write("PG.CFG", CrLf({"./", "./", "2", "0", "I7ABC 9 0 x", c.Terminator}));
+    EXPECT_RUN(Run(Caller), c.Output, c.Output.empty() ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Configuration, TerminatorTest, ::testing::ValuesIn(TerminatorCases), table::RowName());
+
+TEST_F(ConfigurationTest, NothingAfterTheTerminatorIsRead)
+{
     Write("PG.CFG", CrLf({"./", "./", "2", "0", "-----", "I7ABC 1 0 ignored", "garbage"}) +
                         std::string(100000, 'x'));
     EXPECT_RUN(Run(Caller), "", 3);

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 
 #include <filesystem>
 
@@ -36,26 +37,31 @@ TEST_F(DriverTest, TheRoadOfATypicalCall)
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", "ALL"}), "CMD1 ALL\n\rCMD2\r\n", 3);
 }
 
-TEST_F(DriverTest, ArgumentsAreWordsOfTheJoinedCommandLine)
+struct WordsCase : table::Row {
+    std::vector<std::string> Arguments;
+    std::string Output;
+};
+
+const std::vector<WordsCase> WordsCases = {
+    {"four_arguments", {"I7ABC-1", "5", "0", "12"}, "[||||]"},
+    {"one_argument", {"I7ABC-1 5 0 12 A B"}, "[A|B|||]"},
+    {"control_characters_and_empty_argument", {"I7ABC-1\t5", "\r0  12\nA", "", "B"}, "[A|B|||]"},
+    {"more_than_five_values", {"I7ABC-1", "5", "0", "12", "a", "b", "c", "d", "e", "f", "g"}, "[a|b|c|d|e]"},
+    {"control_bytes_and_delete", {"I7ABC-1", "5", "0", "12", "\x01x\x1fy\x7f"}, "[x|y\x7f|||]"},
+    {"high_bytes", {"I7ABC-1", "5", "0", "12", "\xe8\xff"}, "[\xe8\xff||||]"},
+};
+
+using ArgumentWordsTest = table::Of<DriverTest, WordsCase>;
+
+TEST_P(ArgumentWordsTest, AreWordsOfTheJoinedCommandLine)
 {
+    const WordsCase &c = GetParam();
     Write("PG.CFG", RelayConfig);
     Write("PG.CMD", MacroLine);
-    struct Case {
-        std::vector<std::string> Arguments;
-        std::string Output;
-    };
-    for (const Case &c : std::vector<Case>{
-             {{"I7ABC-1", "5", "0", "12"}, "[||||]"},
-             {{"I7ABC-1 5 0 12 A B"}, "[A|B|||]"},
-             {{"I7ABC-1\t5", "\r0  12\nA", "", "B"}, "[A|B|||]"},
-             {{"I7ABC-1", "5", "0", "12", "a", "b", "c", "d", "e", "f", "g"}, "[a|b|c|d|e]"},
-             {{"I7ABC-1", "5", "0", "12", "\x01x\x1fy\x7f"}, "[x|y\x7f|||]"},
-             {{"I7ABC-1", "5", "0", "12", "\xe8\xff"}, "[\xe8\xff||||]"},
-         }) {
-        SCOPED_TRACE(c.Output);
-        EXPECT_RUN(Run(c.Arguments), c.Output + "\r\n", 3);
-    }
+    EXPECT_RUN(Run(c.Arguments), c.Output + "\r\n", 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Driver, ArgumentWordsTest, ::testing::ValuesIn(WordsCases), table::RowName());
 
 TEST_F(DriverTest, LongArgumentsAreCutAt255)
 {
@@ -65,27 +71,32 @@ TEST_F(DriverTest, LongArgumentsAreCutAt255)
                3);
 }
 
-TEST_F(DriverTest, FilesAreNamedAfterTheProgramWithoutItsExtension)
+struct FileNameCase : table::Row {
+    std::string ProgramName;
+    std::string ConfigName;
+};
+
+const std::vector<FileNameCase> FileNameCases = {
+    {"exe", "INFO.EXE", "INFO.CFG"},
+    {"com", "X.COM", "X.CFG"},
+    {"no_extension", "info", "info.CFG"},
+    {"two_dots", "info.d.exe", "info.d.CFG"},
+    {"leading_dot", ".hidden", ".hidden.CFG"},
+    {"two_letters", "ab", "ab.CFG"},
+};
+
+using FileNameTest = table::Of<DriverTest, FileNameCase>;
+
+TEST_P(FileNameTest, IsTheProgramsWithoutItsExtension)
 {
-    struct Case {
-        std::string ProgramName;
-        std::string ConfigName;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"INFO.EXE", "INFO.CFG"},
-             {"X.COM", "X.CFG"},
-             {"info", "info.CFG"},
-             {"info.d.exe", "info.d.CFG"},
-             {".hidden", ".hidden.CFG"},
-             {"ab", "ab.CFG"},
-         }) {
-        SCOPED_TRACE(c.ProgramName);
-        std::string program = LinkProgram(c.ProgramName);
-        Write(c.ConfigName, ConfigText("./", "./", "2", "1"));
-        Write(c.ConfigName.substr(0, c.ConfigName.size() - 4) + ".CMD", CrLf({c.ProgramName}));
-        EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}), CrLf({c.ProgramName}), 2);
-    }
+    const FileNameCase &c = GetParam();
+    std::string program = LinkProgram(c.ProgramName);
+    Write(c.ConfigName, ConfigText("./", "./", "2", "1"));
+    Write(c.ConfigName.substr(0, c.ConfigName.size() - 4) + ".CMD", CrLf({c.ProgramName}));
+    EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}), CrLf({c.ProgramName}), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Driver, FileNameTest, ::testing::ValuesIn(FileNameCases), table::RowName());
 
 TEST_F(DriverTest, OwnPathCountsOnlyItsLastComponent)
 {
@@ -124,32 +135,39 @@ TEST_F(DriverTest, Argv0WithoutSlashFallsBackToTheProgramFile)
                OnWindows ? 2 : 0);
 }
 
-TEST_F(DriverTest, LongOwnPathsAreNotCut)
+// Beside each name lies a decoy of the name cut at 255 characters: its
+// EndOption of 1 would end the relay with status 2. A row's argv[0] is
+// its Path in front of the program's name, in the case folder or not.
+struct LongPathCase : table::Row {
+    bool InCaseFolder;
+    std::string Path;
+};
+
+const std::vector<LongPathCase> LongPathCases = {
+    {"dot_slash_253", false, "./"},          // 253 characters: ".CFG" would be cut to ".C"
+    {"dot_slash_twice_255", false, "././"},  // 255 characters: cut, it would name the program itself
+    {"absolute", true, ""},                  // an absolute path over 255 characters
+    {"absolute_with_dot_slash", true, "./"},
+};
+
+using LongOwnPathTest = table::Of<DriverTest, LongPathCase>;
+
+TEST_P(LongOwnPathTest, IsNotCut)
 {
-    // Beside each name lies a decoy of the name cut at 255 characters: its
-    // EndOption of 1 would end the relay with status 2.
     REQUIRE_POSIX("no program starts from a path over 259 characters (the Windows case is in WindowsTest)");
+    const LongPathCase &c = GetParam();
     const std::string name(251, 'Q');
     std::string program = LinkProgram(name);
     Write(name + ".CFG", RelayConfig);
     Write(name + ".CMD", CrLf({"real"}));
     Write(name + ".C", ConfigText("./", "./", "2", "1"));
-    struct Case {
-        std::string Argv0;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"./" + name},              // 253 characters: ".CFG" would be cut to ".C"
-             {"././" + name},            // 255 characters: cut, it would name the program itself
-             {Folder() + name},          // an absolute path over 255 characters
-             {Folder() + "./" + name},
-         }) {
-        SCOPED_TRACE(c.Argv0.size());
-        RunOptions options;
-        options.Argv0 = c.Argv0;
-        options.WorkingFolder = Folder();
-        EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}, options), CrLf({"real"}), 3);
-    }
+    RunOptions options;
+    options.Argv0 = (c.InCaseFolder ? Folder() : "") + c.Path + name;
+    options.WorkingFolder = Folder();
+    EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}, options), CrLf({"real"}), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Driver, LongOwnPathTest, ::testing::ValuesIn(LongPathCases), table::RowName());
 
 TEST_F(DriverTest, OwnPathOverPathMaxReadsNoFile)
 {

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 
 #include <filesystem>
 
@@ -10,13 +11,9 @@ namespace {
 
 const std::string Normal = CrLf({"normal run"});
 
-class ExceptionsTest : public ProgramTest {
+class ExceptionsTest : public ProgramTestWithFile {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        Write("PG.CMD", Normal);
-    }
+    ExceptionsTest() : ProgramTestWithFile("PG.CMD", [](const std::string &) { return Normal; }) {}
 
     void Configure(std::initializer_list<std::string_view> exceptions, const std::string &subProgramDir = "")
     {
@@ -33,69 +30,82 @@ protected:
     }
 };
 
-TEST_F(ExceptionsTest, LookupByBaseCallsign)
+struct LookupCase : table::Row {
+    std::vector<std::string> Exceptions;
+    std::string Call;
+    std::string Output;
+    int Status;
+};
+
+const std::vector<LookupCase> LookupCases = {
+    {"lower_case_call", {"I7ABC 1 0 hit"}, "i7abc-1", "hit\r\n", 0},
+    {"two_dashes", {"I7ABC 1 0 hit"}, "I7ABC-1-2", "hit\r\n", 0},
+    {"no_dash", {"I7ABC 1 0 hit"}, "I7ABC", "hit\r\n", 0},      // no "-": the whole argument
+    {"no_dash_lower_case", {"I7ABC 1 0 hit"}, "i7abc", "hit\r\n", 0},
+    {"six_characters_kept", {"I7ABC 1 0 hit"}, "I7ABCD", Normal, 3},        // cut to six: I7ABCD stays I7ABCD
+    {"seven_characters_cut", {"IK7ABC 1 0 hit"}, "IK7ABCD-5", "hit\r\n", 0}, // ...but IK7ABCD is cut to IK7ABC
+    {"nine_characters_cut", {"IK7ABC 1 0 hit"}, "IK7ABCDEF", "hit\r\n", 0},
+    {"call_cut_to_six", {"ik7abcdef 1 0 hit"}, "IK7ABC-1", "hit\r\n", 0}, // Call is cut to six too
+    {"shorter_key", {"I7ABC 1 0 hit"}, "I7AB-1", Normal, 3},
+    {"longer_key", {"I7ABC 1 0 hit"}, "I7ABCX-1", Normal, 3},
+    {"empty_key", {"I7ABC 1 0 hit"}, "-I7ABC", Normal, 3},        // empty key matches nothing
+    {"no_exceptions", {}, "I7ABC-1", Normal, 3},
+    {"first_of_two_matches", {"I7ABC 1 0 first", "I7ABC 1 1 second"}, "I7ABC-1", "first\r\n", 0},
+    {"second_entry_matches", {"I7XYZ 1 0 other", "I7ABC 1 1 second"}, "I7ABC-1", "second\r\n", 1},
+    {"action_9_passes_and_ends_the_lookup", {"I7ABC 9 0 skip", "I7ABC 1 0 never"}, "I7ABC-1", Normal, 3},
+    {"action_3", {"I7ABC 3 0 x"}, "I7ABC-1", Normal, 3},
+    {"action_255", {"I7ABC 255 0 x"}, "I7ABC-1", Normal, 3},
+    {"action_256", {"I7ABC 256 0 wraps to 0"}, "I7ABC-1", SubProgramNotFound, 0},
+    // An empty exception line is an entry with an empty Call: it
+    // matches no caller, not even an empty key.
+    {"empty_line_and_empty_key", {""}, "-1", Normal, 3},
+    {"empty_line_in_front", {"", "I7ABC 1 0 behind"}, "I7ABC-1", "behind\r\n", 0},
+};
+
+using LookupTest = table::Of<ExceptionsTest, LookupCase>;
+
+TEST_P(LookupTest, ByBaseCallsign)
 {
-    struct Case {
-        std::vector<std::string> Exceptions;
-        std::string Call;
-        std::string Output;
-        int Status;
-    };
-    for (const Case &c : std::vector<Case>{
-             {{"I7ABC 1 0 hit"}, "i7abc-1", "hit\r\n", 0},
-             {{"I7ABC 1 0 hit"}, "I7ABC-1-2", "hit\r\n", 0},
-             {{"I7ABC 1 0 hit"}, "I7ABC", "hit\r\n", 0},      // no "-": the whole argument
-             {{"I7ABC 1 0 hit"}, "i7abc", "hit\r\n", 0},
-             {{"I7ABC 1 0 hit"}, "I7ABCD", Normal, 3},        // cut to six: I7ABCD stays I7ABCD
-             {{"IK7ABC 1 0 hit"}, "IK7ABCD-5", "hit\r\n", 0}, // ...but IK7ABCD is cut to IK7ABC
-             {{"IK7ABC 1 0 hit"}, "IK7ABCDEF", "hit\r\n", 0},
-             {{"ik7abcdef 1 0 hit"}, "IK7ABC-1", "hit\r\n", 0}, // Call is cut to six too
-             {{"I7ABC 1 0 hit"}, "I7AB-1", Normal, 3},
-             {{"I7ABC 1 0 hit"}, "I7ABCX-1", Normal, 3},
-             {{"I7ABC 1 0 hit"}, "-I7ABC", Normal, 3},        // empty key matches nothing
-             {{}, "I7ABC-1", Normal, 3},
-             {{"I7ABC 1 0 first", "I7ABC 1 1 second"}, "I7ABC-1", "first\r\n", 0},
-             {{"I7XYZ 1 0 other", "I7ABC 1 1 second"}, "I7ABC-1", "second\r\n", 1},
-             {{"I7ABC 9 0 skip", "I7ABC 1 0 never"}, "I7ABC-1", Normal, 3},
-             {{"I7ABC 3 0 x"}, "I7ABC-1", Normal, 3},
-             {{"I7ABC 255 0 x"}, "I7ABC-1", Normal, 3},
-             {{"I7ABC 256 0 wraps to 0"}, "I7ABC-1", SubProgramNotFound, 0},
-             // An empty exception line is an entry with an empty Call: it
-             // matches no caller, not even an empty key.
-             {{""}, "-1", Normal, 3},
-             {{"", "I7ABC 1 0 behind"}, "I7ABC-1", "behind\r\n", 0},
-         }) {
-        std::string lines;
-        for (const std::string &line : c.Exceptions)
-            lines += line + "\r\n";
-        SCOPED_TRACE(lines + c.Call);
-        Write("PG.CFG", CrLf({"./", Folder(), "2", "0"}) + lines + "-----\r\n");
-        EXPECT_RUN(Run({c.Call, "5", "0", "12"}), c.Output, c.Status);
-    }
+    const LookupCase &c = GetParam();
+    std::string lines;
+    for (const std::string &line : c.Exceptions)
+        lines += line + "\r\n";
+    Write("PG.CFG", CrLf({"./", Folder(), "2", "0"}) + lines + "-----\r\n");
+    EXPECT_RUN(Run({c.Call, "5", "0", "12"}), c.Output, c.Status);
 }
 
-TEST_F(ExceptionsTest, FixedTextAndCommandLineActions)
+INSTANTIATE_TEST_SUITE_P(Exceptions, LookupTest, ::testing::ValuesIn(LookupCases), table::RowName());
+
+struct ActionCase : table::Row {
+    std::string Entry;
+    std::string Output;
+    int Status;
+};
+
+const std::vector<ActionCase> ActionCases = {
+    {"text", "I7ABC 1 0 Closed today", "Closed today\r\n", 0},
+    {"text_end_option_1", "I7ABC 1 1 Closed today", "Closed today\r\n", 1},
+    {"text_end_option_5", "I7ABC 1 5 Closed today", "Closed today\r\n", 1},
+    {"text_with_comma_and_token", "I7ABC 1 0 A,B &1", "A,B &1\r\n", 0},
+    {"command_line", "I7ABC 2 0 PB &1,B", "PB ALL\n\rB\r\n", 3},
+    {"command_line_end_option_1", "I7ABC 2 1 PB &1,B", "PB ALL\n\rB\r\n", 2},
+    {"command_line_end_option_200", "I7ABC 2 200 PB &1,B", "PB ALL\n\rB\r\n", 2},
+    {"command_line_every_macro", "I7ABC 2 0 [&1|&2|&3|&4|&5]", "[ALL|two|||]\r\n", 3},
+};
+
+using ActionTest = table::Of<ExceptionsTest, ActionCase>;
+
+TEST_P(ActionTest, FixedTextOrCommandLine)
 {
-    struct Case {
-        std::string Entry;
-        std::string Output;
-        int Status;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"I7ABC 1 0 Closed today", "Closed today\r\n", 0},
-             {"I7ABC 1 1 Closed today", "Closed today\r\n", 1},
-             {"I7ABC 1 5 Closed today", "Closed today\r\n", 1},
-             {"I7ABC 1 0 A,B &1", "A,B &1\r\n", 0},
-             {"I7ABC 2 0 PB &1,B", "PB ALL\n\rB\r\n", 3},
-             {"I7ABC 2 1 PB &1,B", "PB ALL\n\rB\r\n", 2},
-             {"I7ABC 2 200 PB &1,B", "PB ALL\n\rB\r\n", 2},
-             {"I7ABC 2 0 [&1|&2|&3|&4|&5]", "[ALL|two|||]\r\n", 3},
-         }) {
-        SCOPED_TRACE(c.Entry);
-        Configure({c.Entry});
-        EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", "ALL", "two"}), c.Output, c.Status);
-    }
-    // The global EndOption plays no part.
+    const ActionCase &c = GetParam();
+    Configure({c.Entry});
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", "ALL", "two"}), c.Output, c.Status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exceptions, ActionTest, ::testing::ValuesIn(ActionCases), table::RowName());
+
+TEST_F(ExceptionsTest, GlobalEndOptionPlaysNoPartInAnAction)
+{
     Write("PG.CFG", ConfigText("./", "./", "2", "1", {"I7ABC 1 0 text"}));
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), CrLf({"text"}), 0);
 }
@@ -150,14 +160,28 @@ TEST_F(ExceptionsTest, SubProgramExitStatusIsPassedOn)
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + "killed.sh\nI7ABC-1\n5\n0\n12\n", 128 + 15);
 }
 
-TEST_F(ExceptionsTest, SubProgramThatCannotStart)
+struct NoStartCase : table::Row {
+    std::string Entry;
+    std::string SubProgramDir;
+    std::string Output;
+};
+
+const std::vector<NoStartCase> NoStartCases = {
+    {"missing", "I7ABC 0 0 missing.sh", "", SubProgramNotFound},
+    {"upper_case_name_only", "I7ABC 0 0 SHOW.SH", "", SubProgramNotFound},
+    {"folder", "I7ABC 0 0 folder", "", ""},
+    {"not_executable", "I7ABC 0 0 plain.sh", "", ""},
+    {"no_program_format", "I7ABC 0 0 garbage", "", ""},
+    {"folder_missing", "I7ABC 0 0 x.sh", "/nonexistent-bbspg-folder/", ""},
+    // The name is not cut at a NUL byte, which would start run.sh.
+    {"NUL_in_the_name", std::string("I7ABC 0 0 run.sh\0x", 18), "", SubProgramNotFound},
+};
+
+using SubProgramThatCannotStartTest = table::Of<ExceptionsTest, NoStartCase>;
+
+TEST_P(SubProgramThatCannotStartTest, EndsTheRunWithStatus0)
 {
-    struct Case {
-        std::string Name;
-        std::string Entry;
-        std::string SubProgramDir;
-        std::string Output;
-    };
+    const NoStartCase &c = GetParam();
     MakeFolder("folder");
     SubProgram plain;
     plain.Executable = false;
@@ -167,21 +191,12 @@ TEST_F(ExceptionsTest, SubProgramThatCannotStart)
     std::filesystem::permissions(InFolder("garbage"), std::filesystem::perms::owner_all |
                                                           std::filesystem::perms::group_read |
                                                           std::filesystem::perms::others_read);
-    for (const Case &c : std::vector<Case>{
-             {"missing", "I7ABC 0 0 missing.sh", "", SubProgramNotFound},
-             {"upper-case name only", "I7ABC 0 0 SHOW.SH", "", SubProgramNotFound},
-             {"folder", "I7ABC 0 0 folder", "", ""},
-             {"not executable", "I7ABC 0 0 plain.sh", "", ""},
-             {"no program format", "I7ABC 0 0 garbage", "", ""},
-             {"folder missing", "I7ABC 0 0 x.sh", "/nonexistent-bbspg-folder/", ""},
-             // The name is not cut at a NUL byte, which would start run.sh.
-             {"NUL in the name", std::string("I7ABC 0 0 run.sh\0x", 18), "", SubProgramNotFound},
-         }) {
-        SCOPED_TRACE(c.Name);
-        Configure({c.Entry}, c.SubProgramDir);
-        EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), c.Output, 0);
-    }
+    Configure({c.Entry}, c.SubProgramDir);
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), c.Output, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Exceptions, SubProgramThatCannotStartTest, ::testing::ValuesIn(NoStartCases),
+                         table::RowName());
 
 TEST_F(ExceptionsTest, SubProgramPathIsTheFolderFollowedByTheText)
 {

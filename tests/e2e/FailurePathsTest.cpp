@@ -8,6 +8,7 @@
 #include "Fixtures.h"
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -24,8 +25,6 @@
 #include <thread>
 
 namespace {
-
-const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "0", "ALL"};
 
 bool FindProgram(const std::string &path)
 {
@@ -52,17 +51,17 @@ const char *StandName(Stand stand)
     case Stand::Folder:
         return "folder";
     case Stand::Fifo:
-        return "FIFO";
+        return "fifo";
     case Stand::DevZero:
-        return "/dev/zero";
+        return "dev_zero";
     case Stand::Socket:
         return "socket";
     case Stand::LinkLoop:
-        return "symbolic link loop";
+        return "link_loop";
     case Stand::ProcSelfMem:
-        return "/proc/self/mem";
+        return "proc_self_mem";
     case Stand::LowerCaseFolder:
-        return "upper-case name missing, lower-case name a folder";
+        return "lower_case_name_a_folder";
     }
     return "";
 }
@@ -79,16 +78,6 @@ std::string LowerCaseName(const std::string &name)
 
 class FailurePathsTest : public ProgramTest {
 protected:
-    // A setup in which every file is in place: RunMode 1 shows "Hello",
-    // RunMode 2 relays "CMD ALL".
-    void WriteGoodFiles(const std::string &runMode)
-    {
-        Write("PG.CFG", ConfigText(Folder(), Folder(), runMode, "0"));
-        Write("PG.CMD", CrLf({"CMD &1"}));
-        Write("PG.TXT", CrLf({"@@ 1", "Hello"}));
-        Write("INF.SYS", UserRecord("I7ABC", 0));
-    }
-
     // Puts stand in place of the file name; returns a descriptor to close
     // after the run (the listening socket), or -1.
     int Replace(const std::string &name, Stand stand)
@@ -132,24 +121,33 @@ protected:
     }
 };
 
-TEST_F(FailurePathsTest, EveryInputFileInEveryBadState)
+struct BadStateCase : table::Row {
+    std::string File;
+    std::string RunMode;
+    Stand What;
+    std::string Output;
+    int Status;
+};
+
+// Every input file in every state; a row's name is the file's and the
+// state's.
+std::vector<BadStateCase> BadStateCases()
 {
-    struct Case {
-        std::string File;
-        std::string RunMode;
-        Stand What;
-        std::string Output;
-        int Status;
+    std::vector<BadStateCase> cases;
+    auto add = [&](const std::string &file, const std::string &runMode, Stand stand, const std::string &output,
+                   int status) {
+        std::string name = file + "_" + StandName(stand);
+        name[name.find('.')] = '_';
+        cases.push_back({{name}, file, runMode, stand, output, status});
     };
-    std::vector<Case> cases;
     for (Stand stand : {Stand::Missing, Stand::Folder, Stand::Fifo, Stand::DevZero, Stand::Socket,
                         Stand::LinkLoop, Stand::LowerCaseFolder})
-        cases.push_back({"PG.CFG", "2", stand, NoConfiguration, 0});
-    cases.push_back({"PG.CFG", "2", Stand::ProcSelfMem, Report(161, 1, 2), 161});
+        add("PG.CFG", "2", stand, NoConfiguration, 0);
+    add("PG.CFG", "2", Stand::ProcSelfMem, Report(161, 1, 2), 161);
     for (Stand stand : {Stand::Missing, Stand::Folder, Stand::Fifo, Stand::DevZero, Stand::Socket,
                         Stand::LinkLoop, Stand::LowerCaseFolder, Stand::ProcSelfMem})
-        cases.push_back({"INF.SYS", "1", stand, stand == Stand::ProcSelfMem ? Report(161, 4, 3) : NoUserFile,
-                         stand == Stand::ProcSelfMem ? 161 : 0});
+        add("INF.SYS", "1", stand, stand == Stand::ProcSelfMem ? Report(161, 4, 3) : NoUserFile,
+            stand == Stand::ProcSelfMem ? 161 : 0);
     struct Numbered {
         Stand What;
         int Number;
@@ -163,25 +161,29 @@ TEST_F(FailurePathsTest, EveryInputFileInEveryBadState)
                                             {Stand::LinkLoop, 3, 1},
                                             {Stand::LowerCaseFolder, 5, 1},
                                             {Stand::ProcSelfMem, 161, 2}}) {
-        cases.push_back({"PG.CMD", "2", n.What, Report(n.Number, 2, n.Operation), n.Number});
-        cases.push_back({"PG.TXT", "1", n.What, Report(n.Number, 3, n.Operation), n.Number});
+        add("PG.CMD", "2", n.What, Report(n.Number, 2, n.Operation), n.Number);
+        add("PG.TXT", "1", n.What, Report(n.Number, 3, n.Operation), n.Number);
     }
-
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.File + ": " + StandName(c.What));
-        WriteGoodFiles(c.RunMode);
-        int keep = Replace(c.File, c.What);
-        EXPECT_RUN(RunQuickly(Caller), c.Output, c.Status);
-        if (keep >= 0)
-            close(keep);
-        std::filesystem::remove_all(InFolder(c.File));
-        std::filesystem::remove_all(InFolder(LowerCaseName(c.File)));
-    }
+    return cases;
 }
+
+using BadStateTest = table::Of<FailurePathsTest, BadStateCase>;
+
+TEST_P(BadStateTest, InputFile)
+{
+    const BadStateCase &c = GetParam();
+    WriteGoodSetup(Folder(), c.RunMode);
+    int keep = Replace(c.File, c.What);
+    EXPECT_RUN(RunQuickly(Caller), c.Output, c.Status);
+    if (keep >= 0)
+        close(keep);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailurePaths, BadStateTest, ::testing::ValuesIn(BadStateCases()), table::RowName());
 
 TEST_F(FailurePathsTest, FolderOfAFileMissingOrNoFolder)
 {
-    WriteGoodFiles("1");
+    WriteGoodSetup(Folder(), "1");
     RunOptions elsewhere;
     elsewhere.Argv0 = InFolder("gone/PG.EXE");
     EXPECT_RUN(RunQuickly(Caller, elsewhere), NoConfiguration, 0);
@@ -194,14 +196,24 @@ TEST_F(FailurePathsTest, FolderOfAFileMissingOrNoFolder)
 
 // Permission bits do not stop root: as root the program is run as the
 // unprivileged user "nobody" through setpriv.
-TEST_F(FailurePathsTest, UnreadableFilesAndFolders)
-{
-    const std::string setpriv = "/usr/bin/setpriv";
-    bool asRoot = geteuid() == 0;
-    if (asRoot && !FindProgram(setpriv))
-        GTEST_SKIP() << "running as root and setpriv is missing: permission bits cannot be tested";
-    auto runAsUser = [&](const std::vector<std::string> &arguments) {
-        if (!asRoot)
+class UnreadableFilesAndFoldersTest : public FailurePathsTest {
+protected:
+    void SetUp() override
+    {
+        FailurePathsTest::SetUp();
+        asRoot_ = geteuid() == 0;
+        if (asRoot_ && !FindProgram(Setpriv))
+            GTEST_SKIP() << "running as root and setpriv is missing: permission bits cannot be tested";
+        ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+        RunResult banner = RunAsUser({"A"});
+        if (banner.Output != Banner)
+            GTEST_SKIP() << "the unprivileged user cannot run " << BBSPG_EXECUTABLE
+                         << " (status " << banner.Status << "): permission bits cannot be tested";
+    }
+
+    RunResult RunAsUser(const std::vector<std::string> &arguments) const
+    {
+        if (!asRoot_)
             return RunQuickly(arguments);
         std::vector<std::string> words = {"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
         for (const std::string &word : ProgramCommand(program_))
@@ -209,82 +221,93 @@ TEST_F(FailurePathsTest, UnreadableFilesAndFolders)
         words.insert(words.end(), arguments.begin(), arguments.end());
         RunOptions options;
         options.TimeoutSeconds = 5;
-        return RunHostProgram(setpriv, words, options);
-    };
-    ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
-    RunResult banner = runAsUser({"A"});
-    if (banner.Output != Banner)
-        GTEST_SKIP() << "the unprivileged user cannot run " << BBSPG_EXECUTABLE
-                     << " (status " << banner.Status << "): permission bits cannot be tested";
-
-    struct Case {
-        std::string File;
-        std::string RunMode;
-        std::string Output;
-        int Status;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"PG.CFG", "2", NoConfiguration, 0},
-             {"PG.CMD", "2", Report(5, 2, 1), 5},
-             {"PG.TXT", "1", Report(5, 3, 1), 5},
-             {"INF.SYS", "1", NoUserFile, 0},
-         }) {
-        SCOPED_TRACE(c.File);
-        WriteGoodFiles(c.RunMode);
-        for (const char *name : {"PG.CFG", "PG.CMD", "PG.TXT", "INF.SYS"})
-            ASSERT_EQ(chmod(InFolder(name).c_str(), 0644), 0);
-        ASSERT_EQ(chmod(InFolder(c.File).c_str(), 0), 0);
-        EXPECT_RUN(runAsUser(Caller), c.Output, c.Status);
-        // Readable and writable again, so that the next case can rewrite it
-        // (only root may write a file of mode 0).
-        ASSERT_EQ(chmod(InFolder(c.File).c_str(), 0644), 0);
+        return RunHostProgram(Setpriv, words, options);
     }
 
-    // INF.SYS in a folder that may not be searched.
-    WriteGoodFiles("1");
+    static constexpr const char *Setpriv = "/usr/bin/setpriv";
+    bool asRoot_ = false;
+};
+
+struct UnreadableCase : table::Row {
+    std::string File;
+    std::string RunMode;
+    std::string Output;
+    int Status;
+};
+
+const std::vector<UnreadableCase> UnreadableCases = {
+    {"PG_CFG", "PG.CFG", "2", NoConfiguration, 0},
+    {"PG_CMD", "PG.CMD", "2", Report(5, 2, 1), 5},
+    {"PG_TXT", "PG.TXT", "1", Report(5, 3, 1), 5},
+    {"INF_SYS", "INF.SYS", "1", NoUserFile, 0},
+};
+
+using UnreadableFileTest = table::Of<UnreadableFilesAndFoldersTest, UnreadableCase>;
+
+TEST_P(UnreadableFileTest, OfMode0)
+{
+    const UnreadableCase &c = GetParam();
+    WriteGoodSetup(Folder(), c.RunMode);
+    for (const char *name : {"PG.CFG", "PG.CMD", "PG.TXT", "INF.SYS"})
+        ASSERT_EQ(chmod(InFolder(name).c_str(), 0644), 0);
+    ASSERT_EQ(chmod(InFolder(c.File).c_str(), 0), 0);
+    EXPECT_RUN(RunAsUser(Caller), c.Output, c.Status);
+    // Readable and writable again, so that the folder can be removed (only
+    // root may write a file of mode 0).
+    ASSERT_EQ(chmod(InFolder(c.File).c_str(), 0644), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailurePaths, UnreadableFileTest, ::testing::ValuesIn(UnreadableCases), table::RowName());
+
+TEST_F(UnreadableFilesAndFoldersTest, UserFileInAFolderThatMayNotBeSearched)
+{
+    WriteGoodSetup(Folder(), "1");
     ASSERT_EQ(mkdir(InFolder("locked").c_str(), 0700), 0);
     Write("locked/INF.SYS", UserRecord("I7ABC", 0));
     Write("PG.CFG", ConfigText(Folder() + "locked/", Folder(), "1", "0"));
     for (const char *name : {"PG.CFG", "PG.CMD", "PG.TXT"})
         ASSERT_EQ(chmod(InFolder(name).c_str(), 0644), 0);
-    ASSERT_EQ(chmod(InFolder("locked").c_str(), asRoot ? 0700 : 0), 0);
-    EXPECT_RUN(runAsUser(Caller), NoUserFile, 0);
+    ASSERT_EQ(chmod(InFolder("locked").c_str(), asRoot_ ? 0700 : 0), 0);
+    EXPECT_RUN(RunAsUser(Caller), NoUserFile, 0);
     ASSERT_EQ(chmod(InFolder("locked").c_str(), 0700), 0);
 }
 
 // An output big enough for several writes of the output buffer.
-TEST_F(FailurePathsTest, StandardOutputOnAFullDevice)
+struct FullDeviceCase : table::Row {
+    std::vector<std::string> Arguments;
+    std::string CommandFile;  // empty: none
+    int Status;
+};
+
+const std::vector<FullDeviceCase> FullDeviceCases = {
+    {"banner", {"A"}, CrLf({"CMD"}), 101},
+    {"configuration_message", Caller, "", 101},
+    {"relay", Caller, CrLf({"CMD"}), 101},
+    {"long_relay", Caller, LongCommandFile(), 101},
+    // The report cannot be written either: the status is the number
+    // of the error being reported.
+    {"missing_command_file", Caller, "", 2},
+};
+
+using FullDeviceTest = table::Of<FailurePathsTest, FullDeviceCase>;
+
+TEST_P(FullDeviceTest, StandardOutputOnIt)
 {
+    const FullDeviceCase &c = GetParam();
     int full = open("/dev/full", O_WRONLY);
     if (full < 0)
         GTEST_SKIP() << "no /dev/full";
-    struct Case {
-        std::string Name;
-        std::vector<std::string> Arguments;
-        std::string CommandFile;  // empty: none
-        int Status;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"banner", {"A"}, CrLf({"CMD"}), 101},
-             {"configuration message", Caller, "", 101},
-             {"relay", Caller, CrLf({"CMD"}), 101},
-             {"long relay", Caller, LongCommandFile(), 101},
-             // The report cannot be written either: the status is the number
-             // of the error being reported.
-             {"missing command file", Caller, "", 2},
-         }) {
-        SCOPED_TRACE(c.Name);
-        Write("PG.CFG", c.Name == "configuration message" ? ConfigText("./", "./", "7", "0")
-                                                          : ConfigText("./", "./", "2", "0"));
-        std::filesystem::remove(InFolder("PG.CMD"));
-        if (!c.CommandFile.empty())
-            Write("PG.CMD", c.CommandFile);
-        RunOptions options;
-        options.StdoutDescriptor = full;
-        EXPECT_RUN(RunQuickly(c.Arguments, options), "", c.Status);
-    }
+    Write("PG.CFG", c.Name == "configuration_message" ? ConfigText("./", "./", "7", "0")
+                                                      : ConfigText("./", "./", "2", "0"));
+    if (!c.CommandFile.empty())
+        Write("PG.CMD", c.CommandFile);
+    RunOptions options;
+    options.StdoutDescriptor = full;
+    EXPECT_RUN(RunQuickly(c.Arguments, options), "", c.Status);
     close(full);
 }
+
+INSTANTIATE_TEST_SUITE_P(FailurePaths, FullDeviceTest, ::testing::ValuesIn(FullDeviceCases), table::RowName());
 
 TEST_F(FailurePathsTest, StandardOutputClosedOrAPipeWithoutReader)
 {
@@ -452,37 +475,41 @@ TEST_F(FailurePathsTest, EmptyArgumentVectorGivesTheBanner)
 }
 
 // Every entry of the folder: its type, mode, size, time and bytes.
-TEST_F(FailurePathsTest, NoRunChangesTheFixtureFolder)
+struct FixtureFolderCase : table::Row {
+    std::string RunMode;
+    std::string Call;
+    std::string Output;
+    int Status;
+};
+
+const std::vector<FixtureFolderCase> FixtureFolderCases = {
+    {"section_display", "1", "I7ABC-1", CrLf({"Hello"}), 0},
+    {"command_relay", "2", "I7ABC-1", CrLf({"CMD ALL"}), 3},
+    {"sub_program", "1", "SUB-1", "", 4},
+    {"fixed_text", "1", "TEXT-1", CrLf({"closed"}), 0},
+    {"command_line", "1", "CMD-1", CrLf({"PB ALL"}), 3},
+    {"pass", "2", "PASS-1", CrLf({"CMD ALL"}), 3},
+    {"configuration_message", "7", "I7ABC-1", RunModeMessage(7), 0},
+};
+
+using FixtureFolderTest = table::Of<FailurePathsTest, FixtureFolderCase>;
+
+TEST_P(FixtureFolderTest, NoRunChangesIt)
 {
+    const FixtureFolderCase &c = GetParam();
     Write("PG.CMD", CrLf({"CMD &1"}));
     Write("PG.TXT", CrLf({"@@ 1", "Hello"}));
     Write("INF.SYS", UserRecord("I7ABC", 0));
     Write("sub", "#!/bin/sh\nexit 4\n");
     ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
-    const std::initializer_list<std::string_view> exceptions = {"SUB 0 0 sub", "TEXT 1 0 closed",
-                                                                 "CMD 2 0 PB &1", "PASS 3 0 x"};
-    struct Case {
-        std::string RunMode;
-        std::string Call;
-        std::string Output;
-        int Status;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"1", "I7ABC-1", CrLf({"Hello"}), 0},
-             {"2", "I7ABC-1", CrLf({"CMD ALL"}), 3},
-             {"1", "SUB-1", "", 4},
-             {"1", "TEXT-1", CrLf({"closed"}), 0},
-             {"1", "CMD-1", CrLf({"PB ALL"}), 3},
-             {"2", "PASS-1", CrLf({"CMD ALL"}), 3},
-             {"7", "I7ABC-1", RunModeMessage(7), 0},
-         }) {
-        SCOPED_TRACE(c.RunMode + " " + c.Call);
-        Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "0", exceptions));
-        std::map<std::string, std::string> before = FolderSnapshot(Folder());
-        EXPECT_RUN(Run({c.Call, "5", "0", "0", "ALL"}), c.Output, c.Status);
-        EXPECT_RUN(Run({"A"}), Banner, 0);
-        EXPECT_EQ(FolderSnapshot(Folder()), before);
-    }
+    Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "0",
+                               {"SUB 0 0 sub", "TEXT 1 0 closed", "CMD 2 0 PB &1", "PASS 3 0 x"}));
+    std::map<std::string, std::string> before = FolderSnapshot(Folder());
+    EXPECT_RUN(Run({c.Call, "5", "0", "0", "ALL"}), c.Output, c.Status);
+    EXPECT_RUN(Run({"A"}), Banner, 0);
+    EXPECT_EQ(FolderSnapshot(Folder()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(FailurePaths, FixtureFolderTest, ::testing::ValuesIn(FixtureFolderCases), table::RowName());
 
 }  // namespace

@@ -4,53 +4,57 @@
 #include "Messages.h"
 #include "Reference.h"
 #include "RunCase.h"
+#include "Table.h"
 
 namespace {
 
 const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "12", "ALL", "X"};
 
-class RelayTest : public ProgramTest {
+class RelayTest : public ProgramTestWithFile {
 protected:
-    void SetUp() override
+    RelayTest() : ProgramTestWithFile("PG.CFG", [](const std::string &) { return ConfigText("./", "./", "2", "0"); })
     {
-        ProgramTest::SetUp();
-        Write("PG.CFG", ConfigText("./", "./", "2", "0"));
     }
 };
 
-TEST_F(RelayTest, CommandFileLineRules)
+struct LineRuleCase : table::Row {
+    std::string File;
+    std::string Output;
+};
+
+const std::string Long300 = std::string(255, 'L') + std::string(45, 'r');
+
+const std::vector<LineRuleCase> LineRuleCases = {
+    {"empty_file", "", ""},
+    {"only_Ctrl_Z", "\x1a", ""},
+    {"Ctrl_Z_then_more", "\x1a" "A\r\n", ""},
+    {"three_lines", "A\r\nB\r\nC\r\n", "A\r\nB\r\nC\r\n"},
+    {"last_line_without_line_end", "A\r\nB", "A\r\nB\r\n"},
+    {"empty_line_inside", "A\r\n\r\nB\r\n", "A\r\n\r\nB\r\n"},
+    {"CR_alone_ends_a_line", "A\rB\r", "A\r\nB\r\n"},
+    {"one_LF_behind_CR_only", "A\r\n\nB\r\n", "A\r\n\nB\r\n"},
+    {"LF_only_file_is_one_line", "A\nB\nC\n", "A\nB\nC\n\r\n"},
+    {"LF_CR", "A\n\rB\r\n", "A\n\r\nB\r\n"},
+    {"Ctrl_Z_inside_a_line", "A\r\nB\x1a" "C\r\nD\r\n", "A\r\nB\r\n"},
+    {"Ctrl_Z_after_CR", "A\r\x1a\nB", "A\r\n"},
+    {"line_of_300_cut_at_255", Long300 + "\r\nnext\r\n", std::string(255, 'L') + "\r\nnext\r\n"},
+    {"comment_like_line_relayed", "# not a comment\r\n", "# not a comment\r\n"},
+    {"terminator_like_line_relayed", "-----\r\n", "-----\r\n"},
+    {"NUL_and_high_bytes", std::string("a\0\xff\r\n", 5), std::string("a\0\xff\r\n", 5)},
+    {"commas", "A,B,C\r\n", "A\n\rB\n\rC\r\n"},
+    {"macros", "SP &1 < &2,&3.\r\n", "SP ALL < X\n\r.\r\n"},
+};
+
+using CommandFileLineTest = table::Of<RelayTest, LineRuleCase>;
+
+TEST_P(CommandFileLineTest, Rules)
 {
-    struct Case {
-        std::string Name;
-        std::string File;
-        std::string Output;
-    };
-    const std::string Long300 = std::string(255, 'L') + std::string(45, 'r');
-    for (const Case &c : std::vector<Case>{
-             {"empty file", "", ""},
-             {"only Ctrl-Z", "\x1a", ""},
-             {"Ctrl-Z then more", "\x1a" "A\r\n", ""},
-             {"three lines", "A\r\nB\r\nC\r\n", "A\r\nB\r\nC\r\n"},
-             {"last line without line end", "A\r\nB", "A\r\nB\r\n"},
-             {"empty line inside", "A\r\n\r\nB\r\n", "A\r\n\r\nB\r\n"},
-             {"CR alone ends a line", "A\rB\r", "A\r\nB\r\n"},
-             {"one LF behind CR only", "A\r\n\nB\r\n", "A\r\n\nB\r\n"},
-             {"LF only file is one line", "A\nB\nC\n", "A\nB\nC\n\r\n"},
-             {"LF CR", "A\n\rB\r\n", "A\n\r\nB\r\n"},
-             {"Ctrl-Z inside a line", "A\r\nB\x1a" "C\r\nD\r\n", "A\r\nB\r\n"},
-             {"Ctrl-Z after CR", "A\r\x1a\nB", "A\r\n"},
-             {"line of 300 cut at 255", Long300 + "\r\nnext\r\n", std::string(255, 'L') + "\r\nnext\r\n"},
-             {"comment-like line relayed", "# not a comment\r\n", "# not a comment\r\n"},
-             {"terminator-like line relayed", "-----\r\n", "-----\r\n"},
-             {"NUL and high bytes", std::string("a\0\xff\r\n", 5), std::string("a\0\xff\r\n", 5)},
-             {"commas", "A,B,C\r\n", "A\n\rB\n\rC\r\n"},
-             {"macros", "SP &1 < &2,&3.\r\n", "SP ALL < X\n\r.\r\n"},
-         }) {
-        SCOPED_TRACE(c.Name);
-        Write("PG.CMD", c.File);
-        EXPECT_RUN(Run(Caller), c.Output, 3);
-    }
+    const LineRuleCase &c = GetParam();
+    Write("PG.CMD", c.File);
+    EXPECT_RUN(Run(Caller), c.Output, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Relay, CommandFileLineTest, ::testing::ValuesIn(LineRuleCases), table::RowName());
 
 // What the relay writes, by the plain model of the line rules and the
 // macro passes.
@@ -70,52 +74,60 @@ std::string Relayed(const std::string &file, const std::vector<std::string> &cal
 // the exact way. Each row puts its lines at the end of the 128 KiB buffer,
 // Before bytes of them in it, and runs for callers whose values are plain,
 // hold an ampersand, or are 16 and 17 bytes long.
-TEST_F(RelayTest, LinesAtEveryLimitOfTheFastPath)
+struct FastPathCase : table::Row {
+    std::string Lines;
+    std::size_t Before;
+};
+
+std::string x(std::size_t n)
+{
+    return std::string(n, 'x');
+}
+
+const std::vector<FastPathCase> FastPathCases = {
+    {"CR_LF_across_the_end", "SP &1,B\r\nnext", 8},
+    {"CR_alone_as_the_last_byte", "SP &1\rnext", 6},
+    {"line_across_the_end", "SP &1, and then some more &2 text", 10},
+    {"token_across_the_end", "xx&1yy", 3},
+    {"comma_as_the_last_byte", "a,b", 2},
+    {"254_across_the_end", x(252) + "&1", 100},
+    {"255_across_the_end", x(253) + ",&1", 100},
+    {"256_across_the_end", x(254) + "&1", 100},
+    {"254_and_its_CR_LF_in", x(252) + ",&1\r\n", 256},
+    {"255_and_its_CR_in_LF_behind", x(253) + "&2\r\n", 256},
+    {"256_in_cut_at_255", x(255) + ",\r\nnext", 300},
+    {"comma_at_255", x(254) + ",\r\n", 300},
+    {"double_ampersand_in_the_buffer", "A&&1B,&2\r\n", 50},
+    {"Ctrl_Z_first_behind_the_end", "abc,&1\r\n\x1amore\r\n", 8},
+    {"Ctrl_Z_as_the_last_byte", "abc&1\x1a", 6},
+    {"empty_lines_at_the_end", "\r\n\r\n\r", 3},
+};
+
+using FastPathTest = table::Of<RelayTest, FastPathCase>;
+
+TEST_P(FastPathTest, LinesAtEveryLimit)
 {
     constexpr std::size_t Buffer = 128 * 1024;
-    struct Row {
-        std::string Name;
-        std::string Lines;
-        std::size_t Before;
-    };
-    auto x = [](std::size_t n) { return std::string(n, 'x'); };
     const std::vector<std::vector<std::string>> callers = {
         Caller,
         {"I7ABC-1", "5", "0", "12", "v&2", "&1"},
         {"I7ABC-1", "5", "0", "12", std::string(16, 'a'), std::string(17, 'b')},
     };
-    for (const Row &row : std::vector<Row>{
-             {"CR LF across the end", "SP &1,B\r\nnext", 8},
-             {"CR alone as the last byte", "SP &1\rnext", 6},
-             {"line across the end", "SP &1, and then some more &2 text", 10},
-             {"token across the end", "xx&1yy", 3},
-             {"comma as the last byte", "a,b", 2},
-             {"254 across the end", x(252) + "&1", 100},
-             {"255 across the end", x(253) + ",&1", 100},
-             {"256 across the end", x(254) + "&1", 100},
-             {"254 and its CR LF in", x(252) + ",&1\r\n", 256},
-             {"255 and its CR in, LF behind", x(253) + "&2\r\n", 256},
-             {"256 in, cut at 255", x(255) + ",\r\nnext", 300},
-             {"comma at 255", x(254) + ",\r\n", 300},
-             {"&& in the buffer", "A&&1B,&2\r\n", 50},
-             {"Ctrl-Z first behind the end", "abc,&1\r\n\x1amore\r\n", 8},
-             {"Ctrl-Z as the last byte", "abc&1\x1a", 6},
-             {"empty lines at the end", "\r\n\r\n\r", 3},
-         }) {
-        SCOPED_TRACE(row.Name);
-        // Filler lines of 62 bytes, the last one shorter, up to where the
-        // row's lines begin.
-        std::string file;
-        std::size_t begin = Buffer - row.Before;
-        while (file.size() + 64 < begin)
-            file += "SP &1 < &2,filler line of sixty-two bytes in all.........\r\n";
-        file += std::string(begin - file.size() - 2, 'f') + "\r\n";
-        file += row.Lines + "\r\nlast,&1&2\r\n";
-        Write("PG.CMD", file);
-        for (const auto &caller : callers)
-            EXPECT_RUN(Run(caller), Relayed(file, caller), 3);
-    }
+    const FastPathCase &row = GetParam();
+    // Filler lines of 62 bytes, the last one shorter, up to where the
+    // row's lines begin.
+    std::string file;
+    std::size_t begin = Buffer - row.Before;
+    while (file.size() + 64 < begin)
+        file += "SP &1 < &2,filler line of sixty-two bytes in all.........\r\n";
+    file += std::string(begin - file.size() - 2, 'f') + "\r\n";
+    file += row.Lines + "\r\nlast,&1&2\r\n";
+    Write("PG.CMD", file);
+    for (const auto &caller : callers)
+        EXPECT_RUN(Run(caller), Relayed(file, caller), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Relay, FastPathTest, ::testing::ValuesIn(FastPathCases), table::RowName());
 
 TEST_F(RelayTest, EndOptionChoosesTheStatus)
 {

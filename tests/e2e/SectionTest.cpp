@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,12 +11,11 @@
 
 namespace {
 
-class SectionTest : public ProgramTest {
+class SectionTest : public ProgramTestWithFile {
 protected:
-    void SetUp() override
+    SectionTest()
+        : ProgramTestWithFile("PG.CFG", [](const std::string &folder) { return ConfigText(folder, "./", "1", "0"); })
     {
-        ProgramTest::SetUp();
-        Write("PG.CFG", ConfigText(Folder(), "./", "1", "0"));
     }
 
     // A user file whose record 0 belongs to I7ABC with the given language.
@@ -30,54 +30,59 @@ protected:
     }
 };
 
+struct SelectorCase : table::Row {
+    std::string Header;
+    int Number;
+    bool Selects;
+};
+
+const std::vector<SelectorCase> SelectorCases = {
+    {"one_for_1", "@@ 1", 1, true},
+    {"one_for_10", "@@ 1", 10, true},
+    {"one_for_19", "@@ 1", 19, true},
+    {"one_for_100", "@@ 1", 100, true},
+    {"one_for_199", "@@ 1", 199, true},
+    {"one_for_2", "@@ 1", 2, false},
+    {"one_for_21", "@@ 1", 21, false},
+    {"twelve_for_12", "@@ 12", 12, true},
+    {"twelve_for_1", "@@ 12", 1, false},
+    {"one_two_three_for_12", "@@ 123", 12, false},
+    {"zero_one_two_for_12", "@@ 012", 12, false},
+    {"two_for_12", "@@ 2", 12, false},
+    {"seven_twelve_for_12", "@@ 7 12", 12, true},
+    {"spaced_twelve_seven_for_12", "@@    12   7", 12, true},
+    {"zero_for_0", "@@ 0", 0, true},
+    {"zero_for_10", "@@ 0", 10, false},
+    {"any_for_0", "@@ @@", 0, true},
+    {"any_for_255", "@@ @@", 255, true},
+    {"any_nine_for_5", "@@ @@ 9", 5, true},
+    {"no_selector_for_1", "@@", 1, false},
+    {"three_any_for_3", "@@ 3 @@", 3, true},
+    {"three_any_for_30", "@@ 3 @@", 30, true},
+    {"three_any_for_4", "@@ 3 @@", 4, false},
+    {"word_1_not_at_at_for_5", "@@x 5", 5, true},
+    {"glued_selector_for_5", "@@5", 5, false},         // the selector is part of word 1
+    {"one_two_space_for_1", "@@ 1 2 ", 1, true},      // the last word carries the trailing space
+    {"one_two_space_for_2", "@@ 1 2 ", 2, false},
+    {"any_space_for_7", "@@ @@ ", 7, false},
+    {"five_tab_for_5", "@@ 5\t", 5, false},      // a tab is no separator
+    {"dollar_five_for_5", "@@ $5", 5, false},       // selectors are text, not numbers
+    {"plus_five_for_5", "@@ +5", 5, false},
+    {"two_five_for_255", "@@ 25", 255, true},
+};
+
 // One text file that tells the sections apart, for the selector table.
-TEST_F(SectionTest, SelectorRule)
+using SelectorTest = table::Of<SectionTest, SelectorCase>;
+
+TEST_P(SelectorTest, Rule)
 {
-    struct Case {
-        std::string Header;
-        int Number;
-        bool Selects;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"@@ 1", 1, true},
-             {"@@ 1", 10, true},
-             {"@@ 1", 19, true},
-             {"@@ 1", 100, true},
-             {"@@ 1", 199, true},
-             {"@@ 1", 2, false},
-             {"@@ 1", 21, false},
-             {"@@ 12", 12, true},
-             {"@@ 12", 1, false},
-             {"@@ 123", 12, false},
-             {"@@ 012", 12, false},
-             {"@@ 2", 12, false},
-             {"@@ 7 12", 12, true},
-             {"@@    12   7", 12, true},
-             {"@@ 0", 0, true},
-             {"@@ 0", 10, false},
-             {"@@ @@", 0, true},
-             {"@@ @@", 255, true},
-             {"@@ @@ 9", 5, true},
-             {"@@", 1, false},
-             {"@@ 3 @@", 3, true},
-             {"@@ 3 @@", 30, true},
-             {"@@ 3 @@", 4, false},
-             {"@@x 5", 5, true},
-             {"@@5", 5, false},         // the selector is part of word 1
-             {"@@ 1 2 ", 1, true},      // the last word carries the trailing space
-             {"@@ 1 2 ", 2, false},
-             {"@@ @@ ", 7, false},
-             {"@@ 5\t", 5, false},      // a tab is no separator
-             {"@@ $5", 5, false},       // selectors are text, not numbers
-             {"@@ +5", 5, false},
-             {"@@ 25", 255, true},
-         }) {
-        SCOPED_TRACE(c.Header + " / " + std::to_string(c.Number));
-        UserFileWithLanguage(static_cast<unsigned char>(c.Number - 1));
-        Write("PG.TXT", CrLf({"@@ none", "not this", c.Header, "selected", "@@ @@", "fallback"}));
-        EXPECT_RUN(RunRecord("0"), CrLf({c.Selects ? "selected" : "fallback"}), 0);
-    }
+    const SelectorCase &c = GetParam();
+    UserFileWithLanguage(static_cast<unsigned char>(c.Number - 1));
+    Write("PG.TXT", CrLf({"@@ none", "not this", c.Header, "selected", "@@ @@", "fallback"}));
+    EXPECT_RUN(RunRecord("0"), CrLf({c.Selects ? "selected" : "fallback"}), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Section, SelectorTest, ::testing::ValuesIn(SelectorCases), table::RowName());
 
 TEST_F(SectionTest, OnlyTheFirstMatchingSectionIsWrittenUpToTheNextHeader)
 {
@@ -96,33 +101,37 @@ TEST_F(SectionTest, NothingSelectedWritesNothing)
     EXPECT_RUN(RunRecord("0"), "", 0);
 }
 
-TEST_F(SectionTest, SectionBoundaries)
+struct BoundaryCase : table::Row {
+    std::string Text;
+    std::string Output;
+};
+
+const std::vector<BoundaryCase> BoundaryCases = {
+    {"header_directly_followed_by_a_header", CrLf({"@@ 1", "@@ 2", "two"}), ""},
+    {"header_on_the_last_line", CrLf({"@@ 2", "two", "@@ 1"}), "\r\n"},
+    {"header_without_line_end", "@@ 2\r\ntwo\r\n@@ 1", "\r\n"},
+    {"header_before_Ctrl_Z", "@@ 1\r\n\x1a" "after", "\r\n"},
+    {"section_up_to_Ctrl_Z", "@@ 1\r\nA\r\nB\x1a" "C\r\n", "A\r\nB\r\n"},
+    {"last_line_without_line_end", "@@ 1\r\nA\r\nB", "A\r\nB\r\n"},
+    {"empty_lines_kept", "@@ 1\r\n\r\nA\r\n\r\n", "\r\nA\r\n\r\n"},
+    {"long_line_cut", "@@ 1\r\n" + std::string(300, 'w') + "\r\nend\r\n",
+     std::string(255, 'w') + "\r\nend\r\n"},
+    {"LF_only_section_is_one_line", "@@ 1\r\nA\nB\n", "A\nB\n\r\n"},
+    {"header_cut_at_255_last_selector_with_spaces", "@@ 1" + std::string(300, ' ') + "x\r\nA\r\n",
+     ""},
+};
+
+using SectionBoundaryTest = table::Of<SectionTest, BoundaryCase>;
+
+TEST_P(SectionBoundaryTest, EndsTheSection)
 {
-    struct Case {
-        std::string Name;
-        std::string Text;
-        std::string Output;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"header directly followed by a header", CrLf({"@@ 1", "@@ 2", "two"}), ""},
-             {"header on the last line", CrLf({"@@ 2", "two", "@@ 1"}), "\r\n"},
-             {"header without line end", "@@ 2\r\ntwo\r\n@@ 1", "\r\n"},
-             {"header before Ctrl-Z", "@@ 1\r\n\x1a" "after", "\r\n"},
-             {"section up to Ctrl-Z", "@@ 1\r\nA\r\nB\x1a" "C\r\n", "A\r\nB\r\n"},
-             {"last line without line end", "@@ 1\r\nA\r\nB", "A\r\nB\r\n"},
-             {"empty lines kept", "@@ 1\r\n\r\nA\r\n\r\n", "\r\nA\r\n\r\n"},
-             {"long line cut", "@@ 1\r\n" + std::string(300, 'w') + "\r\nend\r\n",
-              std::string(255, 'w') + "\r\nend\r\n"},
-             {"LF-only section is one line", "@@ 1\r\nA\nB\n", "A\nB\n\r\n"},
-             {"header cut at 255: its last selector carries the spaces", "@@ 1" + std::string(300, ' ') + "x\r\nA\r\n",
-              ""},
-         }) {
-        SCOPED_TRACE(c.Name);
-        UserFileWithLanguage(0);
-        Write("PG.TXT", c.Text);
-        EXPECT_RUN(RunRecord("0"), c.Output, 0);
-    }
+    const BoundaryCase &c = GetParam();
+    UserFileWithLanguage(0);
+    Write("PG.TXT", c.Text);
+    EXPECT_RUN(RunRecord("0"), c.Output, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Section, SectionBoundaryTest, ::testing::ValuesIn(BoundaryCases), table::RowName());
 
 TEST_F(SectionTest, EndOptionChoosesTheStatus)
 {
@@ -134,26 +143,31 @@ TEST_F(SectionTest, EndOptionChoosesTheStatus)
     EXPECT_RUN(RunRecord("0"), "", 2);
 }
 
-TEST_F(SectionTest, RecordNumberChoosesTheRecord)
+struct RecordCase : table::Row {
+    std::string Record;
+    std::string Output;
+};
+
+const std::vector<RecordCase> RecordCases = {
+    {"record_0", "0", "one"},
+    {"record_1", "1", "two"},
+    {"record_2", "2", "zero"},       // byte 255 + 1 is 0
+    {"leading_zeros", "00002", "zero"},
+    {"hex", "$1", "two"},
+    {"no_number", "x", "one"},        // no number reads record 0
+};
+
+using RecordNumberTest = table::Of<SectionTest, RecordCase>;
+
+TEST_P(RecordNumberTest, ChoosesTheRecord)
 {
+    const RecordCase &c = GetParam();
     Write("INF.SYS", UserRecord("I7AAA", 0) + UserRecord("I7BBB", 1) + UserRecord("I7CCC", 255));
     Write("PG.TXT", CrLf({"@@ 1", "one", "@@ 2", "two", "@@ 0", "zero"}));
-    struct Case {
-        std::string Record;
-        std::string Output;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"0", "one"},
-             {"1", "two"},
-             {"2", "zero"},       // byte 255 + 1 is 0
-             {"00002", "zero"},
-             {"$1", "two"},
-             {"x", "one"},        // no number reads record 0
-         }) {
-        SCOPED_TRACE(c.Record);
-        EXPECT_RUN(RunRecord(c.Record), CrLf({c.Output}), 0);
-    }
+    EXPECT_RUN(RunRecord(c.Record), CrLf({c.Output}), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Section, RecordNumberTest, ::testing::ValuesIn(RecordCases), table::RowName());
 
 TEST_F(SectionTest, RecordBeyondTheFileOrNegativeEndsWithStatus100)
 {
@@ -249,29 +263,34 @@ TEST_F(SectionTest, MissingSectionTextIsARuntimeError)
     EXPECT_RUN(RunRecord("0"), Report(5, 3, 1), 5);
 }
 
-TEST_F(SectionTest, WideLayoutIsFoundFromTheCallersOwnRecord)
+struct WideCase : table::Row {
+    std::string Call;
+    std::string Record;
+    std::string Output;
+};
+
+const std::vector<WideCase> WideCases = {
+    {"record_1", "I7BBB-1", "1", "three"},
+    {"record_2_lower_case_call", "i7ccc-0", "2", "four"},
+    // Record 0 fits both layouts; 1140 bytes is a multiple of 380 only.
+    {"record_0_fits_both", "I7AAA-2", "0", "two"},
+    // Not the caller's own record: the 360 layout holds.
+    {"not_the_callers_record", "I7ZZZ-1", "1", "one"},
+};
+
+using WideLayoutTest = table::Of<SectionTest, WideCase>;
+
+TEST_P(WideLayoutTest, IsFoundFromTheCallersOwnRecord)
 {
+    const WideCase &c = GetParam();
     Write("PG.TXT", CrLf({"@@ 1", "one", "@@ 2", "two", "@@ 3", "three", "@@ 4", "four"}));
     // A 64-bit BBS's file: records of 380 bytes, the language at 109.
     std::string wide = UserRecord("I7AAA", 1, 380) + UserRecord("I7BBB", 2, 380) + UserRecord("I7CCC", 3, 380);
     Write("INF.SYS", wide);
-    struct Case {
-        std::string Call;
-        std::string Record;
-        std::string Output;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"I7BBB-1", "1", "three"},
-             {"i7ccc-0", "2", "four"},
-             // Record 0 fits both layouts; 1140 bytes is a multiple of 380 only.
-             {"I7AAA-2", "0", "two"},
-             // Not the caller's own record: the 360 layout holds.
-             {"I7ZZZ-1", "1", "one"},
-         }) {
-        SCOPED_TRACE(c.Call + " " + c.Record);
-        EXPECT_RUN(Run({c.Call, "5", "0", c.Record}), CrLf({c.Output}), 0);
-    }
+    EXPECT_RUN(Run({c.Call, "5", "0", c.Record}), CrLf({c.Output}), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Section, WideLayoutTest, ::testing::ValuesIn(WideCases), table::RowName());
 
 TEST_F(SectionTest, SpecifiedLayoutKeptWhenItFits)
 {

@@ -6,6 +6,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 
 #include <unistd.h>
 
@@ -28,9 +29,28 @@ std::string FindValgrind()
     return "";
 }
 
-class HeapTest : public ProgramTest {};
+struct HeapCase : table::Row {
+    std::string RunMode;
+    std::vector<std::string> Arguments;
+    std::string Output;
+    int Status;
+};
 
-TEST_F(HeapTest, NoRunAllocatesOrTouchesMemoryWrongly)
+const std::vector<HeapCase> HeapCases = {
+    {"banner", "1", {"A"}, Banner, 0},
+    {"section_display", "1", {"I7ABC-1", "5", "0", "0"}, CrLf({"Hello"}), 0},
+    {"command_relay", "2", {"I7ABC-1", "5", "0", "0", "A", "B"}, "CMD A\n\rB\r\n", 3},
+    {"action_0", "1", {"SUB-1", "5", "0", "0"}, SubProgramNotFound, 0},
+    {"action_1", "1", {"TEXT-1", "5", "0", "0"}, CrLf({"closed"}), 0},
+    {"action_2", "1", {"CMD-1", "5", "0", "0", "A"}, CrLf({"PB A"}), 3},
+    {"action_3", "2", {"PASS-1", "5", "0", "0", "A"}, "CMD A\n\r\r\n", 3},
+    {"configuration_message", "7", {"I7ABC-1", "5", "0", "0"}, RunModeMessage(7), 0},
+    {"runtime_error", "1", {"I7ABC-1", "5", "0", "9"}, Report(100, 4, 3), 100},
+};
+
+using HeapTest = table::Of<ProgramTest, HeapCase>;
+
+TEST_P(HeapTest, NoRunAllocatesOrTouchesMemoryWrongly)
 {
 #ifdef BBSPG_SANITIZED
     GTEST_SKIP() << "valgrind cannot run a program built with the sanitizers";
@@ -40,41 +60,24 @@ TEST_F(HeapTest, NoRunAllocatesOrTouchesMemoryWrongly)
     if (valgrind.empty())
         GTEST_SKIP() << "valgrind is not installed: the heap proof did not run";
 
+    const HeapCase &c = GetParam();
     Write("PG.CMD", CrLf({"CMD &1,&2"}));
     Write("PG.TXT", CrLf({"@@ 1", "Hello"}));
     Write("INF.SYS", UserRecord("I7ABC", 0));
-    struct Case {
-        std::string Name;
-        std::string RunMode;
-        std::vector<std::string> Arguments;
-        std::string Output;
-        int Status;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"banner", "1", {"A"}, Banner, 0},
-             {"section display", "1", {"I7ABC-1", "5", "0", "0"}, CrLf({"Hello"}), 0},
-             {"command relay", "2", {"I7ABC-1", "5", "0", "0", "A", "B"}, "CMD A\n\rB\r\n", 3},
-             {"action 0", "1", {"SUB-1", "5", "0", "0"}, SubProgramNotFound, 0},
-             {"action 1", "1", {"TEXT-1", "5", "0", "0"}, CrLf({"closed"}), 0},
-             {"action 2", "1", {"CMD-1", "5", "0", "0", "A"}, CrLf({"PB A"}), 3},
-             {"action 3", "2", {"PASS-1", "5", "0", "0", "A"}, "CMD A\n\r\r\n", 3},
-             {"configuration message", "7", {"I7ABC-1", "5", "0", "0"}, RunModeMessage(7), 0},
-             {"runtime error", "1", {"I7ABC-1", "5", "0", "9"}, Report(100, 4, 3), 100},
-         }) {
-        SCOPED_TRACE(c.Name);
-        Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "0",
-                                   {"SUB 0 0 missing", "TEXT 1 0 closed", "CMD 2 0 PB &1", "PASS 3 0 x"}));
-        std::string log = InFolder("valgrind.log");
-        std::vector<std::string> words = {"--log-file=" + log, "--trace-children=no", program_};
-        words.insert(words.end(), c.Arguments.begin(), c.Arguments.end());
-        RunOptions options;
-        options.TimeoutSeconds = 60;
-        EXPECT_RUN(RunHostProgram(valgrind, words, options), c.Output, c.Status);
-        std::string report = ReadFile(log);
-        EXPECT_NE(report.find("total heap usage: 0 allocs, 0 frees, 0 bytes allocated"), std::string::npos)
-            << report;
-        EXPECT_NE(report.find("ERROR SUMMARY: 0 errors from 0 contexts"), std::string::npos) << report;
-    }
+    Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "0",
+                               {"SUB 0 0 missing", "TEXT 1 0 closed", "CMD 2 0 PB &1", "PASS 3 0 x"}));
+    std::string log = InFolder("valgrind.log");
+    std::vector<std::string> words = {"--log-file=" + log, "--trace-children=no", program_};
+    words.insert(words.end(), c.Arguments.begin(), c.Arguments.end());
+    RunOptions options;
+    options.TimeoutSeconds = 60;
+    EXPECT_RUN(RunHostProgram(valgrind, words, options), c.Output, c.Status);
+    std::string report = ReadFile(log);
+    EXPECT_NE(report.find("total heap usage: 0 allocs, 0 frees, 0 bytes allocated"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("ERROR SUMMARY: 0 errors from 0 contexts"), std::string::npos) << report;
 }
+
+INSTANTIATE_TEST_SUITE_P(Heap, HeapTest, ::testing::ValuesIn(HeapCases), table::RowName());
 
 }  // namespace

@@ -1,14 +1,32 @@
-// Files that several suites make, and what they compare: a command file
-// long enough for several reads and writes, and the state of a folder that
-// a run may not change.
+// What several suites use alike: the usual caller, a setup in which nothing
+// is wrong, a command file long enough for several reads and writes, and
+// the state of a folder that a run may not change.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "RunCase.h"
+
+// The caller's words as the BBS passes them: callsign, N, FLAG, RECORD and
+// one value for "&1".
+inline const std::vector<std::string> Caller = {"I7ABC-1", "5", "0", "0", "ALL"};
+
+// A setup in folder in which nothing is wrong: RunMode 1 shows the caller
+// (record 0, I7ABC, language 0) the section "one", RunMode 2 relays
+// "CMD ALL"; record 1 belongs to I7XYZ, whose language selects the "@@ @@"
+// section.
+inline void WriteGoodSetup(const std::string &folder, std::string_view runMode)
+{
+    WriteFile(folder + "PG.CFG", ConfigText(folder, folder, runMode, "0"));
+    WriteFile(folder + "PG.CMD", CrLf({"CMD &1"}));
+    WriteFile(folder + "PG.TXT", CrLf({"@@ 1", "one", "@@ @@", "any"}));
+    WriteFile(folder + "INF.SYS", UserRecord("I7ABC", 0) + UserRecord("I7XYZ", 1));
+}
 
 // 200,000 bytes of plain lines: several reads of the file and several
 // writes of the output, none of whose ends falls on a line end. The relay

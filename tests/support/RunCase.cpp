@@ -58,6 +58,12 @@ void ProgramTest::TearDown()
     std::filesystem::remove_all(folder_, ignored);
 }
 
+void ProgramTestWithFile::SetUp()
+{
+    ProgramTest::SetUp();
+    Write(name_, bytes_(Folder()));
+}
+
 void ProgramTest::Write(std::string_view name, std::string_view bytes) const
 {
     WriteFile(InFolder(name), bytes);

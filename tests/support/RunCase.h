@@ -178,6 +178,20 @@ private:
     std::string folder_;
 };
 
+// A test of a suite whose every case reads one file that the case does not
+// write itself: the case folder holds that file beside the program from the
+// start. Its bytes are made from the case folder's name, which they may hold.
+class ProgramTestWithFile : public ProgramTest {
+protected:
+    using Bytes = std::string (*)(const std::string &folder);
+    ProgramTestWithFile(std::string_view name, Bytes bytes) : name_(name), bytes_(bytes) {}
+    void SetUp() override;
+
+private:
+    std::string_view name_;
+    Bytes bytes_;
+};
+
 // Skips what is left of a test in a cross build, whose emulator cannot give
 // what the test checks; the test still runs natively and on the target.
 #define SKIP_UNDER_EMULATION(reason)                                  \

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Reference.h"
+#include "Table.h"
 #include "TestText.h"
 #include "actions/ExpandMacros.h"
 #include "platform/Arguments.h"
@@ -35,42 +36,47 @@ std::string Expanded(const std::string &text)
 
 const std::string X250(250, 'x');
 
-TEST(ExpandMacrosTest, Cases)
+struct ExpandCase : table::Row {
+    std::vector<std::string> Values;  // arguments 5 to 9
+    std::string Text;
+    std::string Result;
+};
+
+const std::vector<ExpandCase> ExpandCases = {
+    {"plain_text", {"ALL"}, "plain text", "plain text"},
+    {"commas", {}, "A,B,C", "A\n\rB\n\rC"},
+    {"comma_at_the_end", {}, "A,", "A\n\r"},
+    {"commas_alone", {}, ",,", "\n\r\n\r"},
+    {"token_twice", {"ALL"}, "&1 x &1", "ALL x ALL"},
+    {"tokens_side_by_side", {"a"}, "&1&1", "aa"},
+    {"two_tokens", {"a", "b"}, "&1&2", "ab"},
+    {"digit_behind_a_token", {"a"}, "&10", "a0"},
+    {"ampersand_in_front", {"q"}, "&&1", "&q"},
+    // An occurrence formed with the characters around an insertion.
+    {"token_formed_around_an_insertion", {"1x"}, "&&1", "1xx"},
+    {"missing_value_forms_none", {}, "&&11", ""},
+    {"no_tokens", {}, "& &0 &6 & 1 &a &", "& &0 &6 & 1 &a &"},
+    {"missing_values", {}, "PB &1 &2", "PB  "},
+    {"comma_in_a_value", {"A,B"}, "&1", "A,B"},
+    // Later passes fill tokens that earlier values brought in.
+    {"later_pass_fills_a_token_of_a_value", {"&2", "X"}, "&1", "X"},
+    {"earlier_pass_leaves_a_token_of_a_value", {"x", "&1"}, "&2", "&1"},
+    {"value_with_its_own_token", {"x&1y"}, "a&1b&1", "ax&1ybx&1y"},
+    {"value_of_its_own_token", {"&1"}, "&1&1", "&1&1"},
+    {"value_forms_a_token_again", {"1&"}, "&&1", "1&&"},  // no own token: "&" + "1&" forms one again
+    {"empty_values_between", {"ALL", "", "", "", "five"}, "&5&4&3&2&1", "fiveALL"},
+};
+
+using ExpandMacrosCaseTest = table::Of<::testing::Test, ExpandCase>;
+
+TEST_P(ExpandMacrosCaseTest, Expands)
 {
-    struct Case {
-        std::vector<std::string> Values;  // arguments 5 to 9
-        std::string Text;
-        std::string Result;
-    };
-    for (const Case &c : std::vector<Case>{
-             {{"ALL"}, "plain text", "plain text"},
-             {{}, "A,B,C", "A\n\rB\n\rC"},
-             {{}, "A,", "A\n\r"},
-             {{}, ",,", "\n\r\n\r"},
-             {{"ALL"}, "&1 x &1", "ALL x ALL"},
-             {{"a"}, "&1&1", "aa"},
-             {{"a", "b"}, "&1&2", "ab"},
-             {{"a"}, "&10", "a0"},
-             {{"q"}, "&&1", "&q"},
-             // An occurrence formed with the characters around an insertion.
-             {{"1x"}, "&&1", "1xx"},
-             {{}, "&&11", ""},
-             {{}, "& &0 &6 & 1 &a &", "& &0 &6 & 1 &a &"},
-             {{}, "PB &1 &2", "PB  "},
-             {{"A,B"}, "&1", "A,B"},
-             // Later passes fill tokens that earlier values brought in.
-             {{"&2", "X"}, "&1", "X"},
-             {{"x", "&1"}, "&2", "&1"},
-             {{"x&1y"}, "a&1b&1", "ax&1ybx&1y"},
-             {{"&1"}, "&1&1", "&1&1"},
-             {{"1&"}, "&&1", "1&&"},      // no own token: "&" + "1&" forms one again
-             {{"ALL", "", "", "", "five"}, "&5&4&3&2&1", "fiveALL"},
-         }) {
-        SCOPED_TRACE("'" + c.Text + "'");
-        SetMacroValues(c.Values);
-        EXPECT_EQ(Expanded(c.Text), c.Result);
-    }
+    const ExpandCase &c = GetParam();
+    SetMacroValues(c.Values);
+    EXPECT_EQ(Expanded(c.Text), c.Result);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExpandMacros, ExpandMacrosCaseTest, ::testing::ValuesIn(ExpandCases), table::RowName());
 
 TEST(ExpandMacrosTest, ValueThatFormsATokenWithItsNeighbour)
 {
@@ -157,56 +163,65 @@ TEST(ExpandMacrosTest, AgreesWithThePlainPassesOnRandomLines)
 // every limit it guards: the 255 cut of the output and of each pass in its
 // order, "&&", an ampersand in a value, values as long as a scan block and
 // one longer, the comma that would reach past 255.
-TEST(ExpandMacrosTest, OneSweepGivesWhatThePassesGiveAtEveryBoundary)
+struct SweepCase : table::Row {
+    std::string Text;
+    std::vector<std::string> Values;
+    bool Swept;  // whether one sweep can stand for the passes
+};
+
+const std::string V16(16, 'v');
+const std::string V17(17, 'w');
+
+std::string x(std::size_t n)
 {
-    struct Case {
-        std::string Name;
-        std::string Text;
-        std::vector<std::string> Values;
-        bool Swept;  // whether one sweep can stand for the passes
-    };
-    const std::string V16(16, 'v');
-    const std::string V17(17, 'w');
-    auto x = [](std::size_t n) { return std::string(n, 'x'); };
-    for (const Case &c : std::vector<Case>{
-             {"plain 254", x(254), {}, true},
-             {"plain 255", x(255), {}, true},
-             {"comma at 254 of 254", x(253) + ",", {}, true},
-             {"comma at 254 of 255", x(253) + ",x", {}, false},
-             {"comma at 255", x(254) + ",", {}, false},
-             {"two commas at 253 and 254", x(252) + ",,", {}, false},
-             {"token at the end of 255", x(253) + "&1", {"ab"}, true},
-             {"token at the end of 255, value of 3", x(253) + "&1", {"abc"}, false},
-             {"ampersand at 255", x(254) + "&", {"abc"}, true},
-             {"&&", "A&&1B", {"1x"}, false},
-             {"&& alone", "&&", {}, false},
-             {"ampersand in a value", "A&1B", {"x&2"}, false},
-             {"ampersand in a value not used", "A&2B", {"x&2", "y"}, true},
-             {"value of 16", "SP &1,&1 &2", {V16, V16}, true},
-             {"value of 17", "SP &1,&1 &2", {V17, V17}, true},
-             {"values of 17 and 16 fill to 255", x(255 - 2 * 17 - 16) + "&1&2&1", {V17, V16}, true},
-             {"values of 17 fill to 255", x(204) + "&1&1&1", {V17}, true},
-             {"values of 17 fill to 256", x(205) + "&1&1&1", {V17}, false},
-             {"a later pass shrinks what an earlier one grew", x(240) + "&1&2&2&2", {V16}, false},
-             {"the comma pass cuts, empty values then shrink it", x(250) + "&1&2,", {}, false},
-             {"empty values shrink it", x(249) + "&1&2,", {}, true},
-             {"growth of pass 1 and 2 to 255", x(200) + ",,,,,&1", {x(45)}, true},
-             {"growth of pass 1 and 2 to 256", x(200) + ",,,,,&1", {x(46)}, false},
-             {"digits behind a token", "&10&55&6&0&", {"a", "b", "c", "d", "e"}, true},
-             {"Ctrl-Z and CR pass as bytes", "A\x1a\rB,&1", {"v"}, true},
-         }) {
-        SCOPED_TRACE(c.Name);
-        SetMacroValues(c.Values);
-        std::string expected = reference::ExpandMacros(c.Text, c.Values);
-        unsigned char out[TextCapacity];
-        int done = ExpandInOneSweep(reinterpret_cast<const unsigned char *>(c.Text.data()),
-                                    static_cast<int>(c.Text.size()), TakeMacroValues(), out);
-        EXPECT_EQ(done >= 0, c.Swept);
-        if (done >= 0) {
-            EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), static_cast<std::size_t>(done)), expected);
-        }
-        EXPECT_EQ(Expanded(c.Text), expected);
-    }
+    return std::string(n, 'x');
 }
+
+const std::vector<SweepCase> SweepCases = {
+    {"plain_254", x(254), {}, true},
+    {"plain_255", x(255), {}, true},
+    {"comma_at_254_of_254", x(253) + ",", {}, true},
+    {"comma_at_254_of_255", x(253) + ",x", {}, false},
+    {"comma_at_255", x(254) + ",", {}, false},
+    {"two_commas_at_253_and_254", x(252) + ",,", {}, false},
+    {"token_at_the_end_of_255", x(253) + "&1", {"ab"}, true},
+    {"token_at_the_end_of_255_value_of_3", x(253) + "&1", {"abc"}, false},
+    {"ampersand_at_255", x(254) + "&", {"abc"}, true},
+    {"double_ampersand", "A&&1B", {"1x"}, false},
+    {"double_ampersand_alone", "&&", {}, false},
+    {"ampersand_in_a_value", "A&1B", {"x&2"}, false},
+    {"ampersand_in_a_value_not_used", "A&2B", {"x&2", "y"}, true},
+    {"value_of_16", "SP &1,&1 &2", {V16, V16}, true},
+    {"value_of_17", "SP &1,&1 &2", {V17, V17}, true},
+    {"values_of_17_and_16_fill_to_255", x(255 - 2 * 17 - 16) + "&1&2&1", {V17, V16}, true},
+    {"values_of_17_fill_to_255", x(204) + "&1&1&1", {V17}, true},
+    {"values_of_17_fill_to_256", x(205) + "&1&1&1", {V17}, false},
+    {"later_pass_shrinks_what_an_earlier_grew", x(240) + "&1&2&2&2", {V16}, false},
+    {"comma_pass_cuts_then_empty_values_shrink", x(250) + "&1&2,", {}, false},
+    {"empty_values_shrink_it", x(249) + "&1&2,", {}, true},
+    {"growth_of_pass_1_and_2_to_255", x(200) + ",,,,,&1", {x(45)}, true},
+    {"growth_of_pass_1_and_2_to_256", x(200) + ",,,,,&1", {x(46)}, false},
+    {"digits_behind_a_token", "&10&55&6&0&", {"a", "b", "c", "d", "e"}, true},
+    {"ctrl_z_and_cr_pass_as_bytes", "A\x1a\rB,&1", {"v"}, true},
+};
+
+using OneSweepTest = table::Of<::testing::Test, SweepCase>;
+
+TEST_P(OneSweepTest, GivesWhatThePassesGive)
+{
+    const SweepCase &c = GetParam();
+    SetMacroValues(c.Values);
+    std::string expected = reference::ExpandMacros(c.Text, c.Values);
+    unsigned char out[TextCapacity];
+    int done = ExpandInOneSweep(reinterpret_cast<const unsigned char *>(c.Text.data()),
+                                static_cast<int>(c.Text.size()), TakeMacroValues(), out);
+    EXPECT_EQ(done >= 0, c.Swept);
+    if (done >= 0) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), static_cast<std::size_t>(done)), expected);
+    }
+    EXPECT_EQ(Expanded(c.Text), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExpandMacros, OneSweepTest, ::testing::ValuesIn(SweepCases), table::RowName());
 
 }  // namespace

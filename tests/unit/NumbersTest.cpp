@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "Table.h"
 #include "TestText.h"
 #include "text/Numbers.h"
 
@@ -20,24 +21,34 @@ TEST(NumbersTest, IntToText)
     EXPECT_EQ(S(IntToText(INT_MIN)), "-2147483648");
 }
 
-TEST(NumbersTest, TextToIntAcceptedForms)
+struct AcceptedCase : table::Row {
+    std::string Text;
+    int Value;
+};
+
+const std::vector<AcceptedCase> AcceptedForms = {
+    {"decimal", "12", 12}, {"leading_spaces", "  12", 12}, {"plus", "+7", 7}, {"leading_zeros", "007", 7},
+    {"minus", "-7", -7}, {"hex", "$1F", 31}, {"hex_lower_case", "$1f", 31}, {"minus_hex", "-$10", -16},
+    {"plus_hex", "+$10", 16}, {"hex_nine_digits", "$000000001", 1}, {"d255", "255", 255}, {"d256", "256", 256},
+    {"d257", "257", 257}, {"zero", "0", 0}, {"minus_zero", "-0", 0},
+    {"two_hundred_zeros", std::string(200, '0') + "9", 9},
+    // The low 16 bits, read as a signed number.
+    {"d32767", "32767", 32767}, {"d32768", "32768", -32768}, {"d65535", "65535", -1}, {"d65536", "65536", 0},
+    {"d70000", "70000", 4464}, {"int_max", "2147483647", -1}, {"int_min", "-2147483648", 0},
+    {"hex_all_ones", "$FFFFFFFF", -1}, {"hex_all_ones_leading_zeros", "$0000FFFFFFFF", -1},
+    {"minus_32768", "-32768", -32768}, {"minus_32769", "-32769", 32767}, {"hex_8000", "$8000", -32768},
+    {"minus_hex_all_ones", "-$FFFFFFFF", 1},
+};
+
+using TextToIntAcceptedTest = table::Of<::testing::Test, AcceptedCase>;
+
+TEST_P(TextToIntAcceptedTest, GivesItsValue)
 {
-    struct Case {
-        std::string Text;
-        int Value;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"12", 12}, {"  12", 12}, {"+7", 7}, {"007", 7}, {"-7", -7}, {"$1F", 31}, {"$1f", 31},
-             {"-$10", -16}, {"+$10", 16}, {"$000000001", 1}, {"255", 255}, {"256", 256}, {"257", 257},
-             {"0", 0}, {"-0", 0}, {std::string(200, '0') + "9", 9},
-             // The low 16 bits, read as a signed number.
-             {"32767", 32767}, {"32768", -32768}, {"65535", -1}, {"65536", 0}, {"70000", 4464},
-             {"2147483647", -1}, {"-2147483648", 0}, {"$FFFFFFFF", -1}, {"$0000FFFFFFFF", -1},
-             {"-32768", -32768}, {"-32769", 32767}, {"$8000", -32768}, {"-$FFFFFFFF", 1},
-         }) {
-        EXPECT_EQ(TextToInt(T(c.Text)), c.Value) << "'" << c.Text << "'";
-    }
+    const AcceptedCase &c = GetParam();
+    EXPECT_EQ(TextToInt(T(c.Text)), c.Value) << "'" << c.Text << "'";
 }
+
+INSTANTIATE_TEST_SUITE_P(Numbers, TextToIntAcceptedTest, ::testing::ValuesIn(AcceptedForms), table::RowName());
 
 TEST(NumbersTest, TextToIntGivesZeroForEverythingElse)
 {

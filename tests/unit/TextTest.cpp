@@ -3,33 +3,39 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include "Table.h"
 #include "TestText.h"
 
 namespace {
 
 const std::string Full(255, 'x');
 
-TEST(TextTest, PartClampsStartAndCount)
+struct PartCase : table::Row {
+    std::string Text;
+    int Start, Count;
+    std::string Part;
+};
+
+const std::vector<PartCase> Parts = {
+    {"inside", "ABCDEF", 2, 3, "BCD"},
+    {"start_0", "ABCDEF", 0, 2, "AB"},
+    {"start_negative", "ABCDEF", -5, 2, "AB"},
+    {"count_beyond_the_end", "ABCDEF", 6, 9, "F"},
+    {"start_beyond_the_end", "ABCDEF", 7, 1, ""},
+    {"count_negative", "ABCDEF", 2, -1, ""},
+    {"count_0", "ABCDEF", 2, 0, ""},
+    {"empty_text", "", 1, 1, ""},
+};
+
+using TextPartTest = table::Of<::testing::Test, PartCase>;
+
+TEST_P(TextPartTest, ClampsStartAndCount)
 {
-    struct Case {
-        std::string Text;
-        int Start, Count;
-        std::string Part;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"ABCDEF", 2, 3, "BCD"},
-             {"ABCDEF", 0, 2, "AB"},
-             {"ABCDEF", -5, 2, "AB"},
-             {"ABCDEF", 6, 9, "F"},
-             {"ABCDEF", 7, 1, ""},
-             {"ABCDEF", 2, -1, ""},
-             {"ABCDEF", 2, 0, ""},
-             {"", 1, 1, ""},
-         }) {
-        SCOPED_TRACE(c.Text + " " + std::to_string(c.Start) + " " + std::to_string(c.Count));
-        EXPECT_EQ(S(TextPart(T(c.Text), c.Start, c.Count)), c.Part);
-    }
+    const PartCase &c = GetParam();
+    EXPECT_EQ(S(TextPart(T(c.Text), c.Start, c.Count)), c.Part);
 }
+
+INSTANTIATE_TEST_SUITE_P(Text, TextPartTest, ::testing::ValuesIn(Parts), table::RowName());
 
 TEST(TextTest, SearchFindsTheFirstOccurrence)
 {
@@ -72,26 +78,32 @@ TEST(TextTest, JoinsAndInsertsKeepTheFirst255Characters)
     EXPECT_EQ(S(text), "a" + Full.substr(0, 254));
 }
 
-TEST(TextTest, DeleteIgnoresEmptyAndOutsideRanges)
+struct DeleteCase : table::Row {
+    std::string Text;
+    int Position, Count;
+    std::string Result;
+};
+
+const std::vector<DeleteCase> Deletes = {
+    {"inside", "abcdef", 2, 2, "adef"},
+    {"count_beyond_the_end", "abcdef", 5, 9, "abcd"},
+    {"count_0", "abcdef", 1, 0, "abcdef"},
+    {"count_negative", "abcdef", 1, -3, "abcdef"},
+    {"position_beyond_the_end", "abcdef", 7, 1, "abcdef"},
+    {"position_0", "abcdef", 0, 1, "abcdef"},
+};
+
+using TextDeleteTest = table::Of<::testing::Test, DeleteCase>;
+
+TEST_P(TextDeleteTest, IgnoresEmptyAndOutsideRanges)
 {
-    struct Case {
-        std::string Text;
-        int Position, Count;
-        std::string Result;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"abcdef", 2, 2, "adef"},
-             {"abcdef", 5, 9, "abcd"},
-             {"abcdef", 1, 0, "abcdef"},
-             {"abcdef", 1, -3, "abcdef"},
-             {"abcdef", 7, 1, "abcdef"},
-             {"abcdef", 0, 1, "abcdef"},
-         }) {
-        Text255 text = T(c.Text);
-        TextDelete(text, c.Position, c.Count);
-        EXPECT_EQ(S(text), c.Result) << c.Position << " " << c.Count;
-    }
+    const DeleteCase &c = GetParam();
+    Text255 text = T(c.Text);
+    TextDelete(text, c.Position, c.Count);
+    EXPECT_EQ(S(text), c.Result) << c.Position << " " << c.Count;
 }
+
+INSTANTIATE_TEST_SUITE_P(Text, TextDeleteTest, ::testing::ValuesIn(Deletes), table::RowName());
 
 TEST(TextTest, EqualityIsLengthAndBytes)
 {

@@ -3,15 +3,16 @@
 // device names, forbidden characters, files it does not load) held against
 // bbspg.exe itself, and what BPQ32 makes of a setup.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "../check/CheckRun.h"
+#include "Fixtures.h"
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 
 #include <filesystem>
 #include <functional>
 
 namespace {
-
-const std::string Check = SystemPath(BBSPG_CHECK_EXECUTABLE);
 
 // A text as the check quotes it: backslashes and quotes escaped.
 std::string Quoted(const std::string &text)
@@ -34,13 +35,6 @@ protected:
         return WithLineFeeds(RunProgramFile(Check, arguments, options));
     }
 
-    void WriteGoodSections()
-    {
-        Write("PG.CFG", ConfigText(Folder(), Folder(), "1", "0"));
-        Write("PG.TXT", CrLf({"@@ 1", "one", "@@ @@", "any"}));
-        Write("INF.SYS", UserRecord("I7ABC", 0));
-    }
-
     std::string Cfg() const { return InFolder("PG.CFG"); }
 };
 
@@ -56,7 +50,7 @@ TEST_F(WindowsCheckTest, LineEndsAndFolders)
                                "at a CR, so it reads the whole file as one line; save it again with Windows (CR LF) "
                                "line ends");
 
-    WriteGoodSections();
+    WriteGoodSetup(Folder(), "1");
     std::string sys = Folder() + "sys";
     Write("PG.CFG", ConfigText(sys, Folder(), "1", "0"));
     RunResult open = RunCheck({"PG"});
@@ -72,16 +66,6 @@ TEST_F(WindowsCheckTest, LineEndsAndFolders)
         EXPECT_EQ(closed.Status, 0) << closed.Output;
         EXPECT_NE(closed.Output.find("0 errors, 0 warnings\n"), std::string::npos) << closed.Output;
     }
-}
-
-// What the check shows of the caller's run, from the program's own run.
-std::string ShownRun(const RunResult &run)
-{
-    std::string bytes = std::to_string(run.Output.size()) + (run.Output.size() == 1 ? " byte\n" : " bytes\n");
-    std::string shown;
-    for (char c : run.Output)
-        shown += c == '\r' ? "\\r" : c == '\n' ? "\\n\n" : std::string(1, c);
-    return "  Output         " + bytes + shown + "  Exit status    " + std::to_string(run.Status) + ":";
 }
 
 struct WindowsStartCase {
@@ -184,55 +168,69 @@ INSTANTIATE_TEST_SUITE_P(Check, WindowsStartTest, ::testing::ValuesIn(WindowsSta
                              return CaseName(param.param.Name);
                          });
 
-TEST_F(WindowsCheckTest, Bpq32)
+// A row's configuration is made from the case folder's name; its line of
+// the report follows the configuration file's name.
+struct Bpq32Case : table::Row {
+    std::string (*Configuration)(const std::string &folder);
+    std::string Text;
+    std::string Line;
+};
+
+std::string BigText()
 {
-    struct Case {
-        std::string Name;
-        std::string Configuration;
-        std::string Text;
-        std::string Line;
-    };
     std::string big = CrLf({"@@ @@"});
     for (int i = 0; i < 50; ++i)
         big += std::string(98, 'x') + "\r\n";
+    return big;
+}
+
+const std::vector<Bpq32Case> Bpq32Cases = {
+    {"relative_folder", [](const std::string &folder) { return ConfigText("./", folder, "1", "0"); },
+     CrLf({"@@ @@", "any"}),
+     ":1: warning: SystemDir \"./\" is not given in full: BPQ32 starts the program in its own folder, "
+     "not in the program's; give the folder from its drive, as \"C:\\BPQ\\\""},
+    {"RECORD_0", [](const std::string &folder) { return ConfigText(folder, folder, "1", "0"); },
+     CrLf({"@@ @@", "any"}),
+     ":1: warning: BPQ32 passes every caller a RECORD of 0 (it keeps no INF.SYS), so every caller "
+     "reads record 0 of the user file and gets the section of its language; a section text of one "
+     "\"@@ @@\" section shows every caller the same"},
+    {"more_than_4_KiB", [](const std::string &folder) { return ConfigText(folder, folder, "1", "0"); }, BigText(),
+     ":3: warning: a caller can get 5000 bytes: BPQ32 reads the output only after the program has "
+     "ended, and more than its pipe holds (the system's choice; 4 KiB always fit) blocks the program "
+     "until BPQ32 ends it after 5 seconds; keep the output within 4096 bytes"},
+    {"sub_program_within_5_seconds",
+     [](const std::string &folder) { return ConfigText(folder, folder, "2", "0", {"SUB 0 0 sub.exe"}); }, "",
+     ":2: warning: BPQ32 ends the program after 5 seconds, a sub-program with it, and the caller gets "
+     "\"Problem running PG program\" instead of the output: a sub-program must end within them"},
+    {"RunMode_2", [](const std::string &folder) { return ConfigText(folder, folder, "2", "0"); }, "",
+     ":3: warning: RunMode 2: BPQ32 shows the command lines to the caller as text instead of running "
+     "them (status 3)"},
+    {"Action_2", [](const std::string &folder) { return ConfigText(folder, folder, "2", "1", {"I7ABC 2 1 B"}); }, "",
+     ":5: warning: BPQ32 shows the command line of \"I7ABC\" to the caller as text instead of running "
+     "it (its status 2 disconnects the caller)"},
+};
+
+using Bpq32Test = table::Of<WindowsCheckTest, Bpq32Case>;
+
+TEST_P(Bpq32Test, CheckWarnsOfWhatBpq32Does)
+{
+    const Bpq32Case &c = GetParam();
     Write("INF.SYS", UserRecord("I7ABC", 0));
     Write("PG.CMD", CrLf({"B"}));
-    for (const Case &c : std::vector<Case>{
-             {"relative folder", ConfigText("./", Folder(), "1", "0"), CrLf({"@@ @@", "any"}),
-              Cfg() + ":1: warning: SystemDir \"./\" is not given in full: BPQ32 starts the program in its own folder, "
-                      "not in the program's; give the folder from its drive, as \"C:\\BPQ\\\""},
-             {"RECORD 0", ConfigText(Folder(), Folder(), "1", "0"), CrLf({"@@ @@", "any"}),
-              Cfg() + ":1: warning: BPQ32 passes every caller a RECORD of 0 (it keeps no INF.SYS), so every caller "
-                      "reads record 0 of the user file and gets the section of its language; a section text of one "
-                      "\"@@ @@\" section shows every caller the same"},
-             {"more than 4 KiB", ConfigText(Folder(), Folder(), "1", "0"), big,
-              Cfg() + ":3: warning: a caller can get 5000 bytes: BPQ32 reads the output only after the program has "
-                      "ended, and more than its pipe holds (the system's choice; 4 KiB always fit) blocks the program "
-                      "until BPQ32 ends it after 5 seconds; keep the output within 4096 bytes"},
-             {"sub-program within 5 seconds", ConfigText(Folder(), Folder(), "2", "0", {"SUB 0 0 sub.exe"}), "",
-              Cfg() + ":2: warning: BPQ32 ends the program after 5 seconds, a sub-program with it, and the caller gets "
-                      "\"Problem running PG program\" instead of the output: a sub-program must end within them"},
-             {"RunMode 2", ConfigText(Folder(), Folder(), "2", "0"), "",
-              Cfg() + ":3: warning: RunMode 2: BPQ32 shows the command lines to the caller as text instead of running "
-                      "them (status 3)"},
-             {"Action 2", ConfigText(Folder(), Folder(), "2", "1", {"I7ABC 2 1 B"}), "",
-              Cfg() + ":5: warning: BPQ32 shows the command line of \"I7ABC\" to the caller as text instead of running "
-                      "it (its status 2 disconnects the caller)"},
-         }) {
-        SCOPED_TRACE(c.Name);
-        Write("PG.CFG", c.Configuration);
-        Write("PG.TXT", c.Text);
-        RunResult check = RunCheck({"--host", "bpq32", "PG"});
-        EXPECT_LINE(check, c.Line);
-        EXPECT_EQ(check.Status, 1) << check.Output;
-    }
+    Write("PG.CFG", c.Configuration(Folder()));
+    Write("PG.TXT", c.Text);
+    RunResult check = RunCheck({"--host", "bpq32", "PG"});
+    EXPECT_LINE(check, Cfg() + c.Line);
+    EXPECT_EQ(check.Status, 1) << check.Output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Check, Bpq32Test, ::testing::ValuesIn(Bpq32Cases), table::RowName());
 
 // A report that a sysop saves into a file is a Windows text file: every
 // line ends in CR LF, on standard error too.
 TEST_F(WindowsCheckTest, ReportLinesEndInCrLf)
 {
-    WriteGoodSections();
+    WriteGoodSetup(Folder(), "1");
     RunOptions options;
     options.WorkingFolder = Folder();
     for (const std::vector<std::string> &words : std::vector<std::vector<std::string>>{

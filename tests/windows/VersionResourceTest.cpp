@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Table.h"
 #include "version/Version.h"
 #include "WindowsPath.h"
 
@@ -24,45 +25,51 @@ std::string StringValue(std::vector<char> &info, const std::string &name)
     return std::string(static_cast<const char *>(value), length - 1);
 }
 
-TEST(VersionResourceTest, ProgramsCarryTheProjectVersion)
+struct ProgramCase : table::Row {
+    std::string File;
+    std::string FileName;
+    std::string Description;
+};
+
+const std::vector<ProgramCase> ProgramCases = {
+    {"bbspg", BBSPG_EXECUTABLE, "bbspg.exe", "Multipurpose PG for packet-radio BBSs"},
+    {"bbspg_check", BBSPG_CHECK_EXECUTABLE, "bbspg-check.exe", "Shows how bbspg reads a setup, before a caller does"},
+};
+
+using VersionResourceTest = table::Of<::testing::Test, ProgramCase>;
+
+TEST_P(VersionResourceTest, CarriesTheProjectVersion)
 {
-    struct Case {
-        std::string File;
-        std::string Name;
-        std::string Description;
-    };
-    for (const Case &c : std::vector<Case>{
-             {BBSPG_EXECUTABLE, "bbspg.exe", "Multipurpose PG for packet-radio BBSs"},
-             {BBSPG_CHECK_EXECUTABLE, "bbspg-check.exe", "Shows how bbspg reads a setup, before a caller does"}}) {
-        SCOPED_TRACE(c.Name);
-        std::string program = WindowsPath(c.File);
-        DWORD ignored = 0;
-        DWORD size = GetFileVersionInfoSizeA(program.c_str(), &ignored);
-        ASSERT_GT(size, 0u) << "no version resource in " << program << ": error " << GetLastError();
-        std::vector<char> info(size);
-        ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, info.data()));
+    const ProgramCase &c = GetParam();
+    std::string program = WindowsPath(c.File);
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(program.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version resource in " << program << ": error " << GetLastError();
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, info.data()));
 
-        EXPECT_EQ(StringValue(info, "FileVersion"), ProgramVersion);
-        EXPECT_EQ(StringValue(info, "ProductVersion"), ProgramVersion);
-        EXPECT_EQ(StringValue(info, "OriginalFilename"), c.Name);
-        EXPECT_EQ(StringValue(info, "FileDescription"), c.Description);
+    EXPECT_EQ(StringValue(info, "FileVersion"), ProgramVersion);
+    EXPECT_EQ(StringValue(info, "ProductVersion"), ProgramVersion);
+    EXPECT_EQ(StringValue(info, "OriginalFilename"), c.FileName);
+    EXPECT_EQ(StringValue(info, "FileDescription"), c.Description);
 
-        VS_FIXEDFILEINFO *fixed = nullptr;
-        UINT length = 0;
-        ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
-        ASSERT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-        std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
-                              std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
-                              std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
-                              std::to_string(LOWORD(fixed->dwFileVersionLS));
-        // A release's version has three numbers, the fourth is then 0.
-        std::string version = ProgramVersion;
-        if (std::count(version.begin(), version.end(), '.') == 2)
-            version += ".0";
-        EXPECT_EQ(numbers, version);
-        EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS);
-        EXPECT_EQ(fixed->dwFileVersionLS, fixed->dwProductVersionLS);
-    }
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
+    ASSERT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                          std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                          std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+                          std::to_string(LOWORD(fixed->dwFileVersionLS));
+    // A release's version has three numbers, the fourth is then 0.
+    std::string version = ProgramVersion;
+    if (std::count(version.begin(), version.end(), '.') == 2)
+        version += ".0";
+    EXPECT_EQ(numbers, version);
+    EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS);
+    EXPECT_EQ(fixed->dwFileVersionLS, fixed->dwProductVersionLS);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, VersionResourceTest, ::testing::ValuesIn(ProgramCases), table::RowName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 
 #include <windows.h>
 
@@ -99,109 +100,126 @@ TEST_F(WindowsTest, CommandLineAsBpq32BuildsIt)
     EXPECT_RUN(RunProgramFile(program, {"\"I7ABC", "3", "0", "0", "X"}, RunOptions{}), CrLf({"[X|]"}), 3);
 }
 
-TEST_F(WindowsTest, OwnNameEndsWhereTheCommandLineStopsNamingTheProgram)
+// BPQ32 under "Program Files" writes its name unquoted, spaces and all.
+// Real Windows hands such a line over unchanged; wine does so only when
+// the program is started by its application name (without one it quotes
+// the name itself), so each line runs both ways where the system finds
+// the program from it. Argument 1 decides the exception, arguments 5 and
+// 6 fill the command line: a name skipped wrongly shifts them all.
+struct OwnNameCase : table::Row {
+    std::string (*Line)(const std::string &bpq);  // from BPQ32's folder, with "\\"
+    bool FoundByTheSystem;  // the system finds the program from the line
+    std::string Output;
+};
+
+const std::string Words = "I7ABC 1 0 0 HELLO WORLD";
+const std::string Right = CrLf({"[I7ABC:HELLO|WORLD]"});
+
+const std::vector<OwnNameCase> OwnNameCases = {
+    {"slashes", [](const std::string &bpq) { return WithSlashes(bpq) + "PG/info " + Words; }, true, Right},
+    {"slashes_and_exe", [](const std::string &bpq) { return WithSlashes(bpq) + "PG/info.exe " + Words; }, true, Right},
+    {"upper_case_name", [](const std::string &bpq) { return bpq + "PG\\INFO " + Words; }, true, Right},
+    {"mixed_case_name_and_exe", [](const std::string &bpq) { return bpq + "pg\\Info.EXE " + Words; }, true, Right},
+    {"quoted", [](const std::string &bpq) { return "\"" + bpq + "PG\\info\" " + Words; }, true, Right},
+    {"tab_behind_the_name", [](const std::string &bpq) { return WithSlashes(bpq) + "PG/info\t" + Words; }, true, Right},
+    {"bare_name_and_tab", [](const std::string &) { return "PG.exe\t" + Words; }, false, Right},
+    // No match: the name ends at the first space, as the system's parse
+    // ends it, and "Place/info" is argument 1.
+    {"other_place", [](const std::string &) { return "C:/Other Place/info " + Words; }, false,
+     CrLf({"[other:0|HELLO]"})},
+};
+
+using OwnNameTest = table::Of<WindowsTest, OwnNameCase>;
+
+TEST_P(OwnNameTest, EndsWhereTheCommandLineStopsNamingTheProgram)
 {
-    // BPQ32 under "Program Files" writes its name unquoted, spaces and all.
-    // Real Windows hands such a line over unchanged; wine does so only when
-    // the program is started by its application name (without one it quotes
-    // the name itself), so each line runs both ways where the system finds
-    // the program from it. Argument 1 decides the exception, arguments 5 and
-    // 6 fill the command line: a name skipped wrongly shifts them all.
+    const OwnNameCase &c = GetParam();
     MakeFolder("Program Files");
     MakeFolder("Program Files\\BPQ32");
     MakeFolder("Program Files\\BPQ32\\PG");
     std::string program = LinkProgram("Program Files\\BPQ32\\PG\\info.exe");
     Write("Program Files\\BPQ32\\PG\\info.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 2 0 [I7ABC:&1|&2]"}));
     Write("Program Files\\BPQ32\\PG\\info.CMD", CrLf({"[other:&1|&2]"}));
-    const std::string bpq = Folder() + "Program Files\\BPQ32\\";
-    const std::string bpqSlashes = WithSlashes(bpq);
-    const std::string words = "I7ABC 1 0 0 HELLO WORLD";
-    const std::string right = CrLf({"[I7ABC:HELLO|WORLD]"});
-    struct Case {
-        std::string Line;
-        bool FoundByTheSystem;  // the system finds the program from the line
-        std::string Output;
-    } cases[] = {
-        {bpqSlashes + "PG/info " + words, true, right},
-        {bpqSlashes + "PG/info.exe " + words, true, right},
-        {bpq + "PG\\INFO " + words, true, right},
-        {bpq + "pg\\Info.EXE " + words, true, right},
-        {"\"" + bpq + "PG\\info\" " + words, true, right},
-        {bpqSlashes + "PG/info\t" + words, true, right},
-        {"PG.exe\t" + words, false, right},
-        // No match: the name ends at the first space, as the system's parse
-        // ends it, and "Place/info" is argument 1.
-        {"C:/Other Place/info " + words, false, CrLf({"[other:0|HELLO]"})},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.Line);
-        RunOptions options;
-        options.CommandLine = c.Line;
-        EXPECT_RUN(RunProgramFile(program, {}, options), c.Output, 3);
-        if (c.FoundByTheSystem) {
-            options.FoundByCommandLine = true;
-            EXPECT_RUN(RunProgramFile("", {}, options), c.Output, 3);
-        }
+    RunOptions options;
+    options.CommandLine = c.Line(Folder() + "Program Files\\BPQ32\\");
+    EXPECT_RUN(RunProgramFile(program, {}, options), c.Output, 3);
+    if (c.FoundByTheSystem) {
+        options.FoundByCommandLine = true;
+        EXPECT_RUN(RunProgramFile("", {}, options), c.Output, 3);
     }
 }
 
-TEST_F(WindowsTest, SubProgramDirWithOrWithoutItsClosingBackslash)
+INSTANTIATE_TEST_SUITE_P(Windows, OwnNameTest, ::testing::ValuesIn(OwnNameCases), table::RowName());
+
+// A row's folder and the path started lie in the case folder.
+struct SubProgramDirCase : table::Row {
+    std::string SubProgramDir;
+    std::string Path;
+};
+
+const std::vector<SubProgramDirCase> SubProgramDirCases = {
+    {"backslash", "sub\\", "sub\\X.exe"},
+    {"slash", "sub/", "sub/X.exe"},
+    // Without the closing "\" the folder runs into the name.
+    {"none", "sub", "subX.exe"},
+};
+
+using SubProgramDirTest = table::Of<WindowsTest, SubProgramDirCase>;
+
+TEST_P(SubProgramDirTest, WithOrWithoutItsClosingBackslash)
 {
+    const SubProgramDirCase &c = GetParam();
     SubProgram what;
     what.Status = 4;
     MakeFolder("sub");
     WriteSubProgram("sub\\X.exe", what);
     WriteSubProgram("subX.exe", what);
-    struct Case {
-        std::string SubProgramDir;
-        std::string Path;
-    };
-    for (const Case &c : std::vector<Case>{
-             {Folder() + "sub\\", Folder() + "sub\\X.exe"},
-             {Folder() + "sub/", Folder() + "sub/X.exe"},
-             // Without the closing "\" the folder runs into the name.
-             {Folder() + "sub", Folder() + "subX.exe"},
-         }) {
-        SCOPED_TRACE(c.SubProgramDir);
-        Write("PG.CFG", ConfigText("./", c.SubProgramDir, "2", "0", {"I7ABC 0 0 X.exe"}));
-        EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), c.Path + "\nI7ABC-1\n5\n0\n12\n", 4);
-    }
+    Write("PG.CFG", ConfigText("./", Folder() + c.SubProgramDir, "2", "0", {"I7ABC 0 0 X.exe"}));
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}), Folder() + c.Path + "\nI7ABC-1\n5\n0\n12\n", 4);
 }
 
-TEST_F(WindowsTest, SubProgramExeRunsAndBatchFilesDoNot)
+INSTANTIATE_TEST_SUITE_P(Windows, SubProgramDirTest, ::testing::ValuesIn(SubProgramDirCases), table::RowName());
+
+// A batch file would need the command interpreter, which would take the
+// caller's words as commands: it is not started (no output, status 0),
+// and it leaves no trace.
+struct SubProgramKindCase : table::Row {
+    std::string Text;
+    bool Runs;           // Output is then what it writes behind the case folder's name
+    std::string Output;
+    int Status;
+};
+
+const std::vector<SubProgramKindCase> SubProgramKindCases = {
+    {"exe", "hello.exe", true, "hello.exe\nI7ABC-1\n5\n0\n12\n", 9},
+    {"bat", "hello.bat", false, "", 0},
+    {"cmd", "hello.cmd", false, "", 0},
+    {"BAT", "HELLO2.BAT", false, "", 0},
+    {"BAT_named_in_lower_case", "hello2.bat", false, "", 0},
+    {"missing_bat", "missing.bat", false, SubProgramNotFound, 0},
+    // No extension is tried: "hello" is not hello.exe.
+    {"no_extension", "hello", false, SubProgramNotFound, 0},
+};
+
+using SubProgramKindTest = table::Of<WindowsTest, SubProgramKindCase>;
+
+TEST_P(SubProgramKindTest, ExeRunsAndBatchFilesDoNot)
 {
+    const SubProgramKindCase &c = GetParam();
     SubProgram what;
     what.Status = 9;
     WriteSubProgram("hello.exe", what);
-    // A batch file would need the command interpreter, which would take the
-    // caller's words as commands: it is not started (no output, status 0),
-    // and it leaves no trace.
     Write("hello.bat", "@echo batch ran>ran.txt\r\n@echo batch ran\r\n");
     Write("hello.cmd", "@echo batch ran>ran.txt\r\n@echo batch ran\r\n");
     Write("HELLO2.BAT", "@echo batch ran>ran.txt\r\n@echo batch ran\r\n");
-    struct Case {
-        std::string Text;
-        std::string Output;
-        int Status;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"hello.exe", Folder() + "hello.exe\nI7ABC-1\n5\n0\n12\n", 9},
-             {"hello.bat", "", 0},
-             {"hello.cmd", "", 0},
-             {"HELLO2.BAT", "", 0},
-             {"hello2.bat", "", 0},
-             {"missing.bat", SubProgramNotFound, 0},
-             // No extension is tried: "hello" is not hello.exe.
-             {"hello", SubProgramNotFound, 0},
-         }) {
-        SCOPED_TRACE(c.Text);
-        Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"I7ABC 0 0 " + c.Text}));
-        RunOptions options;
-        options.WorkingFolder = Folder();
-        EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}, options), c.Output, c.Status);
-        EXPECT_FALSE(std::filesystem::exists(InFolder("ran.txt")));
-    }
+    Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"I7ABC 0 0 " + c.Text}));
+    RunOptions options;
+    options.WorkingFolder = Folder();
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12"}, options), (c.Runs ? Folder() : "") + c.Output, c.Status);
+    EXPECT_FALSE(std::filesystem::exists(InFolder("ran.txt")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, SubProgramKindTest, ::testing::ValuesIn(SubProgramKindCases), table::RowName());
 
 TEST_F(WindowsTest, SubProgramGetsQuotesAndBackslashesWhole)
 {
@@ -235,31 +253,38 @@ TEST_F(WindowsTest, SubProgramExitCodeGivesItsLow8Bits)
     }
 }
 
-TEST_F(WindowsTest, UserFileHeldOpenByTheBbs)
+struct HeldOpenCase : table::Row {
+    DWORD Access;
+    DWORD Sharing;
+    std::string Output;
+};
+
+const std::vector<HeldOpenCase> HeldOpenCases = {
+    {"open_for_writing_shared", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, CrLf({"two"})},
+    {"open_for_writing_shared_with_readers", GENERIC_WRITE, FILE_SHARE_READ, CrLf({"two"})},
+    {"open_for_reading_shared_with_readers", GENERIC_READ, FILE_SHARE_READ, CrLf({"two"})},
+    {"open_for_writing_shared_with_writers_only", GENERIC_WRITE, FILE_SHARE_WRITE, NoUserFile},
+    {"open_and_shared_with_nobody", GENERIC_READ | GENERIC_WRITE, 0, NoUserFile},
+};
+
+using HeldOpenTest = table::Of<WindowsTest, HeldOpenCase>;
+
+TEST_P(HeldOpenTest, UserFileHeldOpenByTheBbs)
+{
+    const HeldOpenCase &c = GetParam();
+    Write("INF.SYS", UserRecord("I7ABC", 1));
+    WriteSectionSetup(Folder());
+    HANDLE held = HoldOpen("INF.SYS", c.Access, c.Sharing);
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "0"}), c.Output, 0);
+    CloseHandle(held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HeldOpenTest, ::testing::ValuesIn(HeldOpenCases), table::RowName());
+
+TEST_F(WindowsTest, SectionTextThatNobodyElseMayReadIsAccessDenied)
 {
     Write("INF.SYS", UserRecord("I7ABC", 1));
     WriteSectionSetup(Folder());
-    struct Case {
-        std::string Name;
-        DWORD Access;
-        DWORD Sharing;
-        std::string Output;
-    };
-    for (const Case &c : std::vector<Case>{
-             {"open for writing, shared", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-              CrLf({"two"})},
-             {"open for writing, shared with readers", GENERIC_WRITE, FILE_SHARE_READ, CrLf({"two"})},
-             {"open for reading, shared with readers", GENERIC_READ, FILE_SHARE_READ, CrLf({"two"})},
-             {"open for writing, shared with writers only", GENERIC_WRITE, FILE_SHARE_WRITE, NoUserFile},
-             {"open and shared with nobody", GENERIC_READ | GENERIC_WRITE, 0, NoUserFile},
-         }) {
-        SCOPED_TRACE(c.Name);
-        HANDLE held = HoldOpen("INF.SYS", c.Access, c.Sharing);
-        EXPECT_RUN(Run({"I7ABC-1", "5", "0", "0"}), c.Output, 0);
-        CloseHandle(held);
-    }
-    // A section text that nobody may read besides its holder: access denied.
-    Write("INF.SYS", UserRecord("I7ABC", 1));
     HANDLE held = HoldOpen("PG.TXT", GENERIC_READ | GENERIC_WRITE, 0);
     EXPECT_RUN(Run({"I7ABC-1", "5", "0", "0"}), CrLf({"Runtime error 005 at 0003:0001."}), 5);
     CloseHandle(held);
