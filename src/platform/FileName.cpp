@@ -40,13 +40,5 @@ void FormFileName(FileName &name, NamePart first, NamePart second)
 
 int NameFaultNumber(NameFault fault)
 {
-    switch (fault) {
-    case NameFault::None:
-        return 0;
-    case NameFault::NulByte:
-        return ErrorFileNotFound;
-    case NameFault::TooLong:
-        return ErrorPathNotFound;
-    }
-    return ErrorFileNotFound;
+    return fault == NameFault::TooLong ? ErrorPathNotFound : ErrorFileNotFound;
 }

@@ -1,0 +1,222 @@
+// bbspg-check at its limits: a PROGRAM longer than a name can be, a read of
+// its own that fails, a caller's output larger than it shows, program files
+// that the system refuses to load, user files told by their record 1.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "CheckRun.h"
+#include "Messages.h"
+#include "RunCase.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class LimitsCheckTest : public ProgramTest {
+public:
+    RunResult RunCheck(const std::vector<std::string> &arguments) const
+    {
+        RunOptions options;
+        options.WorkingFolder = Folder();
+        return WithLineFeeds(RunProgramFile(Check, arguments, options));
+    }
+};
+
+const std::string Usage = "Usage: bbspg-check [--host fbb|linbpq|bpq32] PROGRAM [--as [CALL N FLAGS RECORD "
+                          "[WORDS...]]]\nTry 'bbspg-check --help' for more.\n";
+
+// PROGRAM is taken as ./PROGRAM: with the "./" it must fit in a name of
+// 4096 bytes, its closing NUL included.
+TEST_F(LimitsCheckTest, ProgramLongerThanANameIsRefused)
+{
+    REQUIRE_POSIX("Windows names the program with .exe, in full");
+    RunResult longest = RunCheck({std::string(4093, 'p')});
+    EXPECT_EQ(longest.Status, 2) << longest.Output;
+    EXPECT_EQ(longest.Errors, "");
+    EXPECT_NE(longest.Output.find("Program        ./" + std::string(4093, 'p') + "\n"), std::string::npos)
+        << longest.Output.substr(0, 200);
+    RunResult tooLong = RunCheck({std::string(4094, 'p')});
+    EXPECT_EQ(tooLong.Output, "");
+    EXPECT_EQ(tooLong.Errors, "bbspg-check: PROGRAM is too long a name\n" + Usage);
+    EXPECT_EQ(tooLong.Status, 3);
+}
+
+// A read of the check's own that fails ends it with status 3 and the report
+// line on standard error; what it had written of the report stays.
+TEST_F(LimitsCheckTest, FailedReadOfTheConfiguration)
+{
+    REQUIRE_POSIX("no /proc/self/mem");
+    // A regular file whose first read fails (EIO): the program's reader
+    // reports it as 161, as the program itself does.
+    std::filesystem::create_symlink("/proc/self/mem", InFolder("PG.CFG"));
+    RunResult check = RunCheck({program_});
+    EXPECT_EQ(check.Output, "Program        " + program_ + "\n");
+    EXPECT_EQ(check.Errors, "bbspg-check: cannot go on: Runtime error 161 at 0001:0002.\n");
+    EXPECT_EQ(check.Status, 3);
+    EXPECT_RUN(Run({"I7ABC-1", "1", "0", "0"}), Report(161, 1, 2), 161);
+}
+
+// The check shows the first 64 KiB of a caller's output, and how many bytes
+// follow.
+TEST_F(LimitsCheckTest, CallersOutputOver64KiB)
+{
+    Write("PG.CFG", ConfigText(Folder(), Folder(), "1", "0"));
+    std::string text = CrLf({"@@ @@"});
+    for (int i = 0; i < 700; ++i)
+        text += std::string(98, 'x') + "\r\n";
+    Write("PG.TXT", text);
+    Write("INF.SYS", UserRecord("I7ABC", 0));
+    RunResult program = Run({"I7ABC-1", "1", "0", "0"});
+    ASSERT_EQ(program.Output.size(), 70000u);
+    RunResult check = RunCheck({program_, "--as", "I7ABC-1", "1", "0", "0"});
+    // 65536 bytes are 655 lines and 36 bytes of the next.
+    EXPECT_NE(check.Output.find("  Output         70000 bytes\n" + Visible(program.Output.substr(0, 65500)) +
+                                std::string(36, 'x') + "\n  ... and 4464 bytes more\n  Exit status    0: "),
+              std::string::npos)
+        << check.Output.substr(check.Output.size() - 400);
+    EXPECT_EQ(check.Errors, "");
+}
+
+// ELF offsets of the fields that are changed, for a file of either class.
+struct ElfLayout {
+    bool Wide;
+    std::size_t PhOff, PhEntSize, PhNum;  // in the file header
+    std::size_t POffset, PFileSize;       // in a program header
+};
+
+ElfLayout LayoutOf(const std::string &bytes)
+{
+    bool wide = bytes.size() > 4 && bytes[4] == 2;
+    return wide ? ElfLayout{true, 32, 54, 56, 8, 32} : ElfLayout{false, 28, 42, 44, 4, 16};
+}
+
+std::uint64_t Field(const std::string &bytes, std::size_t at, std::size_t size)
+{
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes.data() + at, size);  // the machine's own order: the file is its program
+    return value;
+}
+
+void SetField(std::string &bytes, std::size_t at, std::size_t size, std::uint64_t value)
+{
+    std::memcpy(bytes.data() + at, &value, size);
+}
+
+// The offset of the program header that names the loader, or 0.
+std::size_t LoaderHeader(const std::string &bytes)
+{
+    ElfLayout elf = LayoutOf(bytes);
+    std::size_t word = elf.Wide ? 8 : 4;
+    std::uint64_t table = Field(bytes, elf.PhOff, word);
+    std::uint64_t size = Field(bytes, elf.PhEntSize, 2);
+    std::uint64_t count = Field(bytes, elf.PhNum, 2);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::size_t at = static_cast<std::size_t>(table + i * size);
+        if (Field(bytes, at, 4) == 3)  // PT_INTERP
+            return at;
+    }
+    return 0;
+}
+
+struct BrokenProgramCase {
+    std::string Name;
+    std::function<void(std::string &)> Break;  // what is done to a copy of /bin/false
+};
+
+void PrintTo(const BrokenProgramCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+const std::vector<BrokenProgramCase> BrokenProgramCases = {
+    {"object file", [](std::string &b) { SetField(b, 16, 2, 1); }},  // e_type ET_REL
+    {"header cut short", [](std::string &b) { b.resize(60); }},
+    {"no program headers", [](std::string &b) { SetField(b, LayoutOf(b).PhNum, 2, 0); }},
+    {"program headers behind the end",
+     [](std::string &b) { SetField(b, LayoutOf(b).PhOff, LayoutOf(b).Wide ? 8 : 4, b.size() * 2); }},
+    {"loader name of one byte",
+     [](std::string &b) { SetField(b, LoaderHeader(b) + LayoutOf(b).PFileSize, LayoutOf(b).Wide ? 8 : 4, 1); }},
+    {"loader name behind the end",
+     [](std::string &b) { SetField(b, LoaderHeader(b) + LayoutOf(b).POffset, LayoutOf(b).Wide ? 8 : 4, b.size() * 2); }},
+};
+
+class BrokenProgramTest : public LimitsCheckTest, public ::testing::WithParamInterface<BrokenProgramCase> {};
+
+// What the check says of the sub-program, and the system's own answer: the
+// program's run of it (/bin/false, started, would give status 1).
+TEST_P(BrokenProgramTest, CheckSaysTheSystemCannotLoadIt)
+{
+    REQUIRE_POSIX("ELF program files");
+    SKIP_UNDER_EMULATION("the check runs as a program of the target, /bin/false is the host's");
+    std::string bytes = ReadFile("/bin/false");
+    if (bytes.compare(0, 4, "\x7f" "ELF") != 0 || LoaderHeader(bytes) == 0)
+        GTEST_SKIP() << "/bin/false is no program file with a loader";
+    GetParam().Break(bytes);
+    Write("sub", bytes);
+    ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
+    Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"SUB 0 0 sub"}));
+    Write("PG.CMD", "");
+    EXPECT_RUN(Run({"SUB-1", "5", "0", "12"}), "", 0);
+    RunResult check = RunCheck({program_, "--as", "SUB-1", "5", "0", "12"});
+    EXPECT_NE(check.Output.find("  Sub-program    " + InFolder("sub") +
+                                " cannot be started: it is a program file that the system cannot load (cut short "
+                                "or malformed)\n"),
+              std::string::npos)
+        << check.Output;
+    EXPECT_NE(check.Output.find("is a program file that the system cannot load (cut short or malformed): the caller "
+                                "gets nothing and status 0; put a whole program file for this machine there\n"),
+              std::string::npos)
+        << check.Output;
+    EXPECT_EQ(check.Errors, "");
+}
+
+std::string CaseName(const std::string &name)
+{
+    std::string id;
+    for (char c : name)
+        id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, BrokenProgramTest, ::testing::ValuesIn(BrokenProgramCases),
+                         [](const ::testing::TestParamInfo<BrokenProgramCase> &param) {
+                             return CaseName(param.param.Name);
+                         });
+
+// The size and layout line of the user file.
+TEST_F(LimitsCheckTest, UserFileLayoutLine)
+{
+    Write("PG.CFG", ConfigText(Folder(), Folder(), "1", "0"));
+    Write("PG.TXT", CrLf({"@@ @@", "any"}));
+    struct Case {
+        std::string Name;
+        std::string File;
+        std::string Line;  // behind the name of the user file, or on the line below it
+    };
+    // A 64-bit BBS's file of 18 records, 6840 bytes, as many as 19 of 360:
+    // its record 0 holds the caller's name, in small letters, where a record
+    // 1 of 360 bytes would begin.
+    std::string wide = UserRecord("I7ABC", 0, 380) + UserRecord("I7XYZ", 0, 380);
+    wide.replace(360, 5, "Mario");
+    wide.resize(6840, '\0');
+    for (const Case &c : std::vector<Case>{
+             {"one record", UserRecord("I7ABC", 0), "  (360 bytes, 1 record of 360 bytes)\n"},
+             {"one wide record", UserRecord("I7ABC", 0, 380), "  (380 bytes, 1 record of 380 bytes (64-bit FBB))\n"},
+             {"record 1 of 360 bytes that is no callsign", wide,
+              "  (6840 bytes)\n               18 records of 380 bytes (64-bit FBB), by the callsign of record 1\n"},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Write("INF.SYS", c.File);
+        RunResult check = RunCheck({program_});
+        EXPECT_NE(check.Output.find("User file      " + InFolder("INF.SYS") + c.Line), std::string::npos)
+            << check.Output;
+    }
+}
+
+}  // namespace
