@@ -220,3 +220,159 @@ TEST_F(LimitsCheckTest, UserFileLayoutLine)
 }
 
 }  // namespace
+
+namespace {
+
+// Without a child process for the program's run the check cannot tell what
+// only the run shows (the relay's size, a sub-program's start, the caller's
+// output): it ends as when a read of its own fails, not with a report that
+// seems whole. Too few descriptors for the pipes to the child make it so.
+TEST_F(LimitsCheckTest, NoChildProcessEndsTheCheck)
+{
+    REQUIRE_POSIX("descriptor limits");
+    SKIP_UNDER_EMULATION("the emulator needs descriptors of its own");
+    if (!std::filesystem::exists("/usr/bin/prlimit"))
+        GTEST_SKIP() << "no prlimit (util-linux)";
+    Write("PG.TXT", CrLf({"@@ @@", "any"}));
+    Write("PG.CMD", CrLf({"HELLO"}));
+    Write("INF.SYS", UserRecord("I7ABC", 0));
+    struct Case {
+        std::string Name;
+        std::string Configuration;
+        std::vector<std::string> Words;  // behind PROGRAM
+        std::string LastLine;            // the report's last line before the end
+    };
+    for (const Case &c : std::vector<Case>{
+             {"relay's size", ConfigText("./", "./", "2", "0"), {}, "Command file   " + InFolder("PG.CMD")},
+             {"sub-program's start", ConfigText(Folder(), "./", "1", "0", {"SUB 0 0 sub"}), {},
+              "  Slots 2 to 20  empty"},
+             {"caller's run", ConfigText(Folder(), "./", "1", "0"), {"--as", "I7ABC-1", "1", "0", "0"},
+              "Caller         \"I7ABC-1\" \"1\" \"0\" \"0\""},
+         }) {
+        Write("PG.CFG", c.Configuration);
+        SCOPED_TRACE(c.Name);
+        // Five descriptors: the standard three and the two ends of one
+        // pipe, not those of the second.
+        std::vector<std::string> words = {"--nofile=5", Check, program_};
+        words.insert(words.end(), c.Words.begin(), c.Words.end());
+        RunOptions options;
+        options.WorkingFolder = Folder();
+        RunResult check = RunHostProgram("/usr/bin/prlimit", words, options);
+        EXPECT_EQ(check.Errors, "bbspg-check: cannot go on: no child process can be made for the program's run "
+                                "(too many open files or processes)\n");
+        EXPECT_EQ(check.Status, 3);
+        std::string tail = "\n" + c.LastLine + "\n";
+        EXPECT_TRUE(check.Output.size() > tail.size() &&
+                    check.Output.compare(check.Output.size() - tail.size(), tail.size(), tail) == 0)
+            << check.Output;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Scripts whose "#!" line fills the 256 bytes that the system reads of the
+// file, and a chain of interpreters deeper than it follows: what the check
+// says, against the program's run (the system's own answer: /bin/false,
+// started, gives status 1).
+TEST_F(LimitsCheckTest, ScriptsAtTheSystemsLimits)
+{
+    REQUIRE_POSIX("scripts");
+    struct Case {
+        std::string Name;
+        std::string Script;
+        int Status;          // the program's run of it
+        std::string Shown;   // behind the sub-program's name in --as
+    };
+    std::string deep = "#!/bin/false\n";
+    for (int i = 1; i <= 5; ++i) {
+        Write("i" + std::to_string(i), deep);
+        ASSERT_EQ(chmod(InFolder("i" + std::to_string(i)).c_str(), 0755), 0);
+        deep = "#!" + InFolder("i" + std::to_string(i)) + "\n";
+    }
+    const std::string named = " would be started (the check never starts it) with the arguments \"SUB-1\" \"5\" \"0\" "
+                              "\"12\"\n";
+    const std::string none = " cannot be started: it begins with a \"#!\" line that names no interpreter\n";
+    for (const Case &c : std::vector<Case>{
+             {"blanks to the end of the head", "#!" + std::string(300, ' '), 0, none},
+             {"interpreter's name to the end of the head", "#!/" + std::string(300, 'x'), 0, none},
+             {"blanks behind the interpreter to the end of the head", "#!/bin/false" + std::string(300, ' '), 1,
+              named},
+             {"interpreter's name and blanks within the head", "#!  /bin/false  \t \n", 1, named},
+             {"six files deep", deep, 0,
+              " cannot be started: it has an interpreter, \"/bin/false\", that runs through more interpreters of "
+              "interpreters than the system follows\n"},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Write("sub", c.Script);
+        ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
+        Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"SUB 0 0 sub"}));
+        Write("PG.CMD", "");
+        EXPECT_RUN(Run({"SUB-1", "5", "0", "12"}), "", c.Status);
+        RunResult check = RunCheck({program_, "--as", "SUB-1", "5", "0", "12"});
+        EXPECT_NE(check.Output.find("  Sub-program    " + InFolder("sub") + c.Shown), std::string::npos)
+            << check.Output;
+        if (c.Name == "six files deep") {
+            EXPECT_NE(check.Output.find("than the system follows: the caller gets nothing and status 0; name the last "
+                                        "interpreter in the first line\n"),
+                      std::string::npos)
+                << check.Output;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A section text with more distinct selectors than the check keeps judged
+// (4096): those behind them are judged each time, by the same rule.
+TEST_F(LimitsCheckTest, MoreSelectorsThanTheCheckKeeps)
+{
+    Write("PG.CFG", ConfigText(Folder(), Folder(), "1", "0"));
+    Write("INF.SYS", UserRecord("I7ABC", 0));
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "@@ z" + std::to_string(i) + "\r\nnone\r\n";
+    text += CrLf({"@@ 7", "seven", "@@ 70 7", "never", "@@ @@", "any"});
+    Write("PG.TXT", text);
+    RunResult check = RunCheck({program_});
+    EXPECT_NE(check.Output.find("\n" + InFolder("PG.TXT") + ":10003: warning: this section is never shown: every number "
+                                "its header selects is selected by an earlier header, and the first one wins\n"),
+              std::string::npos)
+        << check.Output;
+    EXPECT_NE(check.Output.find("\n0 errors, 5001 warnings\n"), std::string::npos) << check.Output;
+}
+
+}  // namespace
+
+namespace {
+
+// RunMode is one byte: -1 reads as 255, in the check as in the program.
+TEST_F(LimitsCheckTest, NegativeRunModeReadsAsAByte)
+{
+    Write("PG.CFG", ConfigText("./", "./", "-1", "0"));
+    EXPECT_RUN(Run({"I7ABC-1", "1", "0", "0"}), RunModeMessage(255), 0);
+    RunResult check = RunCheck({program_});
+    EXPECT_NE(check.Output.find("\n" + InFolder("PG.CFG") + ":3: error: RunMode reads as 255: every caller gets "
+                                "\"Parameter number 2 has been set to 255 but it can really only be set to 1 or 2\"; "
+                                "the third line that is no comment must be 1 or 2\n"),
+              std::string::npos)
+        << check.Output;
+    EXPECT_EQ(check.Status, 2);
+}
+
+// Characters that show nothing (a tag, a zero-width space) reach the
+// terminal as their bytes in \xNN; a visible one of four bytes as it is.
+TEST_F(LimitsCheckTest, InvisibleCharactersAreShownAsBytes)
+{
+    Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+    Write("PG.CMD", CrLf({"A\xf3\xa0\x81\x81" "B\xe2\x80\x8b" "C\xf0\x9f\x98\x80" "D"}));
+    RunResult check = RunCheck({program_, "--as", "I7ABC-1", "1", "0", "0"});
+    EXPECT_NE(check.Output.find("\nA\\xF3\\xA0\\x81\\x81B\\xE2\\x80\\x8BC\xf0\x9f\x98\x80" "D\\r\\n\n"),
+              std::string::npos)
+        << check.Output;
+}
+
+}  // namespace
