@@ -7,6 +7,7 @@
 #include "RunCase.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
