@@ -40,5 +40,13 @@ void FormFileName(FileName &name, NamePart first, NamePart second)
 
 int NameFaultNumber(NameFault fault)
 {
-    return fault == NameFault::TooLong ? ErrorPathNotFound : ErrorFileNotFound;
+    switch (fault) {
+    case NameFault::None:
+        return 0;
+    case NameFault::NulByte:
+        return ErrorFileNotFound;
+    case NameFault::TooLong:
+        return ErrorPathNotFound;
+    }
+    return ErrorFileNotFound;  // LCOV_EXCL_LINE every fault returns above; a name holds no other
 }

@@ -40,8 +40,7 @@ struct FileName {
 // Sets name to first directly followed by second.
 void FormFileName(FileName &name, NamePart first, NamePart second);
 
-// The error number of a name that could not be formed (its fault is not
-// None), on every system: no file has a name with a NUL byte (file not
-// found), and one too long for the system is a path it cannot take (path not
-// found).
+// The error number of a name that could not be formed, on every system: no
+// file has a name with a NUL byte (file not found), and one too long for the
+// system is a path it cannot take (path not found); 0 when it was formed.
 [[nodiscard]] int NameFaultNumber(NameFault fault);
