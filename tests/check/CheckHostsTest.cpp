@@ -5,8 +5,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "CheckRun.h"
 #include "RunCase.h"
+#include "Table.h"
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,19 +42,13 @@ std::string SectionOfBytes(int bytes)
     return text;
 }
 
-struct Bpq32Case {
-    std::string Name;
+struct Bpq32Case : table::Row {
     std::function<std::string(const HostCheckTest &)> Configuration;
     std::string Text;  // the section text
     std::function<std::string(const HostCheckTest &)> Line;  // a whole line of the report; empty: none
     std::string Absent;  // a text the report must not hold; empty: none
     int Status;
 };
-
-void PrintTo(const Bpq32Case &c, std::ostream *os)
-{
-    *os << c.Name;
-}
 
 #define CONFIG []([[maybe_unused]] const HostCheckTest &t)
 #define LINE []([[maybe_unused]] const HostCheckTest &t)
@@ -72,58 +66,58 @@ std::string Quoted(const std::string &folder)
 }
 
 const std::vector<Bpq32Case> Bpq32Cases = {
-    {"relative SystemDir", CONFIG { return ConfigText("./", t.Folder(), "1", "0"); }, CrLf({"@@ @@", "any"}),
+    {{"relative_SystemDir"}, CONFIG { return ConfigText("./", t.Folder(), "1", "0"); }, CrLf({"@@ @@", "any"}),
      LINE {
          return t.Cfg() + ":1: warning: SystemDir \"./\" is not given in full: BPQ32 starts the program in its own "
                           "folder, not in the program's; give the folder from its drive, as \"C:\\BPQ\\\"";
      },
      "", 1},
-    {"SystemDir from a drive", CONFIG { return ConfigText("C:\\BPQ\\", t.Folder(), "1", "0"); },
+    {{"SystemDir_from_a_drive"}, CONFIG { return ConfigText("C:\\BPQ\\", t.Folder(), "1", "0"); },
      CrLf({"@@ @@", "any"}), LINE { return "  SystemDir      " + Quoted("C:\\BPQ\\") + "  (line 1)"; },
      "SystemDir " + Quoted("C:\\BPQ\\") + NotInFull, 2},
-    {"SystemDir from a drive, with /", CONFIG { return ConfigText("c:/bpq/", t.Folder(), "1", "0"); },
+    {{"SystemDir_from_a_drive_with_slashes"}, CONFIG { return ConfigText("c:/bpq/", t.Folder(), "1", "0"); },
      CrLf({"@@ @@", "any"}), LINE { return "  SystemDir      " + Quoted("c:/bpq/") + "  (line 1)"; },
      "SystemDir " + Quoted("c:/bpq/") + NotInFull, 2},
-    {"SystemDir on a server", CONFIG { return ConfigText("\\\\server\\bpq\\", t.Folder(), "1", "0"); },
+    {{"SystemDir_on_a_server"}, CONFIG { return ConfigText("\\\\server\\bpq\\", t.Folder(), "1", "0"); },
      CrLf({"@@ @@", "any"}), LINE { return "  SystemDir      " + Quoted("\\\\server\\bpq\\") + "  (line 1)"; },
      "SystemDir " + Quoted("\\\\server\\bpq\\") + NotInFull, 2},
-    {"SystemDir of a drive's current folder", CONFIG { return ConfigText("C:BPQ\\", t.Folder(), "1", "0"); },
+    {{"SystemDir_relative_to_a_drive"}, CONFIG { return ConfigText("C:BPQ\\", t.Folder(), "1", "0"); },
      CrLf({"@@ @@", "any"}),
      LINE {
          return t.Cfg() + ":1: warning: SystemDir \"C:BPQ\\\\\" is not given in full: BPQ32 starts the program in its "
                           "own folder, not in the program's; give the folder from its drive, as \"C:\\BPQ\\\"";
      },
      "", 2},
-    {"SystemDir of the root of the current drive", CONFIG { return ConfigText("\\BPQ\\", t.Folder(), "1", "0"); },
+    {{"SystemDir_of_the_root_of_the_current_drive"}, CONFIG { return ConfigText("\\BPQ\\", t.Folder(), "1", "0"); },
      CrLf({"@@ @@", "any"}),
      LINE {
          return t.Cfg() + ":1: warning: SystemDir \"\\\\BPQ\\\\\" is not given in full: BPQ32 starts the program in its "
                           "own folder, not in the program's; give the folder from its drive, as \"C:\\BPQ\\\"";
      },
      "", 2},
-    {"RECORD 0", CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, CrLf({"@@ @@", "any"}),
+    {{"RECORD_0"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, CrLf({"@@ @@", "any"}),
      LINE {
          return t.Cfg() + ":1: warning: BPQ32 passes every caller a RECORD of 0 (it keeps no INF.SYS), so every "
                           "caller reads record 0 of the user file and gets the section of its language; a section "
                           "text of one \"@@ @@\" section shows every caller the same";
      },
      "", 1},
-    {"more than 4 KiB", CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, SectionOfBytes(5000),
+    {{"more_than_4_KiB"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, SectionOfBytes(5000),
      LINE {
          return t.Cfg() + ":3: warning: a caller can get 5000 bytes: BPQ32 reads the output only after the program "
                           "has ended, and more than its pipe holds (the system's choice; 4 KiB always fit) blocks the "
                           "program until BPQ32 ends it after 5 seconds; keep the output within 4096 bytes";
      },
      "", 1},
-    {"4 KiB exactly", CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, SectionOfBytes(4096),
+    {{"exactly_4_KiB"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, SectionOfBytes(4096),
      NO_LINE, "bytes: BPQ32 reads the output only after", 1},
-    {"relative SubProgramDir", CONFIG { return ConfigText(t.Folder(), "./", "2", "0", {"SUB 0 0 sub.exe"}); }, "",
+    {{"relative_SubProgramDir"}, CONFIG { return ConfigText(t.Folder(), "./", "2", "0", {"SUB 0 0 sub.exe"}); }, "",
      LINE {
          return t.Cfg() + ":2: warning: SubProgramDir \"./\" is not given in full: BPQ32 starts the program in its "
                           "own folder, not in the program's; give the folder from its drive, as \"C:\\BPQ\\\"";
      },
      "", 1},
-    {"sub-program within 5 seconds", CONFIG { return ConfigText(t.Folder(), "D:\\PG\\", "2", "0", {"SUB 0 0 s"}); },
+    {{"sub_program_within_5_seconds"}, CONFIG { return ConfigText(t.Folder(), "D:\\PG\\", "2", "0", {"SUB 0 0 s"}); },
      "",
      LINE {
          return t.Cfg() + ":2: warning: BPQ32 ends the program after 5 seconds, a sub-program with it, and the caller "
@@ -131,22 +125,22 @@ const std::vector<Bpq32Case> Bpq32Cases = {
                           "them";
      },
      "SubProgramDir " + Quoted("D:\\PG\\") + NotInFull, 1},
-    {"SubProgramDir without a sub-program", CONFIG { return ConfigText(t.Folder(), "./", "2", "0"); }, "", NO_LINE,
+    {{"SubProgramDir_without_a_sub_program"}, CONFIG { return ConfigText(t.Folder(), "./", "2", "0"); }, "", NO_LINE,
      "SubProgramDir \"./\"" + NotInFull, 1},
-    {"RunMode 2", CONFIG { return ConfigText(t.Folder(), t.Folder(), "2", "0"); }, "",
+    {{"RunMode_2"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "2", "0"); }, "",
      LINE {
          return t.Cfg() + ":3: warning: RunMode 2: BPQ32 shows the command lines to the caller as text instead of "
                           "running them (status 3)";
      },
      "", 1},
-    {"Action 2 with EndOption 0", CONFIG { return ConfigText(t.Folder(), t.Folder(), "2", "0", {"I7ABC 2 0 B"}); },
+    {{"Action_2_with_EndOption_0"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "2", "0", {"I7ABC 2 0 B"}); },
      "",
      LINE {
          return t.Cfg() + ":5: warning: BPQ32 shows the command line of \"I7ABC\" to the caller as text instead of "
                           "running it (its status 3: the caller's next line calls the program again)";
      },
      "", 1},
-    {"Action 2 with EndOption 1", CONFIG { return ConfigText(t.Folder(), t.Folder(), "2", "0", {"I7ABC 2 1 B"}); },
+    {{"Action_2_with_EndOption_1"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "2", "0", {"I7ABC 2 1 B"}); },
      "",
      LINE {
          return t.Cfg() + ":5: warning: BPQ32 shows the command line of \"I7ABC\" to the caller as text instead of "
@@ -155,7 +149,7 @@ const std::vector<Bpq32Case> Bpq32Cases = {
      "", 1},
 };
 
-class Bpq32Test : public HostCheckTest, public ::testing::WithParamInterface<Bpq32Case> {};
+using Bpq32Test = table::Of<HostCheckTest, Bpq32Case>;
 
 TEST_P(Bpq32Test, ReportHoldsItsLine)
 {
@@ -176,21 +170,11 @@ TEST_P(Bpq32Test, ReportHoldsItsLine)
     EXPECT_EQ(check.Errors, "");
 }
 
-std::string CaseName(const std::string &name)
-{
-    std::string id;
-    for (char c : name)
-        id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return id;
-}
-
-INSTANTIATE_TEST_SUITE_P(Check, Bpq32Test, ::testing::ValuesIn(Bpq32Cases),
-                         [](const ::testing::TestParamInfo<Bpq32Case> &param) { return CaseName(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Check, Bpq32Test, ::testing::ValuesIn(Bpq32Cases), table::RowName{});
 
 // Each exit status the program can give, and what --as says each host does
 // with it, behind the program's own output and status for the same caller.
-struct StatusCase {
-    std::string Name;
+struct StatusCase : table::Row {
     std::string RunMode;
     std::string EndOption;
     std::vector<std::string> Caller;
@@ -198,43 +182,38 @@ struct StatusCase {
     bool CommandFileIsFolder = false;  // its open fails as access denied: status 5
 };
 
-void PrintTo(const StatusCase &c, std::ostream *os)
-{
-    *os << c.Name;
-}
-
 const std::string Bpq32ShowsText =
     "shows the output as text, and the caller's next line calls the program again with the same N";
 
 const std::vector<StatusCase> StatusCases = {
-    {"section, status 0", "1", "0", {"I7ABC-1", "1", "0", "0"},
+    {{"section_status_0"}, "1", "0", {"I7ABC-1", "1", "0", "0"},
      {{"bpq32", "back to the BBS prompt"},
       {"fbb", "back to the BBS prompt"},
       {"", "FBB back to the BBS prompt; LinBPQ back to the BBS prompt"}}},
-    {"Action 1 with EndOption 1, status 1", "2", "0", {"TXT-1", "1", "0", "0"},
+    {{"Action_1_with_EndOption_1_status_1"}, "2", "0", {"TXT-1", "1", "0", "0"},
      {{"bpq32", "the caller's next line calls the program again, with N one more"},
       {"fbb", "the caller's next line starts the program again"},
       {"linbpq", "the caller's next line starts the program again"}}},
-    {"section with EndOption 1, status 2", "1", "1", {"I7ABC-1", "1", "0", "0"},
+    {{"section_with_EndOption_1_status_2"}, "1", "1", {"I7ABC-1", "1", "0", "0"},
      {{"bpq32", "disconnects the caller"}, {"fbb", "disconnects the caller"}, {"linbpq", "disconnects the caller"}}},
-    {"relay, status 3", "2", "0", {"I7ABC-1", "1", "0", "0", "ALL"},
+    {{"relay_status_3"}, "2", "0", {"I7ABC-1", "1", "0", "0", "ALL"},
      {{"bpq32", Bpq32ShowsText},
       {"fbb", "runs the first 300 bytes of the output as BBS commands"},
       {"linbpq", "shows the output as text, the caller stays in the program"}}},
-    {"command file that cannot be opened, status 5", "2", "0", {"I7ABC-1", "1", "0", "0"},
+    {{"command_file_that_cannot_be_opened_status_5"}, "2", "0", {"I7ABC-1", "1", "0", "0"},
      {{"bpq32", Bpq32ShowsText},
       {"fbb", "one of FBB's further variants"},
       {"linbpq", "shows the output as text, the caller stays in the program"},
       {"", "FBB one of FBB's further variants; LinBPQ shows the output as text, the caller stays in the program"}},
      true},
-    {"record beyond the user file, status 100", "1", "0", {"I7ABC-1", "1", "0", "7"},
+    {{"record_beyond_the_user_file_status_100"}, "1", "0", {"I7ABC-1", "1", "0", "7"},
      {{"bpq32", "no meaning of BPQ32's own"},
       {"fbb", "no meaning of FBB's own"},
       {"linbpq", "prints an error and the prompt"},
       {"", "FBB no meaning of FBB's own; LinBPQ prints an error and the prompt"}}},
 };
 
-class StatusMeaningTest : public HostCheckTest, public ::testing::WithParamInterface<StatusCase> {};
+using StatusMeaningTest = table::Of<HostCheckTest, StatusCase>;
 
 TEST_P(StatusMeaningTest, EachHostSaysWhatItDoes)
 {
@@ -264,7 +243,6 @@ TEST_P(StatusMeaningTest, EachHostSaysWhatItDoes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Check, StatusMeaningTest, ::testing::ValuesIn(StatusCases),
-                         [](const ::testing::TestParamInfo<StatusCase> &param) { return CaseName(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Check, StatusMeaningTest, ::testing::ValuesIn(StatusCases), table::RowName{});
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include "CheckRun.h"
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -125,29 +125,23 @@ std::size_t LoaderHeader(const std::string &bytes)
     return 0;
 }
 
-struct BrokenProgramCase {
-    std::string Name;
+struct BrokenProgramCase : table::Row {
     std::function<void(std::string &)> Break;  // what is done to a copy of /bin/false
 };
 
-void PrintTo(const BrokenProgramCase &c, std::ostream *os)
-{
-    *os << c.Name;
-}
-
 const std::vector<BrokenProgramCase> BrokenProgramCases = {
-    {"object file", [](std::string &b) { SetField(b, 16, 2, 1); }},  // e_type ET_REL
-    {"header cut short", [](std::string &b) { b.resize(60); }},
-    {"no program headers", [](std::string &b) { SetField(b, LayoutOf(b).PhNum, 2, 0); }},
-    {"program headers behind the end",
+    {{"object_file"}, [](std::string &b) { SetField(b, 16, 2, 1); }},  // e_type ET_REL
+    {{"header_cut_short"}, [](std::string &b) { b.resize(60); }},
+    {{"no_program_headers"}, [](std::string &b) { SetField(b, LayoutOf(b).PhNum, 2, 0); }},
+    {{"program_headers_behind_the_end"},
      [](std::string &b) { SetField(b, LayoutOf(b).PhOff, LayoutOf(b).Wide ? 8 : 4, b.size() * 2); }},
-    {"loader name of one byte",
+    {{"loader_name_of_one_byte"},
      [](std::string &b) { SetField(b, LoaderHeader(b) + LayoutOf(b).PFileSize, LayoutOf(b).Wide ? 8 : 4, 1); }},
-    {"loader name behind the end",
+    {{"loader_name_behind_the_end"},
      [](std::string &b) { SetField(b, LoaderHeader(b) + LayoutOf(b).POffset, LayoutOf(b).Wide ? 8 : 4, b.size() * 2); }},
 };
 
-class BrokenProgramTest : public LimitsCheckTest, public ::testing::WithParamInterface<BrokenProgramCase> {};
+using BrokenProgramTest = table::Of<LimitsCheckTest, BrokenProgramCase>;
 
 // What the check says of the sub-program, and the system's own answer: the
 // program's run of it (/bin/false, started, would give status 1).
@@ -177,155 +171,155 @@ TEST_P(BrokenProgramTest, CheckSaysTheSystemCannotLoadIt)
     EXPECT_EQ(check.Errors, "");
 }
 
-std::string CaseName(const std::string &name)
-{
-    std::string id;
-    for (char c : name)
-        id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return id;
-}
-
-INSTANTIATE_TEST_SUITE_P(Check, BrokenProgramTest, ::testing::ValuesIn(BrokenProgramCases),
-                         [](const ::testing::TestParamInfo<BrokenProgramCase> &param) {
-                             return CaseName(param.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Check, BrokenProgramTest, ::testing::ValuesIn(BrokenProgramCases), table::RowName{});
 
 // The size and layout line of the user file.
-TEST_F(LimitsCheckTest, UserFileLayoutLine)
+struct UserFileCase : table::Row {
+    std::string File;
+    std::string Line;  // behind the name of the user file, and the line below it
+};
+
+using UserFileLineTest = table::Of<LimitsCheckTest, UserFileCase>;
+
+TEST_P(UserFileLineTest, SaysSizeAndLayout)
 {
     Write("PG.CFG", ConfigText(Folder(), Folder(), "1", "0"));
     Write("PG.TXT", CrLf({"@@ @@", "any"}));
-    struct Case {
-        std::string Name;
-        std::string File;
-        std::string Line;  // behind the name of the user file, or on the line below it
-    };
-    // A 64-bit BBS's file of 18 records, 6840 bytes, as many as 19 of 360:
-    // its record 0 holds the caller's name, in small letters, where a record
-    // 1 of 360 bytes would begin.
+    Write("INF.SYS", GetParam().File);
+    RunResult check = RunCheck({program_});
+    EXPECT_NE(check.Output.find("User file      " + InFolder("INF.SYS") + GetParam().Line), std::string::npos)
+        << check.Output;
+}
+
+// A 64-bit BBS's file of 18 records, 6840 bytes, as many as 19 of 360: its
+// record 0 holds the caller's name, in small letters, where a record 1 of
+// 360 bytes would begin.
+std::string WideFileWithNameAt360()
+{
     std::string wide = UserRecord("I7ABC", 0, 380) + UserRecord("I7XYZ", 0, 380);
     wide.replace(360, 5, "Mario");
     wide.resize(6840, '\0');
-    for (const Case &c : std::vector<Case>{
-             {"one record", UserRecord("I7ABC", 0), "  (360 bytes, 1 record of 360 bytes)\n"},
-             {"one wide record", UserRecord("I7ABC", 0, 380), "  (380 bytes, 1 record of 380 bytes (64-bit FBB))\n"},
-             {"record 1 of 360 bytes that is no callsign", wide,
-              "  (6840 bytes)\n               18 records of 380 bytes (64-bit FBB), by the callsign of record 1\n"},
-         }) {
-        SCOPED_TRACE(c.Name);
-        Write("INF.SYS", c.File);
-        RunResult check = RunCheck({program_});
-        EXPECT_NE(check.Output.find("User file      " + InFolder("INF.SYS") + c.Line), std::string::npos)
-            << check.Output;
-    }
+    return wide;
 }
 
-}  // namespace
-
-namespace {
+INSTANTIATE_TEST_SUITE_P(
+    Check, UserFileLineTest,
+    ::testing::Values(UserFileCase{{"one_record"}, UserRecord("I7ABC", 0), "  (360 bytes, 1 record of 360 bytes)\n"},
+                      UserFileCase{{"one_wide_record"}, UserRecord("I7ABC", 0, 380),
+                                   "  (380 bytes, 1 record of 380 bytes (64-bit FBB))\n"},
+                      UserFileCase{{"record_1_of_360_bytes_that_is_no_callsign"}, WideFileWithNameAt360(),
+                                   "  (6840 bytes)\n               18 records of 380 bytes (64-bit FBB), by the "
+                                   "callsign of record 1\n"}),
+    table::RowName{});
 
 // Without a child process for the program's run the check cannot tell what
 // only the run shows (the relay's size, a sub-program's start, the caller's
 // output): it ends as when a read of its own fails, not with a report that
 // seems whole. Too few descriptors for the pipes to the child make it so.
-TEST_F(LimitsCheckTest, NoChildProcessEndsTheCheck)
+struct NoChildCase : table::Row {
+    std::string Configuration;
+    std::vector<std::string> Words;  // behind PROGRAM
+    std::string LastLine;            // the report's last line; %F stands for the case folder
+};
+
+using NoChildTest = table::Of<LimitsCheckTest, NoChildCase>;
+
+TEST_P(NoChildTest, EndsTheCheck)
 {
     REQUIRE_POSIX("descriptor limits");
     SKIP_UNDER_EMULATION("the emulator needs descriptors of its own");
     if (!std::filesystem::exists("/usr/bin/prlimit"))
         GTEST_SKIP() << "no prlimit (util-linux)";
+    const NoChildCase &c = GetParam();
+    Write("PG.CFG", c.Configuration);
     Write("PG.TXT", CrLf({"@@ @@", "any"}));
     Write("PG.CMD", CrLf({"HELLO"}));
     Write("INF.SYS", UserRecord("I7ABC", 0));
-    struct Case {
-        std::string Name;
-        std::string Configuration;
-        std::vector<std::string> Words;  // behind PROGRAM
-        std::string LastLine;            // the report's last line before the end
-    };
-    for (const Case &c : std::vector<Case>{
-             {"relay's size", ConfigText("./", "./", "2", "0"), {}, "Command file   " + InFolder("PG.CMD")},
-             {"sub-program's start", ConfigText(Folder(), "./", "1", "0", {"SUB 0 0 sub"}), {},
-              "  Slots 2 to 20  empty"},
-             {"caller's run", ConfigText(Folder(), "./", "1", "0"), {"--as", "I7ABC-1", "1", "0", "0"},
-              "Caller         \"I7ABC-1\" \"1\" \"0\" \"0\""},
-         }) {
-        Write("PG.CFG", c.Configuration);
-        SCOPED_TRACE(c.Name);
-        // Five descriptors: the standard three and the two ends of one
-        // pipe, not those of the second.
-        std::vector<std::string> words = {"--nofile=5", Check, program_};
-        words.insert(words.end(), c.Words.begin(), c.Words.end());
-        RunOptions options;
-        options.WorkingFolder = Folder();
-        RunResult check = RunHostProgram("/usr/bin/prlimit", words, options);
-        EXPECT_EQ(check.Errors, "bbspg-check: cannot go on: no child process can be made for the program's run "
-                                "(too many open files or processes)\n");
-        EXPECT_EQ(check.Status, 3);
-        std::string tail = "\n" + c.LastLine + "\n";
-        EXPECT_TRUE(check.Output.size() > tail.size() &&
-                    check.Output.compare(check.Output.size() - tail.size(), tail.size(), tail) == 0)
-            << check.Output;
-    }
+    // Five descriptors: the standard three and the two ends of one pipe,
+    // not those of the second.
+    std::vector<std::string> words = {"--nofile=5", Check, program_};
+    words.insert(words.end(), c.Words.begin(), c.Words.end());
+    RunOptions options;
+    options.WorkingFolder = Folder();
+    RunResult check = RunHostProgram("/usr/bin/prlimit", words, options);
+    EXPECT_EQ(check.Errors, "bbspg-check: cannot go on: no child process can be made for the program's run "
+                            "(too many open files or processes)\n");
+    EXPECT_EQ(check.Status, 3);
+    std::string last = c.LastLine;
+    if (last.find("%F") != std::string::npos)
+        last.replace(last.find("%F"), 2, Folder());
+    std::string tail = "\n" + last + "\n";
+    EXPECT_TRUE(check.Output.size() > tail.size() &&
+                check.Output.compare(check.Output.size() - tail.size(), tail.size(), tail) == 0)
+        << check.Output;
 }
 
-}  // namespace
-
-namespace {
+INSTANTIATE_TEST_SUITE_P(
+    Check, NoChildTest,
+    ::testing::Values(NoChildCase{{"relay_size"}, ConfigText("./", "./", "2", "0"), {}, "Command file   %FPG.CMD"},
+                      NoChildCase{{"sub_program_start"}, ConfigText("./", "./", "1", "0", {"SUB 0 0 sub"}), {},
+                                  "  Slots 2 to 20  empty"},
+                      NoChildCase{{"caller_run"}, ConfigText("./", "./", "1", "0"), {"--as", "I7ABC-1", "1", "0", "0"},
+                                  "Caller         \"I7ABC-1\" \"1\" \"0\" \"0\""}),
+    table::RowName{});
 
 // Scripts whose "#!" line fills the 256 bytes that the system reads of the
 // file, and a chain of interpreters deeper than it follows: what the check
 // says, against the program's run (the system's own answer: /bin/false,
 // started, gives status 1).
-TEST_F(LimitsCheckTest, ScriptsAtTheSystemsLimits)
+struct ScriptCase : table::Row {
+    std::string Script;  // empty: the first of a chain of six scripts, the last one naming /bin/false
+    int Status;          // the program's run of it
+    std::string Shown;   // behind the sub-program's name in --as
+    std::string Finding = {};  // the end of the finding's line, when the case names it
+};
+
+using ScriptTest = table::Of<LimitsCheckTest, ScriptCase>;
+
+TEST_P(ScriptTest, CheckSaysWhatTheSystemDoes)
 {
     REQUIRE_POSIX("scripts");
-    struct Case {
-        std::string Name;
-        std::string Script;
-        int Status;          // the program's run of it
-        std::string Shown;   // behind the sub-program's name in --as
-    };
-    std::string deep = "#!/bin/false\n";
-    for (int i = 1; i <= 5; ++i) {
-        Write("i" + std::to_string(i), deep);
-        ASSERT_EQ(chmod(InFolder("i" + std::to_string(i)).c_str(), 0755), 0);
-        deep = "#!" + InFolder("i" + std::to_string(i)) + "\n";
-    }
-    const std::string named = " would be started (the check never starts it) with the arguments \"SUB-1\" \"5\" \"0\" "
-                              "\"12\"\n";
-    const std::string none = " cannot be started: it begins with a \"#!\" line that names no interpreter\n";
-    for (const Case &c : std::vector<Case>{
-             {"blanks to the end of the head", "#!" + std::string(300, ' '), 0, none},
-             {"interpreter's name to the end of the head", "#!/" + std::string(300, 'x'), 0, none},
-             {"blanks behind the interpreter to the end of the head", "#!/bin/false" + std::string(300, ' '), 1,
-              named},
-             {"interpreter's name and blanks within the head", "#!  /bin/false  \t \n", 1, named},
-             {"six files deep", deep, 0,
-              " cannot be started: it has an interpreter, \"/bin/false\", that runs through more interpreters of "
-              "interpreters than the system follows\n"},
-         }) {
-        SCOPED_TRACE(c.Name);
-        Write("sub", c.Script);
-        ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
-        Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"SUB 0 0 sub"}));
-        Write("PG.CMD", "");
-        EXPECT_RUN(Run({"SUB-1", "5", "0", "12"}), "", c.Status);
-        RunResult check = RunCheck({program_, "--as", "SUB-1", "5", "0", "12"});
-        EXPECT_NE(check.Output.find("  Sub-program    " + InFolder("sub") + c.Shown), std::string::npos)
-            << check.Output;
-        if (c.Name == "six files deep") {
-            EXPECT_NE(check.Output.find("than the system follows: the caller gets nothing and status 0; name the last "
-                                        "interpreter in the first line\n"),
-                      std::string::npos)
-                << check.Output;
+    const ScriptCase &c = GetParam();
+    std::string script = c.Script;
+    if (script.empty()) {
+        script = "#!/bin/false\n";
+        for (int i = 1; i <= 5; ++i) {
+            std::string name = "i" + std::to_string(i);
+            Write(name, script);
+            ASSERT_EQ(chmod(InFolder(name).c_str(), 0755), 0);
+            script = "#!" + InFolder(name) + "\n";
         }
+    }
+    Write("sub", script);
+    ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
+    Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"SUB 0 0 sub"}));
+    Write("PG.CMD", "");
+    EXPECT_RUN(Run({"SUB-1", "5", "0", "12"}), "", c.Status);
+    RunResult check = RunCheck({program_, "--as", "SUB-1", "5", "0", "12"});
+    EXPECT_NE(check.Output.find("  Sub-program    " + InFolder("sub") + c.Shown), std::string::npos) << check.Output;
+    if (!c.Finding.empty()) {
+        EXPECT_NE(check.Output.find(c.Finding), std::string::npos) << check.Output;
     }
 }
 
-}  // namespace
+const std::string Started =
+    " would be started (the check never starts it) with the arguments \"SUB-1\" \"5\" \"0\" \"12\"\n";
+const std::string NamesNone = " cannot be started: it begins with a \"#!\" line that names no interpreter\n";
 
-namespace {
+INSTANTIATE_TEST_SUITE_P(
+    Check, ScriptTest,
+    ::testing::Values(
+        ScriptCase{{"blanks_to_the_end_of_the_head"}, "#!" + std::string(300, ' '), 0, NamesNone},
+        ScriptCase{{"interpreter_name_to_the_end_of_the_head"}, "#!/" + std::string(300, 'x'), 0, NamesNone},
+        ScriptCase{{"blanks_behind_the_interpreter_to_the_end_of_the_head"}, "#!/bin/false" + std::string(300, ' '),
+                   1, Started},
+        ScriptCase{{"interpreter_name_and_blanks_within_the_head"}, "#!  /bin/false  \t \n", 1, Started},
+        ScriptCase{{"six_files_deep"}, "", 0,
+                   " cannot be started: it has an interpreter, \"/bin/false\", that runs through more interpreters "
+                   "of interpreters than the system follows\n",
+                   "than the system follows: the caller gets nothing and status 0; name the last interpreter in the "
+                   "first line\n"}),
+    table::RowName{});
 
 // A section text with more distinct selectors than the check keeps judged
 // (4096): those behind them are judged each time, by the same rule.
@@ -346,9 +340,6 @@ TEST_F(LimitsCheckTest, MoreSelectorsThanTheCheckKeeps)
     EXPECT_NE(check.Output.find("\n0 errors, 5001 warnings\n"), std::string::npos) << check.Output;
 }
 
-}  // namespace
-
-namespace {
 
 // RunMode is one byte: -1 reads as 255, in the check as in the program.
 TEST_F(LimitsCheckTest, NegativeRunModeReadsAsAByte)

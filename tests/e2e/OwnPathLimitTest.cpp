@@ -3,13 +3,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 
 #include <string>
-#include <vector>
 
 namespace {
-
-class OwnPathLimitTest : public ProgramTest {};
 
 // A path of length characters to name in the case folder: "./" repeated
 // (and one more "/"), then name.
@@ -24,34 +22,38 @@ std::string PathOfLength(const std::string &name, std::size_t length)
     return path + name;
 }
 
-TEST_F(OwnPathLimitTest, ConfigurationNameOfPathMaxIsNotCut)
+struct Case : table::Row {
+    std::string Program;  // the name the program is linked under in the case folder
+    std::size_t Length;   // of argv[0], which names it
+    std::string Output;
+    int Status;
+};
+
+using OwnPathLimitTest = table::Of<ProgramTest, Case>;
+
+// The names the system takes have at most 4095 characters (PATH_MAX with
+// its NUL). Beside the files lies a decoy of the name cut there, whose
+// EndOption of 1 would end the relay with status 2.
+TEST_P(OwnPathLimitTest, ConfigurationNameIsNotCut)
 {
     REQUIRE_POSIX("no program starts from a path over 259 characters");
-    // The names the system takes have at most 4095 characters (PATH_MAX
-    // with its NUL). Beside the files lies a decoy of the name cut there,
-    // whose EndOption of 1 would end the relay with status 2.
-    std::string bare = LinkProgram("PG");
+    const Case &c = GetParam();
+    std::string program = c.Program == "PG.EXE" ? program_ : LinkProgram(c.Program);
     Write("PG.CFG", ConfigText("./", "./", "2", "0"));
     Write("PG.CMD", CrLf({"real"}));
     Write("PG.CF", ConfigText("./", "./", "2", "1"));
-    struct Case {
-        std::string Program;
-        std::string Argv0;
-        std::string Output;
-        int Status;
-    };
-    for (const Case &c : std::vector<Case>{
-             {program_, PathOfLength("PG.EXE", 4095), CrLf({"real"}), 3},  // PG.CFG in 4095
-             {bare, PathOfLength("PG", 4091), CrLf({"real"}), 3},          // PG.CFG in 4095
-             {bare, PathOfLength("PG", 4092), NoConfiguration, 0},         // 4096: no name
-             {bare, PathOfLength("PG", 4095), NoConfiguration, 0},
-         }) {
-        SCOPED_TRACE(c.Argv0.size());
-        RunOptions options;
-        options.Argv0 = c.Argv0;
-        options.WorkingFolder = Folder();
-        EXPECT_RUN(RunProgramFile(c.Program, {"A", "B", "C", "D"}, options), c.Output, c.Status);
-    }
+    RunOptions options;
+    options.Argv0 = PathOfLength(c.Program, c.Length);
+    options.WorkingFolder = Folder();
+    EXPECT_RUN(RunProgramFile(program, {"A", "B", "C", "D"}, options), c.Output, c.Status);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, OwnPathLimitTest,
+    ::testing::Values(Case{{"with_extension_PG_CFG_of_4095"}, "PG.EXE", 4095, CrLf({"real"}), 3},
+                      Case{{"without_extension_PG_CFG_of_4095"}, "PG", 4091, CrLf({"real"}), 3},
+                      Case{{"without_extension_PG_CFG_of_4096"}, "PG", 4092, NoConfiguration, 0},
+                      Case{{"own_path_of_4095"}, "PG", 4095, NoConfiguration, 0}),
+    table::RowName{});
 
 }  // namespace
