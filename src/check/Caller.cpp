@@ -59,18 +59,24 @@ enum class Part { WholeRun, RelayOnly, SubProgramOnly };
     EndRun(CarryOut(ChildSettings, plan));
 }
 
-// False when no child process could be made.
-bool Catch(Part part, const Setup &setup, int slot, CaptureResult &result)
+// Without a child process (too few descriptors for its pipes, too many
+// processes) the report would lack what only the program's run can tell:
+// the check cannot go on, as when a read of its own fails.
+void Catch(Part part, const Setup &setup, int slot, CaptureResult &result)
 {
     FlushOutput();
     Capture capture;
     if (SplitForCapture(capture))
         RunInChild(part, setup, slot);
-    if (capture.Child < 0)
-        return false;
+    if (capture.Child < 0) {
+        PrintOnStandardError();
+        Print("bbspg-check: cannot go on: no child process can be made for the program's run (too many open files "
+              "or processes)");
+        EndLine();
+        EndProcess(CheckFailedStatus);
+    }
     Report = ChildReport{};
     result = CollectCapture(capture, Caught, sizeof Caught, &Report, sizeof Report);
-    return true;
 }
 
 bool PlanArrived(const CaptureResult &result)
@@ -255,8 +261,7 @@ void ShowOutput(const CaptureResult &result)
 std::int64_t RelayOutputBytes(const Setup &setup)
 {
     CaptureResult result;
-    if (!Catch(Part::RelayOnly, setup, 0, result))
-        return 0;
+    Catch(Part::RelayOnly, setup, 0, result);
     return result.OutputTotal;
 }
 
@@ -264,9 +269,7 @@ SubProgramRun RunSubProgramOfSlot(const Setup &setup, int slot)
 {
     SubProgramRun run;
     CaptureResult result;
-    if (!Catch(Part::SubProgramOnly, setup, slot, result))
-        return run;
-    run.Made = true;
+    Catch(Part::SubProgramOnly, setup, slot, result);
     run.Forecast = ForecastArrived(result);
     run.Start = Report.Start;
     run.Output = Caught;
@@ -283,8 +286,10 @@ void PrintStartReason(const StartForecast &start)
         Print(", that ");
     }
     switch (start.Reason) {
+    // LCOV_EXCL_START only a start that fails or may fail is told
     case StartReason::Starts:
         break;
+    // LCOV_EXCL_STOP
     case StartReason::Unreadable:
         Print("may not be read by ");
         PrintUser(start);
@@ -339,11 +344,7 @@ void ShowCallersRun(const Setup &setup)
 {
     ShowCaller();
     CaptureResult result;
-    if (!Catch(Part::WholeRun, setup, 0, result)) {
-        Print("  the run could not be made: no child process");
-        EndLine();
-        return;
-    }
+    Catch(Part::WholeRun, setup, 0, result);
     const RunPlan &plan = Report.Plan;
     if (!PlanArrived(result)) {
         Print("  the run ended while it read the user file");

@@ -116,8 +116,10 @@ void ShowMessage(const Setup &setup)
         PrintNumber(ExceptionCapacity);
         Print(" exception lines and end them with a line that begins with \"-----\"");
         break;
+    // LCOV_EXCL_START the configuration gives no message but the four above
     default:
         break;
+    // LCOV_EXCL_STOP
     }
     EndLine();
 }

@@ -119,7 +119,8 @@ bool CallsignAt(OpenedFile &file, std::int64_t offset)
 void PrintRecords(std::int64_t size, int recordSize)
 {
     PrintNumber(size / recordSize);
-    Print(recordSize == NarrowRecord ? " records of 360 bytes" : " records of 380 bytes (64-bit FBB)");
+    Print(size / recordSize == 1 ? " record" : " records");
+    Print(recordSize == NarrowRecord ? " of 360 bytes" : " of 380 bytes (64-bit FBB)");
 }
 
 bool AllDigits(const Text255 &text)

@@ -50,7 +50,7 @@ const char Help[] =
     "\n"
     "Exit status: 0 nothing found, 1 warnings only, 2 the program would fail for\n"
     "every caller, 3 the check could not run (bad arguments, a failed read or\n"
-    "write of the check itself).\n";
+    "write of the check itself, no child process for the program's run).\n";
 
 [[noreturn]] void EndWithUsage(const char *problem, const char *word = nullptr)
 {

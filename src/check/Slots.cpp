@@ -27,7 +27,8 @@ bool Filled(const Setup &setup, int slot)
 // What the sysop can do about a start that fails or may fail.
 const char *FixOf(const StartForecast &start)
 {
-    if (start.OfInterpreter)
+    // A chain too deep is one of interpreters, whose last one is to be named.
+    if (start.OfInterpreter && start.Reason != StartReason::TooDeep)
         return "mend the interpreter that its first line names (a script saved with CR LF line ends names one "
                "that ends in \\r)";
     switch (start.Reason) {
@@ -87,8 +88,6 @@ void CheckSubProgram(const Setup &setup, int slot)
     FormSubProgramName(setup, entry);
     WatchFile(SubProgram);
     SubProgramRun run = RunSubProgramOfSlot(setup, slot);
-    if (!run.Made)
-        return;
     const StartForecast &start = run.Start;
     if (run.Forecast && start.Errno == 0 && start.Reason == StartReason::Starts)
         return;

@@ -23,8 +23,6 @@ struct Message {
 Message MessageOf(MessageCode code)
 {
     switch (code) {
-    case MessageNone:
-        break;
     case MessageBanner:
         return {5, {{"", nullptr}, {"", nullptr}, {"Multipurpose PG for FBB BBS", nullptr}, {"", nullptr},
                     {"------------------------------------", nullptr}}};
@@ -43,8 +41,12 @@ Message MessageOf(MessageCode code)
                     {"Please check PG Vantrel configuration file", nullptr}}};
     case MessageSubProgramNotFound:
         return {1, {{"Sottoprogramma PG non trovato !!!", nullptr}}};
+    // LCOV_EXCL_START no run writes MessageNone, nor asks for its lines: a plan names a message
+    case MessageNone:
+        break;
     }
     return {0, {}};
+    // LCOV_EXCL_STOP
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ Text255 MessageLine(MessageCode code, int value, int n)
 {
     Message message = MessageOf(code);
     if (n < 1 || n > message.Lines)
-        return {};
+        return {};  // LCOV_EXCL_LINE every caller asks for a line that the message has
     const MessageText &text = message.Text[n - 1];
     Text255 line = TextOf(text.Front);
     if (text.Back == nullptr)

@@ -36,7 +36,7 @@ RunStep StepOfException(ExceptionAction action)
     case ExceptionAction::WriteCommand:
         return RunStep::Command;
     case ExceptionAction::None:
-        break;
+        break;  // no step of its own: the run mode's comes after
     }
     return RunStep::Message;
 }
@@ -53,10 +53,9 @@ RunPlan PlanRun(Settings &settings)
     if (plan.Message.Message != MessageNone)
         return plan;
     plan.Exception = CheckExceptions(settings, Argument(1));
-    if (plan.Exception.Action != ExceptionAction::None) {
-        plan.Step = StepOfException(plan.Exception.Action);
+    plan.Step = StepOfException(plan.Exception.Action);
+    if (plan.Exception.Action != ExceptionAction::None)
         return plan;
-    }
     if (settings.RunMode == 2) {
         plan.Step = RunStep::Relay;
         return plan;
@@ -97,7 +96,7 @@ int CarryOut(const Settings &settings, const RunPlan &plan)
         RelayCommands();
         return settings.EndOption == 0 ? 3 : 2;
     }
-    return 0;
+    return 0;  // LCOV_EXCL_LINE every step returns above; a plan holds no other
 }
 
 int RunDriver()

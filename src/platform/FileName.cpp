@@ -54,5 +54,5 @@ int NameFaultNumber(NameFault fault)
     case NameFault::TooLong:
         return ErrorPathNotFound;
     }
-    return ErrorFileNotFound;
+    return ErrorFileNotFound;  // LCOV_EXCL_LINE every fault returns above; a name holds no other
 }

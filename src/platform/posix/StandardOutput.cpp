@@ -22,9 +22,11 @@ bool WaitUntilWritable(int descriptor)
         int ready = poll(&output, 1, -1);
         if (ready > 0)
             return true;
+        // LCOV_EXCL_START poll fails only without kernel memory; no handler of the program interrupts it
         if (ready < 0 && errno != EINTR)
             return false;
     }
+    // LCOV_EXCL_STOP
 }
 
 bool WriteAll(int descriptor, const unsigned char *bytes, size_t count)

@@ -23,7 +23,7 @@ bool FolderOfPathExists(const char *path)
         return true;
     size_t length = static_cast<size_t>(slash - path) + 1;
     if (length >= sizeof folder)
-        return false;
+        return false;  // LCOV_EXCL_LINE every name handed to the system is shorter than PATH_MAX, its folder too
     memcpy(folder, path, length);
     folder[length] = '\0';
     struct stat status;

@@ -10,8 +10,8 @@ struct CheckRequest {
 };
 
 // The status of a check that could not run or cannot be trusted: bad
-// arguments, a failed read or write of the check itself, a file that
-// changed while the check read it.
+// arguments, a failed read or write of the check itself, no child process
+// for the program's run, a file that changed while the check read it.
 inline constexpr int CheckFailedStatus = 3;
 
 // Checks the setup of the program whose own path and arguments are taken

@@ -40,14 +40,14 @@ void CheckHostText(const Setup &setup, const FileName &file, int line, const Tex
 void ShowStatus(Host target, int status);
 
 // How many bytes the command relay writes for the arguments taken, run by
-// the program's own code in a child process.
+// the program's own code in a child process. Each run in a child ends the
+// check (status 3) when no child process can be made.
 std::int64_t RelayOutputBytes(const Setup &setup);
 
 // The start of a slot's sub-program as the program makes it, caught in a
 // child process: what the system would do with the file, and what the
 // caller gets when it fails. Nothing is started.
 struct SubProgramRun {
-    bool Made = false;         // false: no child process could be made
     bool Forecast = false;     // the program asked the system to start it
     StartForecast Start;       // what the system would do, when Forecast
     const unsigned char *Output = nullptr;
