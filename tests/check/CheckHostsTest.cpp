@@ -91,8 +91,8 @@ const std::vector<Bpq32Case> Bpq32Cases = {
     {{"SystemDir_of_the_root_of_the_current_drive"}, CONFIG { return ConfigText("\\BPQ\\", t.Folder(), "1", "0"); },
      CrLf({"@@ @@", "any"}),
      LINE {
-         return t.Cfg() + ":1: warning: SystemDir \"\\\\BPQ\\\\\" is not given in full: BPQ32 starts the program in its "
-                          "own folder, not in the program's; give the folder from its drive, as \"C:\\BPQ\\\"";
+         return t.Cfg() + ":1: warning: SystemDir \"\\\\BPQ\\\\\" is not given in full: BPQ32 starts the program in "
+                          "its own folder, not in the program's; give the folder from its drive, as \"C:\\BPQ\\\"";
      },
      "", 2},
     {{"RECORD_0"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, CrLf({"@@ @@", "any"}),

@@ -138,7 +138,9 @@ const std::vector<BrokenProgramCase> BrokenProgramCases = {
     {{"loader_name_of_one_byte"},
      [](std::string &b) { SetField(b, LoaderHeader(b) + LayoutOf(b).PFileSize, LayoutOf(b).Wide ? 8 : 4, 1); }},
     {{"loader_name_behind_the_end"},
-     [](std::string &b) { SetField(b, LoaderHeader(b) + LayoutOf(b).POffset, LayoutOf(b).Wide ? 8 : 4, b.size() * 2); }},
+     [](std::string &b) {
+         SetField(b, LoaderHeader(b) + LayoutOf(b).POffset, LayoutOf(b).Wide ? 8 : 4, b.size() * 2);
+     }},
 };
 
 using BrokenProgramTest = table::Of<LimitsCheckTest, BrokenProgramCase>;
@@ -333,8 +335,8 @@ TEST_F(LimitsCheckTest, MoreSelectorsThanTheCheckKeeps)
     text += CrLf({"@@ 7", "seven", "@@ 70 7", "never", "@@ @@", "any"});
     Write("PG.TXT", text);
     RunResult check = RunCheck({program_});
-    EXPECT_NE(check.Output.find("\n" + InFolder("PG.TXT") + ":10003: warning: this section is never shown: every number "
-                                "its header selects is selected by an earlier header, and the first one wins\n"),
+    EXPECT_NE(check.Output.find("\n" + InFolder("PG.TXT") + ":10003: warning: this section is never shown: every "
+                                "number its header selects is selected by an earlier header, and the first one wins\n"),
               std::string::npos)
         << check.Output;
     EXPECT_NE(check.Output.find("\n0 errors, 5001 warnings\n"), std::string::npos) << check.Output;
