@@ -175,6 +175,37 @@ TEST_P(BrokenProgramTest, CheckSaysTheSystemCannotLoadIt)
 
 INSTANTIATE_TEST_SUITE_P(Check, BrokenProgramTest, ::testing::ValuesIn(BrokenProgramCases), table::RowName{});
 
+// A loader named by a path far longer than the forecast keeps to show: the
+// check follows the whole name, as the kernel does, and shows its start.
+TEST_F(LimitsCheckTest, LoaderWithALongName)
+{
+    REQUIRE_POSIX("ELF program files");
+    SKIP_UNDER_EMULATION("the check runs as a program of the target, /bin/false is the host's");
+    std::string bytes = ReadFile("/bin/false");
+    if (bytes.compare(0, 4, "\x7f" "ELF") != 0 || LoaderHeader(bytes) == 0)
+        GTEST_SKIP() << "/bin/false is no program file with a loader";
+    const std::string loader = "/nonexistent/" + std::string(300, 'l');
+    ElfLayout elf = LayoutOf(bytes);
+    std::size_t word = elf.Wide ? 8 : 4;
+    SetField(bytes, LoaderHeader(bytes) + elf.POffset, word, bytes.size());
+    SetField(bytes, LoaderHeader(bytes) + elf.PFileSize, word, loader.size() + 1);
+    bytes += loader;
+    bytes += '\0';
+    Write("sub", bytes);
+    ASSERT_EQ(chmod(InFolder("sub").c_str(), 0755), 0);
+    Write("PG.CFG", ConfigText("./", Folder(), "2", "0", {"SUB 0 0 sub"}));
+    Write("PG.CMD", "");
+    EXPECT_RUN(Run({"SUB-1", "5", "0", "12"}), SubProgramNotFound, 0);
+    RunResult check = RunCheck({program_, "--as", "SUB-1", "5", "0", "12"});
+    std::string shown = loader.substr(0, 252) + "...";
+    EXPECT_NE(check.Output.find("  Sub-program    " + InFolder("sub") + " cannot be started: it has an interpreter, \"" +
+                                shown + "\", that does not exist\n"),
+              std::string::npos)
+        << check.Output;
+    EXPECT_EQ(check.Output.find("may not be read"), std::string::npos) << check.Output;
+    EXPECT_EQ(check.Errors, "");
+}
+
 // The size and layout line of the user file.
 struct UserFileCase : table::Row {
     std::string File;

@@ -30,7 +30,10 @@ constexpr std::size_t HeadSize = 256;
 constexpr int MostChainFiles = 6;
 
 unsigned char Head[HeadSize];
-char Current[ForecastNameCapacity];
+// The file of the chain being judged: a loader's name may be as long as a
+// path, far longer than the forecast keeps to show.
+using ChainName = char[PATH_MAX];
+ChainName Current;
 
 struct Machine {
     bool Known = false;
@@ -136,7 +139,7 @@ bool IsSpaceOrTab(unsigned char c)
 // The interpreter of a "#!" line, as the kernel cuts it out of the head:
 // the line ends at a line feed (or the head's end), blanks around it go, and
 // the name ends at a blank or a NUL. False when no name is there.
-bool InterpreterOf(std::size_t got, char (&name)[ForecastNameCapacity])
+bool InterpreterOf(std::size_t got, ChainName &name)
 {
     std::size_t end = HeadSize - 1;
     const void *feed = std::memchr(Head, '\n', got < HeadSize ? got : HeadSize);
@@ -168,7 +171,7 @@ bool InterpreterOf(std::size_t got, char (&name)[ForecastNameCapacity])
 
 // A program file: this machine's, whole enough to load, and its loader (the
 // interpreter its program headers name) into name, empty when it has none.
-StartForecast JudgeProgramFile(int descriptor, std::size_t got, char (&name)[ForecastNameCapacity])
+StartForecast JudgeProgramFile(int descriptor, std::size_t got, ChainName &name)
 {
     name[0] = '\0';
     Machine own = OwnMachine();
@@ -229,8 +232,6 @@ StartForecast JudgeProgramFile(int descriptor, std::size_t got, char (&name)[For
         }
         if (size < 2 || size > PATH_MAX)
             return Fails(StartReason::BadProgramFile, ENOEXEC);
-        if (size > sizeof name)
-            return Tried(StartReason::Unreadable);
         if (pread(descriptor, name, size, static_cast<off_t>(offset)) != static_cast<ssize_t>(size))
             return Fails(StartReason::BadProgramFile, EIO);
         name[size - 1] = '\0';
@@ -239,9 +240,23 @@ StartForecast JudgeProgramFile(int descriptor, std::size_t got, char (&name)[For
     return Tried(StartReason::Starts);
 }
 
+// The name of a file of the chain as the forecast keeps it to show: whole
+// when it fits, else its start and "...".
+void KeepShownName(char (&shown)[ForecastNameCapacity], const char *name)
+{
+    std::size_t length = std::strlen(name);
+    if (length < sizeof shown) {
+        std::memcpy(shown, name, length + 1);
+        return;
+    }
+    std::size_t kept = sizeof shown - 4;
+    std::memcpy(shown, name, kept);
+    std::memcpy(shown + kept, "...", 4);
+}
+
 // One file of the chain: the sub-program itself, or an interpreter. Its
 // verdict, and the next file to look at in next (empty for none).
-StartForecast JudgeFile(const char *path, char (&next)[ForecastNameCapacity])
+StartForecast JudgeFile(const char *path, ChainName &next)
 {
     next[0] = '\0';
     StartForecast forecast;
@@ -271,7 +286,7 @@ StartForecast JudgeFile(const char *path, char (&next)[ForecastNameCapacity])
 
 StartForecast ForecastStart(const char *path)
 {
-    static char next[ForecastNameCapacity];
+    static ChainName next;
     StartForecast forecast = JudgeFile(path, next);
     int files = 1;
     while (forecast.Errno == 0 && forecast.Reason == StartReason::Starts && next[0] != '\0') {
@@ -287,7 +302,7 @@ StartForecast ForecastStart(const char *path)
                 next[0] = '\0';
         }
         forecast.OfInterpreter = true;
-        std::memcpy(forecast.Interpreter, Current, sizeof forecast.Interpreter);
+        KeepShownName(forecast.Interpreter, Current);
     }
     if (forecast.Errno != 0)
         forecast.ErrorNumber = SpawnErrorNumber(forecast.Errno, path);

@@ -34,7 +34,9 @@ struct StartForecast {
     int Errno = 0;                  // what the start fails with (POSIX: errno; Windows: the
                                     // code of GetLastError); 0: the system goes on with it
     bool OfInterpreter = false;     // the reason is the interpreter's or the loader's, not the file's
-    char Interpreter[ForecastNameCapacity] = {};  // that interpreter or loader, when OfInterpreter
+    // That interpreter or loader, when OfInterpreter; a name of more than 255
+    // bytes is kept cut, ending in "...".
+    char Interpreter[ForecastNameCapacity] = {};
     int ErrorNumber = 0;            // Errno as the program reports it (0: none)
     long UserId = 0;                // the user the answer is for: the one who runs the check
 };
