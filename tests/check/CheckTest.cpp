@@ -78,6 +78,18 @@ std::function<void(CheckTest &)> GoodSetupWithSections(const std::string &text)
     };
 }
 
+// A configuration of RunMode 2 with the row's exception lines, both folders
+// "./", and the row's command file.
+std::function<void(CheckTest &)> ExceptionLines(std::initializer_list<std::string_view> lines,
+                                                const std::string &commands = "")
+{
+    std::string configuration = ConfigText("./", "./", "2", "0", lines);
+    return [configuration, commands](CheckTest &t) {
+        t.Write("PG.CFG", configuration);
+        t.Write("PG.CMD", commands);
+    };
+}
+
 // A configuration whose exception lines, CALL0 to CALL<count - 1>, follow a
 // comment line.
 std::string CommentAndExceptions(int count)
@@ -195,10 +207,7 @@ const std::vector<FindingCase> FindingCases = {
      },
      1},
     {"Action_that_is_none_of_0_1_2",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 7 0 x"}));
-         t.Write("PG.CMD", "");
-     },
+     ExceptionLines({"I7ABC 7 0 x"}),
      {},
      LINE {
          return t.Cfg() + ":5: warning: Action 7 is none of 0, 1, 2: for \"I7ABC\" the program does nothing and goes "
@@ -207,10 +216,7 @@ const std::vector<FindingCase> FindingCases = {
      },
      1},
     {"callsign_listed_twice",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 first", "i7abc 1 0 second"}));
-         t.Write("PG.CMD", "");
-     },
+     ExceptionLines({"I7ABC 1 0 first", "i7abc 1 0 second"}),
      {},
      LINE {
          return t.Cfg() + ":6: warning: the callsign \"I7ABC\" is listed already in line 5: only the first line "
@@ -218,10 +224,7 @@ const std::vector<FindingCase> FindingCases = {
      },
      1},
     {"callsign_longer_than_six_characters",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"IK7ABCDE 1 0 x"}));
-         t.Write("PG.CMD", "");
-     },
+     ExceptionLines({"IK7ABCDE 1 0 x"}),
      {},
      LINE {
          return t.Cfg() + ":5: warning: the callsign \"IK7ABCDE\" is longer than six characters: the program keeps "
@@ -229,10 +232,7 @@ const std::vector<FindingCase> FindingCases = {
      },
      1},
     {"callsign_with_its_SSID",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC-1 1 0 x"}));
-         t.Write("PG.CMD", "");
-     },
+     ExceptionLines({"I7ABC-1 1 0 x"}),
      {},
      LINE {
          return t.Cfg() + ":5: warning: the callsign \"I7ABC-1\" holds a \"-\": the program looks callers up by "
@@ -373,10 +373,7 @@ const std::vector<FindingCase> FindingCases = {
      },
      1},
     {"LinBPQ_Action_2",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 2 1 B"}));
-         t.Write("PG.CMD", CrLf({"B"}));
-     },
+     ExceptionLines({"I7ABC 2 1 B"}, CrLf({"B"})),
      {"--host", "linbpq"},
      LINE {
          return t.Cfg() + ":5: warning: LinBPQ shows the command line of \"I7ABC\" to the caller as text instead of "
@@ -454,19 +451,13 @@ const std::vector<FindingCase> FindingCases = {
      0,
      "characters"},
     {"callsign_of_six_characters",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"IK7ABC 1 0 closed"}));
-         t.Write("PG.CMD", CrLf({"B"}));
-     },
+     ExceptionLines({"IK7ABC 1 0 closed"}, CrLf({"B"})),
      {},
      LINE { return "0 errors, 0 warnings"; },
      0,
      "longer than six"},
     {"Action_3",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 3 0 x"}));
-         t.Write("PG.CMD", "");
-     },
+     ExceptionLines({"I7ABC 3 0 x"}),
      {},
      LINE {
          return t.Cfg() + ":5: warning: Action 3 is none of 0, 1, 2: for \"I7ABC\" the program does nothing and goes "
@@ -488,10 +479,7 @@ const std::vector<FindingCase> FindingCases = {
      },
      1},
     {"control_bytes_in_a_Text_shown_escaped",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 A\x7f" "B\x9b" "C\xc2\x9b" "D\xe2\x80\xae" "E\xc3\xa9"}));
-         t.Write("PG.CMD", "");
-     },
+     ExceptionLines({"I7ABC 1 0 A\x7f" "B\x9b" "C\xc2\x9b" "D\xe2\x80\xae" "E\xc3\xa9"}),
      {},
      LINE {
          return "  Slot 1         Call \"I7ABC\"  Action 1  EndOption 0  Text \"A\\x7FB\\x9BC\\xC2\\x9BD\\xE2\\x80\\xAE"
@@ -512,18 +500,12 @@ const std::vector<FindingCase> FindingCases = {
      },
      2},
     {"empty_exception_line",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 x", ""}));
-         t.Write("PG.CMD", "");
-     },
+     ExceptionLines({"I7ABC 1 0 x", ""}),
      {},
      LINE { return t.Cfg() + ":6: warning: an empty exception line: it fills a slot and names no caller; remove it"; },
      1},
     {"comment_among_the_exception_lines",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 x", "#I7XYZ 1 0 y"}));
-         t.Write("PG.CMD", "");
-     },
+     ExceptionLines({"I7ABC 1 0 x", "#I7XYZ 1 0 y"}),
      {},
      LINE {
          return t.Cfg() + ":6: warning: a line that begins with \"#\" among the exception lines is no comment but an "
