@@ -26,7 +26,7 @@ namespace {
 
 class CheckTest : public ProgramTest {
 public:
-    // The cases of the finding table arrange their files through these.
+    // The rows of the tables arrange their files through these.
     using ProgramTest::Folder;
     using ProgramTest::InFolder;
     using ProgramTest::LinkProgram;
