@@ -1,8 +1,9 @@
-// What the check tests share: the checker under test, and the program's run
-// as the check shows it for --as.
+// What the check tests share: the checker under test, a section text of long
+// lines, and the program's run as the check shows it for --as.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "RunCase.h"
@@ -32,6 +33,15 @@ inline std::string Visible(const std::string &bytes)
     if (!shown.empty() && shown.back() != '\n')
         shown += "\n";
     return shown;
+}
+
+// A section text of one "@@ @@" section of count lines, each of length x's.
+inline std::string OneSectionOfLines(int count, std::size_t length)
+{
+    std::string text = "@@ @@\r\n";
+    for (int i = 0; i < count; ++i)
+        text += std::string(length, 'x') + "\r\n";
+    return text;
 }
 
 // What the check shows of the caller's run, from the program's own run.

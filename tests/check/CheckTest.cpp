@@ -7,16 +7,17 @@
 #include "Fixtures.h"
 #include "Messages.h"
 #include "RunCase.h"
+#include "Table.h"
 #include "version/Version.h"
 
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <filesystem>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
@@ -25,7 +26,7 @@ namespace {
 
 class CheckTest : public ProgramTest {
 public:
-    // The cases of the finding table arrange their files through these.
+    // The rows of the tables arrange their files through these.
     using ProgramTest::Folder;
     using ProgramTest::InFolder;
     using ProgramTest::LinkProgram;
@@ -53,8 +54,7 @@ public:
     std::string Cmd() const { return InFolder("PG.CMD"); }
 };
 
-struct FindingCase {
-    std::string Name;
+struct FindingCase : table::Row {
     std::function<void(CheckTest &)> Arrange;
     std::vector<std::string> Options;  // in front of PROGRAM
     std::function<std::string(const CheckTest &)> Line;  // a line of the report; empty: none is expected
@@ -62,15 +62,43 @@ struct FindingCase {
     std::string Absent = {};  // a text the report must not hold
 };
 
-class FindingTest : public CheckTest, public ::testing::WithParamInterface<FindingCase> {};
+using FindingTest = table::Of<CheckTest, FindingCase>;
 
-void PrintTo(const FindingCase &c, std::ostream *os)
-{
-    *os << c.Name;
-}
-
+// A row's arrangement of its files, and a text made from the names of the
+// case folder and its files (a line of the report, a file's content).
 #define SETUP []([[maybe_unused]] CheckTest & t)
 #define LINE []([[maybe_unused]] const CheckTest &t)
+
+// The good setup with the row's own section text.
+std::function<void(CheckTest &)> GoodSetupWithSections(const std::string &text)
+{
+    return [text](CheckTest &t) {
+        WriteGoodSetup(t.Folder(), "1");
+        t.Write("PG.TXT", text);
+    };
+}
+
+// A configuration of RunMode 2 with the row's exception lines, both folders
+// "./", and the row's command file.
+std::function<void(CheckTest &)> ExceptionLines(std::initializer_list<std::string_view> lines,
+                                                const std::string &commands = "")
+{
+    std::string configuration = ConfigText("./", "./", "2", "0", lines);
+    return [configuration, commands](CheckTest &t) {
+        t.Write("PG.CFG", configuration);
+        t.Write("PG.CMD", commands);
+    };
+}
+
+// A configuration whose exception lines, CALL0 to CALL<count - 1>, follow a
+// comment line.
+std::string CommentAndExceptions(int count)
+{
+    std::string lines = CrLf({"./", "./", "2", "0", "# the exceptions"});
+    for (int i = 0; i < count; ++i)
+        lines += CrLf({"CALL" + std::to_string(i) + " 1 0 x"});
+    return lines + CrLf({"-----"});
+}
 
 TEST_F(CheckTest, GoodSetupHasNoFinding)
 {
@@ -85,7 +113,7 @@ TEST_F(CheckTest, GoodSetupHasNoFinding)
 }
 
 const std::vector<FindingCase> FindingCases = {
-    {"configuration with LF line ends",
+    {"configuration_with_LF_line_ends",
      SETUP { t.Write("PG.CFG", "./\n./\n2\n0\n-----\n"); },
      {},
      LINE {
@@ -94,7 +122,7 @@ const std::vector<FindingCase> FindingCases = {
                 t.Cfg() + " (or: unix2dos " + t.Cfg() + ")";
      },
      2},
-    {"bad EndOption",
+    {"bad_EndOption",
      SETUP { t.Write("PG.CFG", ConfigText("./", "./", "2", "7")); },
      {},
      LINE {
@@ -103,7 +131,7 @@ const std::vector<FindingCase> FindingCases = {
                           "or 1";
      },
      2},
-    {"no configuration",
+    {"no_configuration",
      SETUP { (void)t; },
      {},
      LINE {
@@ -112,18 +140,15 @@ const std::vector<FindingCase> FindingCases = {
                           "after it";
      },
      2},
-    {"line over 255 characters",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         t.Write("PG.TXT", CrLf({"@@ @@", std::string(300, 'x')}));
-     },
+    {"line_over_255_characters",
+     GoodSetupWithSections(CrLf({"@@ @@", std::string(300, 'x')})),
      {},
      LINE {
          return t.Txt() + ":2: warning: line of 300 characters: the program reads its first 255 and skips the other "
                           "45; split it or shorten it";
      },
      1},
-    {"Ctrl-Z before the end",
+    {"Ctrl_Z_before_the_end",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
          t.Write("PG.CMD", CrLf({"A"}) + "\x1a" + CrLf({"B"}));
@@ -134,7 +159,7 @@ const std::vector<FindingCase> FindingCases = {
                           "behind it; remove it if they are meant to be read";
      },
      1},
-    {"SystemDir without its closing /",
+    {"SystemDir_without_its_closing_slash",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.CFG", ConfigText(t.Folder() + "sys", t.Folder(), "1", "0"));
@@ -145,7 +170,7 @@ const std::vector<FindingCase> FindingCases = {
                           "it to the file name as it stands; write \"" + t.Folder() + "sys/\"";
      },
      2},
-    {"user file missing",
+    {"user_file_missing",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
          std::remove(t.InFolder("INF.SYS").c_str());
@@ -157,7 +182,7 @@ const std::vector<FindingCase> FindingCases = {
                           "SystemDir to the folder of the BBS's inf.sys, with its closing \"/\"";
      },
      2},
-    {"user file of no whole number of records",
+    {"user_file_of_no_whole_number_of_records",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
          t.Write("INF.SYS", std::string(500, 'x'));
@@ -169,7 +194,7 @@ const std::vector<FindingCase> FindingCases = {
                                         "size; is this the BBS's user file?";
      },
      1},
-    {"user file layout that cannot be told",
+    {"user_file_layout_that_cannot_be_told",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
          t.Write("INF.SYS", std::string(6840, '\0'));
@@ -181,11 +206,8 @@ const std::vector<FindingCase> FindingCases = {
                                         "record begins with the callsign, else in that of 360";
      },
      1},
-    {"Action that is none of 0, 1, 2",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 7 0 x"}));
-         t.Write("PG.CMD", "");
-     },
+    {"Action_that_is_none_of_0_1_2",
+     ExceptionLines({"I7ABC 7 0 x"}),
      {},
      LINE {
          return t.Cfg() + ":5: warning: Action 7 is none of 0, 1, 2: for \"I7ABC\" the program does nothing and goes "
@@ -193,33 +215,24 @@ const std::vector<FindingCase> FindingCases = {
                           "line";
      },
      1},
-    {"callsign listed twice",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 first", "i7abc 1 0 second"}));
-         t.Write("PG.CMD", "");
-     },
+    {"callsign_listed_twice",
+     ExceptionLines({"I7ABC 1 0 first", "i7abc 1 0 second"}),
      {},
      LINE {
          return t.Cfg() + ":6: warning: the callsign \"I7ABC\" is listed already in line 5: only the first line "
                           "acts; remove one of them";
      },
      1},
-    {"callsign longer than six characters",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"IK7ABCDE 1 0 x"}));
-         t.Write("PG.CMD", "");
-     },
+    {"callsign_longer_than_six_characters",
+     ExceptionLines({"IK7ABCDE 1 0 x"}),
      {},
      LINE {
          return t.Cfg() + ":5: warning: the callsign \"IK7ABCDE\" is longer than six characters: the program keeps "
                           "\"IK7ABC\", which matches every caller whose callsign begins with it";
      },
      1},
-    {"callsign with its SSID",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC-1 1 0 x"}));
-         t.Write("PG.CMD", "");
-     },
+    {"callsign_with_its_SSID",
+     ExceptionLines({"I7ABC-1 1 0 x"}),
      {},
      LINE {
          return t.Cfg() + ":5: warning: the callsign \"I7ABC-1\" holds a \"-\": the program looks callers up by "
@@ -227,7 +240,7 @@ const std::vector<FindingCase> FindingCases = {
                           "alone";
      },
      1},
-    {"sub-program missing",
+    {"sub_program_missing",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", t.Folder(), "2", "0", {"I7ABC 0 0 quiz"}));
          t.Write("PG.CMD", "");
@@ -239,7 +252,7 @@ const std::vector<FindingCase> FindingCases = {
                           "mend SubProgramDir or the name (the name is the rest of the line, spaces included)";
      },
      1},
-    {"sub-program not executable",
+    {"sub_program_not_executable",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", t.Folder(), "2", "0", {"I7ABC 0 0 quiz"}));
          t.Write("PG.CMD", "");
@@ -251,7 +264,7 @@ const std::vector<FindingCase> FindingCases = {
                           "user id " + std::to_string(EffectiveUserId()) + ": the caller gets nothing and status 0; chmod +x it";
      },
      1},
-    {"script without #!",
+    {"script_without_hash_bang",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", t.Folder(), "2", "0", {"I7ABC 0 0 quiz"}));
          t.Write("PG.CMD", "");
@@ -264,33 +277,24 @@ const std::vector<FindingCase> FindingCases = {
                           "status 0; begin the script with a line such as #!/bin/sh";
      },
      1},
-    {"header whose last selector carries spaces",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         t.Write("PG.TXT", CrLf({"@@ 1 2 ", "one or two", "@@ @@", "any"}));
-     },
+    {"header_whose_last_selector_carries_spaces",
+     GoodSetupWithSections(CrLf({"@@ 1 2 ", "one or two", "@@ @@", "any"})),
      {},
      LINE {
          return t.Txt() + ":1: warning: the selector \"2 \" carries the spaces at the end of the line and so selects "
                           "nothing; remove them";
      },
      1},
-    {"selector that is no number",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         t.Write("PG.TXT", CrLf({"@@ en", "English", "@@ @@", "any"}));
-     },
+    {"selector_that_is_no_number",
+     GoodSetupWithSections(CrLf({"@@ en", "English", "@@ @@", "any"})),
      {},
      LINE {
          return t.Txt() + ":1: warning: the selector \"en\" is no number and selects nothing; a selector is the "
                           "beginning of the numbers it selects";
      },
      1},
-    {"numbers that no section selects",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         t.Write("PG.TXT", CrLf({"@@ 1", "one", "@@ 2", "two"}));
-     },
+    {"numbers_that_no_section_selects",
+     GoodSetupWithSections(CrLf({"@@ 1", "one", "@@ 2", "two"})),
      {},
      LINE {
          return t.Txt() + ": warning: no section selects the numbers 3-9, 30-99, 0 (a caller's number is the "
@@ -298,18 +302,15 @@ const std::vector<FindingCase> FindingCases = {
                           "\"@@ @@\" selects every number";
      },
      1},
-    {"section that is never shown",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         t.Write("PG.TXT", CrLf({"@@ 1", "one", "@@ 12", "twelve", "@@ @@", "any"}));
-     },
+    {"section_that_is_never_shown",
+     GoodSetupWithSections(CrLf({"@@ 1", "one", "@@ 12", "twelve", "@@ @@", "any"})),
      {},
      LINE {
          return t.Txt() + ":3: warning: this section is never shown: every number its header selects is selected by "
                           "an earlier header, and the first one wins";
      },
      1},
-    {"section text missing",
+    {"section_text_missing",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
          std::remove(t.Txt().c_str());
@@ -321,7 +322,7 @@ const std::vector<FindingCase> FindingCases = {
                           "it";
      },
      2},
-    {"command file missing",
+    {"command_file_missing",
      SETUP { t.Write("PG.CFG", ConfigText("./", "./", "2", "0")); },
      {},
      LINE {
@@ -330,18 +331,15 @@ const std::vector<FindingCase> FindingCases = {
                           "it";
      },
      2},
-    {"FBB macro in a section",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         t.Write("PG.TXT", CrLf({"@@ @@", "Costs 5$ a month, 100%"}));
-     },
+    {"FBB_macro_in_a_section",
+     GoodSetupWithSections(CrLf({"@@ @@", "Costs 5$ a month, 100%"})),
      {"--host", "fbb"},
      LINE {
          return t.Txt() + ":2: warning: FBB takes \"$ \" as one of its own macros ($ and % followed by a character); "
                           "for the character itself write it twice: \"Costs 5$$ a month, 100%%\"";
      },
      1},
-    {"FBB: more than 300 bytes of commands",
+    {"FBB_more_than_300_bytes_of_commands",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
          t.Write("PG.CMD", CrLf({std::string(200, 'a'), std::string(200, 'b')}));
@@ -352,7 +350,7 @@ const std::vector<FindingCase> FindingCases = {
                           "status 3 FBB runs only the first 300; keep it within 300 bytes";
      },
      1},
-    {"LinBPQ: relative SystemDir",
+    {"LinBPQ_relative_SystemDir",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
          t.Write("PG.CFG", ConfigText("./", t.Folder(), "1", "0"));
@@ -363,7 +361,7 @@ const std::vector<FindingCase> FindingCases = {
                           "folder, not in the program's; give the folder in full, from \"/\"";
      },
      1},
-    {"LinBPQ: RunMode 2",
+    {"LinBPQ_RunMode_2",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
          t.Write("PG.CMD", CrLf({"B"}));
@@ -374,25 +372,16 @@ const std::vector<FindingCase> FindingCases = {
                           "running them";
      },
      1},
-    {"LinBPQ: Action 2",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 2 1 B"}));
-         t.Write("PG.CMD", CrLf({"B"}));
-     },
+    {"LinBPQ_Action_2",
+     ExceptionLines({"I7ABC 2 1 B"}, CrLf({"B"})),
      {"--host", "linbpq"},
      LINE {
          return t.Cfg() + ":5: warning: LinBPQ shows the command line of \"I7ABC\" to the caller as text instead of "
                           "running it (its status 2 disconnects the caller)";
      },
      1},
-    {"LinBPQ: more than 64 KiB of output",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         std::string text = CrLf({"@@ @@"});
-         for (int i = 0; i < 700; ++i)
-             text += std::string(98, 'x') + "\r\n";
-         t.Write("PG.TXT", text);
-     },
+    {"LinBPQ_more_than_64_KiB_of_output",
+     GoodSetupWithSections(OneSectionOfLines(700, 98)),
      {"--host", "linbpq"},
      LINE {
          return t.Cfg() + ":3: warning: a caller can get 70000 bytes: LinBPQ reads the output only after the program "
@@ -400,7 +389,7 @@ const std::vector<FindingCase> FindingCases = {
                           "smaller";
      },
      1},
-    {"LinBPQ: CR LF seen twice",
+    {"LinBPQ_CR_LF_seen_twice",
      SETUP { WriteGoodSetup(t.Folder(), "1"); },
      {"--host", "linbpq"},
      LINE {
@@ -408,7 +397,7 @@ const std::vector<FindingCase> FindingCases = {
                           "arrives as CR LF LF, a blank line between the lines; its radio callers see them as they are";
      },
      1},
-    {"RunMode read on the last line",
+    {"RunMode_read_on_the_last_line",
      SETUP { t.Write("PG.CFG", CrLf({"./", "./", "7"})); },
      {},
      LINE {
@@ -416,7 +405,7 @@ const std::vector<FindingCase> FindingCases = {
                           "can really only be set to 1 or 2\"; the third line that is no comment must be 1 or 2";
      },
      2},
-    {"RunMode behind the end of the file",
+    {"RunMode_behind_the_end_of_the_file",
      SETUP { t.Write("PG.CFG", CrLf({"./", "./"})); },
      {},
      LINE {
@@ -425,7 +414,7 @@ const std::vector<FindingCase> FindingCases = {
                           "no comment must be 1 or 2";
      },
      2},
-    {"exception lines without their end",
+    {"exception_lines_without_their_end",
      SETUP { t.Write("PG.CFG", CrLf({"./", "./", "2", "0", "A 1 0 x"})); },
      {},
      LINE {
@@ -435,13 +424,8 @@ const std::vector<FindingCase> FindingCases = {
                           "line that begins with \"-----\"";
      },
      2},
-    {"21 exception lines, a comment in front of them",
-     SETUP {
-         std::string lines = CrLf({"./", "./", "2", "0", "# the exceptions"});
-         for (int i = 0; i < 21; ++i)
-             lines += CrLf({"CALL" + std::to_string(i) + " 1 0 x"});
-         t.Write("PG.CFG", lines + CrLf({"-----"}));
-     },
+    {"21_exception_lines_a_comment_in_front_of_them",
+     SETUP { t.Write("PG.CFG", CommentAndExceptions(21)); },
      {},
      LINE {
          return t.Cfg() + ":26: error: this is exception line number 21: every caller gets \"You cannot set more than "
@@ -449,18 +433,15 @@ const std::vector<FindingCase> FindingCases = {
                           "\"-----\"";
      },
      2},
-    {"20 exception lines, a comment in front of them",
+    {"20_exception_lines_a_comment_in_front_of_them",
      SETUP {
-         std::string lines = CrLf({"./", "./", "2", "0", "# the exceptions"});
-         for (int i = 0; i < 20; ++i)
-             lines += CrLf({"CALL" + std::to_string(i) + " 1 0 x"});
-         t.Write("PG.CFG", lines + CrLf({"-----"}));
+         t.Write("PG.CFG", CommentAndExceptions(20));
          t.Write("PG.CMD", CrLf({"B"}));
      },
      {},
      LINE { return "  Slot 20        Call \"CALL19\"  Action 1  EndOption 0  Text \"x\"  (line 25)"; },
      0},
-    {"long line behind the terminator",
+    {"long_line_behind_the_terminator",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0") + std::string(300, 'x') + "\r\n");
          t.Write("PG.CMD", CrLf({"B"}));
@@ -469,58 +450,43 @@ const std::vector<FindingCase> FindingCases = {
      LINE { return "0 errors, 0 warnings"; },
      0,
      "characters"},
-    {"callsign of six characters",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"IK7ABC 1 0 closed"}));
-         t.Write("PG.CMD", CrLf({"B"}));
-     },
+    {"callsign_of_six_characters",
+     ExceptionLines({"IK7ABC 1 0 closed"}, CrLf({"B"})),
      {},
      LINE { return "0 errors, 0 warnings"; },
      0,
      "longer than six"},
-    {"Action 3",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 3 0 x"}));
-         t.Write("PG.CMD", "");
-     },
+    {"Action_3",
+     ExceptionLines({"I7ABC 3 0 x"}),
      {},
      LINE {
          return t.Cfg() + ":5: warning: Action 3 is none of 0, 1, 2: for \"I7ABC\" the program does nothing and goes "
                           "on with the run mode; 0 runs a sub-program, 1 writes the text, 2 writes it as a command line";
      },
      1},
-    {"selector 255",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         t.Write("PG.TXT", CrLf({"@@ 255", "language 254", "@@ @@", "any"}));
-     },
+    {"selector_255",
+     GoodSetupWithSections(CrLf({"@@ 255", "language 254", "@@ @@", "any"})),
      {},
      LINE { return "0 errors, 0 warnings"; },
      0,
      "selects nothing"},
-    {"line of 200000 characters across the read buffer",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         t.Write("PG.TXT", CrLf({"@@ @@", std::string(200000, 'a'), "b"}));
-     },
+    {"line_of_200000_characters_across_the_read_buffer",
+     GoodSetupWithSections(CrLf({"@@ @@", std::string(200000, 'a'), "b"})),
      {},
      LINE {
          return t.Txt() + ":2: warning: line of 200000 characters: the program reads its first 255 and skips the "
                           "other 199745; split it or shorten it";
      },
      1},
-    {"control bytes in a Text shown escaped",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 A\x7f" "B\x9b" "C\xc2\x9b" "D\xe2\x80\xae" "E\xc3\xa9"}));
-         t.Write("PG.CMD", "");
-     },
+    {"control_bytes_in_a_Text_shown_escaped",
+     ExceptionLines({"I7ABC 1 0 A\x7f" "B\x9b" "C\xc2\x9b" "D\xe2\x80\xae" "E\xc3\xa9"}),
      {},
      LINE {
          return "  Slot 1         Call \"I7ABC\"  Action 1  EndOption 0  Text \"A\\x7FB\\x9BC\\xC2\\x9BD\\xE2\\x80\\xAE"
                 "E\xc3\xa9\"  (line 5)";
      },
      0},
-    {"Linux line ends in a name the shell must quote",
+    {"Linux_line_ends_in_a_name_the_shell_must_quote",
      SETUP {
          t.program_ = t.LinkProgram("my info");
          t.Write("my info.CFG", "./\n./\n2\n0\n-----\n");
@@ -533,19 +499,13 @@ const std::vector<FindingCase> FindingCases = {
                                             "with: sed -i 's/\\r*$/\\r/' " + name + " (or: unix2dos " + name + ")";
      },
      2},
-    {"empty exception line",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 x", ""}));
-         t.Write("PG.CMD", "");
-     },
+    {"empty_exception_line",
+     ExceptionLines({"I7ABC 1 0 x", ""}),
      {},
      LINE { return t.Cfg() + ":6: warning: an empty exception line: it fills a slot and names no caller; remove it"; },
      1},
-    {"comment among the exception lines",
-     SETUP {
-         t.Write("PG.CFG", ConfigText("./", "./", "2", "0", {"I7ABC 1 0 x", "#I7XYZ 1 0 y"}));
-         t.Write("PG.CMD", "");
-     },
+    {"comment_among_the_exception_lines",
+     ExceptionLines({"I7ABC 1 0 x", "#I7XYZ 1 0 y"}),
      {},
      LINE {
          return t.Cfg() + ":6: warning: a line that begins with \"#\" among the exception lines is no comment but an "
@@ -553,18 +513,15 @@ const std::vector<FindingCase> FindingCases = {
                           "exception line";
      },
      1},
-    {"selector with a leading zero",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         t.Write("PG.TXT", CrLf({"@@ 012", "twelve", "@@ @@", "any"}));
-     },
+    {"selector_with_a_leading_zero",
+     GoodSetupWithSections(CrLf({"@@ 012", "twelve", "@@ @@", "any"})),
      {},
      LINE {
          return t.Txt() + ":1: warning: the selector \"012\" selects nothing: a caller's number has at most three "
                           "digits and no leading zero";
      },
      1},
-    {"user file whose layout record 1 tells",
+    {"user_file_whose_layout_record_1_tells",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
          std::string file(6840, '\0');
@@ -574,18 +531,15 @@ const std::vector<FindingCase> FindingCases = {
      {},
      LINE { return "               18 records of 380 bytes (64-bit FBB), by the callsign of record 1"; },
      0},
-    {"FBB macro behind doubled ones",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         t.Write("PG.TXT", CrLf({"@@ @@", "100%% and $$5 for $U"}));
-     },
+    {"FBB_macro_behind_doubled_ones",
+     GoodSetupWithSections(CrLf({"@@ @@", "100%% and $$5 for $U"})),
      {"--host", "fbb"},
      LINE {
          return t.Txt() + ":2: warning: FBB takes \"$U\" as one of its own macros ($ and % followed by a character); "
                           "for the character itself write it twice: \"100%% and $$5 for $$U\"";
      },
      1},
-    {"program that is not executable",
+    {"program_that_is_not_executable",
      SETUP {
          t.Write("PG2", "#!/bin/sh\n");
          t.program_ = t.InFolder("PG2");
@@ -595,7 +549,7 @@ const std::vector<FindingCase> FindingCases = {
      {},
      LINE { return t.InFolder("PG2") + ": error: not executable: the BBS cannot start it; chmod +x it"; },
      2},
-    {"program that is a folder",
+    {"program_that_is_a_folder",
      SETUP {
          t.MakeFolder("PG3");
          t.program_ = t.InFolder("PG3");
@@ -605,7 +559,7 @@ const std::vector<FindingCase> FindingCases = {
          return t.InFolder("PG3") + ": error: the BBS cannot start it: it is no file (a folder, a device or a FIFO)";
      },
      2},
-    {"name with a control byte quoted for the shell",
+    {"name_with_a_control_byte_quoted_for_the_shell",
      SETUP {
          t.program_ = t.LinkProgram("my\x01info");
          t.Write("my\x01info.CFG", "./\n./\n2\n0\n-----\n");
@@ -619,14 +573,8 @@ const std::vector<FindingCase> FindingCases = {
                 name + ")";
      },
      2},
-    {"many long lines shown a few at a time",
-     SETUP {
-         WriteGoodSetup(t.Folder(), "1");
-         std::string text = CrLf({"@@ @@"});
-         for (int i = 0; i < 20; ++i)
-             text += std::string(300, 'x') + "\r\n";
-         t.Write("PG.TXT", text);
-     },
+    {"many_long_lines_shown_a_few_at_a_time",
+     GoodSetupWithSections(OneSectionOfLines(20, 300)),
      {},
      LINE { return "... and 15 more warnings of the kind of " + t.Txt() + ":2, not shown\n0 errors, 20 warnings"; },
      1,
@@ -635,15 +583,25 @@ const std::vector<FindingCase> FindingCases = {
 
 // The cases whose line is POSIX's own, and why.
 const std::map<std::string, std::string> PosixOnlyFindings = {
-    {"configuration with LF line ends", "the advice names sed and unix2dos (WindowsCheckTest holds Windows' advice)"},
-    {"Linux line ends in a name the shell must quote", "the advice names sed and unix2dos"},
-    {"SystemDir without its closing /", "a folder closes with \\ there (WindowsCheckTest)"},
-    {"sub-program not executable", "no execute permission"},
-    {"script without #!", "no scripts (WindowsCheckTest holds the files Windows does not load)"},
-    {"program that is not executable", "no execute permission"},
-    {"program that is a folder", "the program's name is taken with .exe there"},
-    {"name with a control byte quoted for the shell", "the advice names sed and unix2dos"},
+    {"configuration_with_LF_line_ends", "the advice names sed and unix2dos (WindowsCheckTest holds Windows' advice)"},
+    {"Linux_line_ends_in_a_name_the_shell_must_quote", "the advice names sed and unix2dos"},
+    {"SystemDir_without_its_closing_slash", "a folder closes with \\ there (WindowsCheckTest)"},
+    {"sub_program_not_executable", "no execute permission"},
+    {"script_without_hash_bang", "no scripts (WindowsCheckTest holds the files Windows does not load)"},
+    {"program_that_is_not_executable", "no execute permission"},
+    {"program_that_is_a_folder", "the program's name is taken with .exe there"},
+    {"name_with_a_control_byte_quoted_for_the_shell", "the advice names sed and unix2dos"},
 };
+
+// A finding of this list whose name no row has any more would run where it
+// cannot hold.
+TEST(FindingTableTest, PosixOnlyFindingsAreRows)
+{
+    for (const auto &[name, why] : PosixOnlyFindings)
+        EXPECT_TRUE(std::any_of(FindingCases.begin(), FindingCases.end(),
+                                [&](const FindingCase &c) { return c.Name == name; }))
+            << name;
+}
 
 TEST_P(FindingTest, ReportHoldsItsLine)
 {
@@ -666,54 +624,48 @@ TEST_P(FindingTest, ReportHoldsItsLine)
     EXPECT_EQ(result.Errors, "");
 }
 
-// A test name of the case's name: its letters and digits, the rest as "_".
-std::string CaseName(const std::string &name)
-{
-    std::string id;
-    for (char c : name)
-        id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return id;
-}
+INSTANTIATE_TEST_SUITE_P(Check, FindingTest, ::testing::ValuesIn(FindingCases), table::RowName());
 
-INSTANTIATE_TEST_SUITE_P(Check, FindingTest, ::testing::ValuesIn(FindingCases),
-                         [](const ::testing::TestParamInfo<FindingCase> &param) { return CaseName(param.param.Name); });
+// --as in each run mode and for each Action of one table: what the check
+// shows of the run is the program's own run for the same caller.
+struct DecisionCase : table::Row {
+    std::string RunMode;
+    std::vector<std::string> Caller;
+    std::string Decision;  // a line the check shows about what decided
+};
 
-TEST_F(CheckTest, AsCallerGivesWhatTheProgramGives)
+const std::vector<DecisionCase> DecisionCases = {
+    {"RunMode_1", "1", {"I7XYZ-1", "5", "0", "1"}, "  User record    \"1\" in the layout of 380 bytes: section number 2\n"},
+    {"RunMode_1_record_beyond_the_file", "1", {"I7XYZ-1", "5", "0", "9"},
+     "  the run ended while it read the user file\n"},
+    {"RunMode_2", "2", {"I7ABC-1", "5", "0", "12", "ALL", "X,Y"}, "  Exception      no slot names the caller\n"},
+    {"Action_1", "2", {"TXT-2", "5", "0", "12"}, "  Exception      slot 2 (Call \"TXT\", Action 1) decides\n"},
+    {"Action_2", "1", {"CMD-2", "5", "0", "12", "A"}, "  Exception      slot 3 (Call \"CMD\", Action 2) decides\n"},
+    {"Action_9", "2", {"SKIP-2", "5", "0", "12", "A"},
+     "  Exception      slot 4 (Call \"SKIP\", Action 9): the run mode goes on\n"},
+};
+
+using AsCallerTest = table::Of<CheckTest, DecisionCase>;
+
+TEST_P(AsCallerTest, GivesWhatTheProgramGives)
 {
+    const DecisionCase &c = GetParam();
     WriteScript("sub", "#!/bin/sh\necho never\n");
-    struct Case {
-        std::string Name;
-        std::string RunMode;
-        std::vector<std::string> Caller;
-        std::string Decision;  // a line the check shows about what decided
-    };
     Write("PG.TXT", CrLf({"@@ 1", "one", "@@ 2", "two, with a tab\there", "@@ @@", "any"}));
     Write("PG.CMD", CrLf({"SP &1,B", "&2"}));
     Write("INF.SYS", UserRecord("I7ABC", 0, 380) + UserRecord("I7XYZ", 1, 380));
-    for (const Case &c : std::vector<Case>{
-             {"RunMode 1", "1", {"I7XYZ-1", "5", "0", "1"},
-              "  User record    \"1\" in the layout of 380 bytes: section number 2\n"},
-             {"RunMode 1, record beyond the file", "1", {"I7XYZ-1", "5", "0", "9"},
-              "  the run ended while it read the user file\n"},
-             {"RunMode 2", "2", {"I7ABC-1", "5", "0", "12", "ALL", "X,Y"}, "  Exception      no slot names the caller\n"},
-             {"Action 1", "2", {"TXT-2", "5", "0", "12"}, "  Exception      slot 2 (Call \"TXT\", Action 1) decides\n"},
-             {"Action 2", "1", {"CMD-2", "5", "0", "12", "A"}, "  Exception      slot 3 (Call \"CMD\", Action 2) decides\n"},
-             {"Action 9", "2", {"SKIP-2", "5", "0", "12", "A"},
-              "  Exception      slot 4 (Call \"SKIP\", Action 9): the run mode goes on\n"},
-         }) {
-        SCOPED_TRACE(c.Name);
-        Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "1",
-                                   {"SUB 0 0 sub", "TXT 1 1 Closed $U", "CMD 2 0 PB &1,B", "SKIP 9 0 x"}));
-        RunResult program = Run(c.Caller);
-        std::vector<std::string> words = {"--host", "fbb", program_, "--as"};
-        words.insert(words.end(), c.Caller.begin(), c.Caller.end());
-        RunResult check = RunCheck(words);
-        EXPECT_NE(check.Output.find(ShownRun(program)), std::string::npos) << check.Output << "\nprogram:\n"
-                                                                           << program.Output;
-        EXPECT_NE(check.Output.find(c.Decision), std::string::npos) << check.Output;
-    }
-
+    Write("PG.CFG", ConfigText(Folder(), Folder(), c.RunMode, "1",
+                               {"SUB 0 0 sub", "TXT 1 1 Closed $U", "CMD 2 0 PB &1,B", "SKIP 9 0 x"}));
+    RunResult program = Run(c.Caller);
+    std::vector<std::string> words = {"--host", "fbb", program_, "--as"};
+    words.insert(words.end(), c.Caller.begin(), c.Caller.end());
+    RunResult check = RunCheck(words);
+    EXPECT_NE(check.Output.find(ShownRun(program)), std::string::npos) << check.Output << "\nprogram:\n"
+                                                                       << program.Output;
+    EXPECT_NE(check.Output.find(c.Decision), std::string::npos) << check.Output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Check, AsCallerTest, ::testing::ValuesIn(DecisionCases), table::RowName());
 
 TEST_F(CheckTest, WalkthroughSetupWrittenOnLinuxNamesTheLineEnds)
 {
@@ -737,8 +689,7 @@ TEST_F(CheckTest, WalkthroughSetupWrittenOnLinuxNamesTheLineEnds)
 
 // A sub-program of every kind the system treats its own way: what the check
 // says of it, statically and for the caller, against what the program does.
-struct StartCase {
-    std::string Name;
+struct StartCase : table::Row {
     std::function<void(CheckTest &)> Arrange;  // the file or folder "sub" (Text of slot 1)
     std::string Text = "sub";                  // the slot's Text: the name under the case folder
     bool Starts = false;                       // the system starts it: the program's status is the sub-program's
@@ -746,12 +697,7 @@ struct StartCase {
     std::string Dir = "";  // what SubProgramDir holds behind the case folder
 };
 
-void PrintTo(const StartCase &c, std::ostream *os)
-{
-    *os << c.Name;
-}
-
-class StartTest : public CheckTest, public ::testing::WithParamInterface<StartCase> {};
+using StartTest = table::Of<CheckTest, StartCase>;
 
 // /bin/true with its loader's name changed, or empty when it has no loader
 // that name can be found of.
@@ -767,18 +713,18 @@ std::string WithMissingLoader()
 
 const std::vector<StartCase> StartCases = {
     {"missing", [](CheckTest &) {}, "sub", false, LINE { return std::string("does not exist"); }},
-    {"folder missing", [](CheckTest &) {}, "nodir/x", false,
+    {"folder_missing", [](CheckTest &) {}, "nodir/x", false,
      LINE { return std::string("lies in a folder that does not exist"); }},
-    {"file used as a folder", SETUP { t.Write("file", "x"); }, "file/x", false,
+    {"file_used_as_a_folder", SETUP { t.Write("file", "x"); }, "file/x", false,
      LINE { return std::string("has a file where its path needs a folder"); }},
-    {"name part over 255 characters", [](CheckTest &) {}, std::string(100, 'n'), false,
+    {"name_part_over_255_characters", [](CheckTest &) {}, std::string(100, 'n'), false,
      LINE { return std::string("has a name with a part longer than the system takes (255 bytes)"); },
      std::string(200, 'n')},
-    {"interpreter missing", SETUP { t.WriteScript("sub", "#!/nonexistent/sh\necho never\n"); }, "sub", false,
+    {"interpreter_missing", SETUP { t.WriteScript("sub", "#!/nonexistent/sh\necho never\n"); }, "sub", false,
      LINE { return std::string("has an interpreter, \"/nonexistent/sh\", that does not exist"); }},
-    {"interpreter line ending in CR", SETUP { t.WriteScript("sub", "#!/bin/sh\r\necho never\r\n"); }, "sub", false,
+    {"interpreter_line_ending_in_CR", SETUP { t.WriteScript("sub", "#!/bin/sh\r\necho never\r\n"); }, "sub", false,
      LINE { return std::string("has an interpreter, \"/bin/sh\\r\", that does not exist"); }},
-    {"interpreter not executable",
+    {"interpreter_not_executable",
      SETUP {
          t.WriteScript("interp", "#!/bin/sh\n", 0644);
          t.WriteScript("sub", "#!" + t.InFolder("interp") + "\n");
@@ -788,19 +734,19 @@ const std::vector<StartCase> StartCases = {
          return "has an interpreter, \"" + t.InFolder("interp") + "\", that is not executable for user id " +
                 std::to_string(EffectiveUserId());
      }},
-    {"#! alone, two bytes", SETUP { t.WriteScript("sub", "#!"); }, "sub", false,
+    {"hash_bang_alone_two_bytes", SETUP { t.WriteScript("sub", "#!"); }, "sub", false,
      LINE { return std::string("begins with a \"#!\" line that names no interpreter"); }},
-    {"#! with blanks only", SETUP { t.WriteScript("sub", "#!  \t \nx\n"); }, "sub", false,
+    {"hash_bang_with_blanks_only", SETUP { t.WriteScript("sub", "#!  \t \nx\n"); }, "sub", false,
      LINE { return std::string("begins with a \"#!\" line that names no interpreter"); }},
-    {"program file mark alone", SETUP { t.WriteScript("sub", "\x7f" "ELF"); }, "sub", false,
+    {"program_file_mark_alone", SETUP { t.WriteScript("sub", "\x7f" "ELF"); }, "sub", false,
      LINE { return std::string("is a program file that the system cannot load (cut short or malformed)"); }},
-    {"not executable", SETUP { t.WriteScript("sub", "#!/bin/sh\n", 0644); }, "sub", false,
+    {"not_executable", SETUP { t.WriteScript("sub", "#!/bin/sh\n", 0644); }, "sub", false,
      LINE { return "is not executable for user id " + std::to_string(EffectiveUserId()); }},
-    {"a folder", SETUP { t.MakeFolder("sub"); }, "sub", false,
+    {"a_folder", SETUP { t.MakeFolder("sub"); }, "sub", false,
      LINE { return std::string("is no file (a folder, a device or a FIFO)"); }},
-    {"symbolic link loop", SETUP { std::filesystem::create_symlink("sub", t.InFolder("sub")); }, "sub", false,
+    {"symbolic_link_loop", SETUP { std::filesystem::create_symlink("sub", t.InFolder("sub")); }, "sub", false,
      LINE { return std::string("has a path with too many symbolic links"); }},
-    {"interpreters five deep",
+    {"interpreters_five_deep",
      SETUP {
          t.WriteScript("i5", "#!/bin/sh\necho STARTED\n");
          for (int i = 4; i >= 1; --i)
@@ -812,16 +758,16 @@ const std::vector<StartCase> StartCases = {
          return std::string("has an interpreter, \"/bin/sh\", that runs through more interpreters of interpreters "
                             "than the system follows");
      }},
-    {"name with a NUL byte", [](CheckTest &) {}, std::string("a\0b", 3), false,
+    {"name_with_a_NUL_byte", [](CheckTest &) {}, std::string("a\0b", 3), false,
      LINE { return std::string("has a name that holds a NUL byte"); }},
-    {"folder that may not be searched",
+    {"folder_that_may_not_be_searched",
      SETUP {
          t.MakeFolder("locked");
          t.WriteScript("locked/sub", "#!/bin/sh\necho never\n");
          chmod(t.InFolder("locked").c_str(), 0600);
      },
      "locked/sub", false, LINE { return "lies in a folder that user id " + std::to_string(EffectiveUserId()) + " may not search"; }},
-    {"program file of another machine",
+    {"program_file_of_another_machine",
      SETUP {
          std::string bytes = ReadFile("/bin/true");
          bytes[18] = 2;  // e_machine: SPARC
@@ -831,16 +777,16 @@ const std::vector<StartCase> StartCases = {
      },
      "sub", true},
     {"script", SETUP { t.WriteScript("sub", "#!/bin/sh\necho STARTED\nexit 7\n"); }, "sub", true},
-    {"script whose interpreter is a script",
+    {"script_whose_interpreter_is_a_script",
      SETUP {
          t.WriteScript("interp", "#!/bin/sh\necho STARTED\nexit 7\n");
          t.WriteScript("sub", "#!" + t.InFolder("interp") + "\n");
      },
      "sub", true},
-    {"execute-only script", SETUP { t.WriteScript("sub", "#!/bin/sh\necho STARTED\nexit 7\n", 0111); }, "sub", true},
-    {"program file", SETUP { t.Write("sub", ReadFile("/bin/true")); chmod(t.InFolder("sub").c_str(), 0755); }, "sub",
+    {"execute_only_script", SETUP { t.WriteScript("sub", "#!/bin/sh\necho STARTED\nexit 7\n", 0111); }, "sub", true},
+    {"program_file", SETUP { t.Write("sub", ReadFile("/bin/true")); chmod(t.InFolder("sub").c_str(), 0755); }, "sub",
      true},
-    {"program file whose loader is missing",
+    {"program_file_whose_loader_is_missing",
      SETUP {
          t.Write("sub", WithMissingLoader());
          chmod(t.InFolder("sub").c_str(), 0755);
@@ -852,12 +798,12 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
 {
     REQUIRE_POSIX("the sub-programs are scripts and ELF files (WindowsCheckTest holds Windows' kinds)");
     const StartCase &c = GetParam();
-    if (c.Name == "program file whose loader is missing") {
+    if (c.Name == "program_file_whose_loader_is_missing") {
         SKIP_UNDER_EMULATION("the check runs as a program of the target, the loader is the host's");
         if (WithMissingLoader().empty())
             GTEST_SKIP() << "/bin/true names no loader";
     }
-    if (c.Name == "folder that may not be searched" && EffectiveUserId() == 0)
+    if (c.Name == "folder_that_may_not_be_searched" && EffectiveUserId() == 0)
         GTEST_SKIP() << "root may search every folder";
     c.Arrange(*this);
     Write("PG.CFG", ConfigText("./", Folder() + c.Dir, "2", "0", {"SUB 0 0 " + c.Text}));
@@ -878,9 +824,9 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
         EXPECT_NE(check.Output.find("  Exit status    the sub-program's: it runs in the program's place\n"),
                   std::string::npos);
         EXPECT_EQ(check.Output.find("STARTED"), std::string::npos) << "the check started it";
-        if (c.Name == "execute-only script" && EffectiveUserId() != 0) {
+        if (c.Name == "execute_only_script" && EffectiveUserId() != 0) {
             EXPECT_NE(check.Output.find("but it may not be read by user id"), std::string::npos) << check.Output;
-        } else if (c.Name == "program file of another machine") {
+        } else if (c.Name == "program_file_of_another_machine") {
             // The system may start it or refuse it: the check says so.
             EXPECT_NE(check.Output.find("but it is no program file of this machine"), std::string::npos)
                 << check.Output;
@@ -903,49 +849,60 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
         << check.Output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Check, StartTest, ::testing::ValuesIn(StartCases),
-                         [](const ::testing::TestParamInfo<StartCase> &param) { return CaseName(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Check, StartTest, ::testing::ValuesIn(StartCases), table::RowName());
 
 // --as where the run is no ordinary one: as many words as the BBS passes,
 // too few for the program, a configuration message, a runtime error.
-TEST_F(CheckTest, AsCallerInEveryRun)
+struct UnusualRunCase : table::Row {
+    std::function<std::string(const CheckTest &)> Configuration;
+    std::vector<std::string> Caller;
+    std::function<std::string(const CheckTest &)> Shows;  // a line the check shows beside the program's run
+    int Status;                                           // the check's
+};
+
+// A caller's four words and 96 more, as many as the BBS passes.
+std::vector<std::string> AHundredWords()
 {
-    struct Case {
-        std::string Name;
-        std::string Configuration;
-        std::vector<std::string> Caller;
-        std::string Shows;  // a line the check shows beside the program's run
-        int Status;         // the check's
-    };
-    Write("PG.CMD", CrLf({"HELLO &1"}));
-    Write("PG.TXT", CrLf({"@@ @@", "any"}));
-    Write("INF.SYS", UserRecord("I7ABC", 0));
     std::vector<std::string> many = {"I7ABC-1", "1", "0", "0"};
     for (int i = 0; i < 96; ++i)
         many.push_back(i == 0 ? "W" : "x" + std::to_string(i));
-    for (const Case &c : std::vector<Case>{
-             {"a hundred words", ConfigText("./", "./", "2", "0"), many, "and 91 more words, which the program ignores",
-              0},
-             {"the words in one argument", ConfigText("./", "./", "2", "0"), {"I7ABC-1 1 0 0 W"}, "Caller", 0},
-             {"too few words, configuration with a message", ConfigText("./", "./", "7", "0"), {"A", "1", "0"},
-              "  fewer than four words: the program writes its banner\n", 2},
-             {"no words", ConfigText("./", "./", "2", "0"), {}, "  fewer than four words", 0},
-             {"configuration with a message", ConfigText("./", "./", "2", "9"), {"I7ABC-1", "1", "0", "0"}, "Caller", 2},
-             {"record beyond the user file", ConfigText(Folder(), "./", "1", "0"), {"I7ABC-1", "1", "0", "12"},
-              Cfg() + ": error: this caller gets \"Runtime error 100 at 0004:0003.\" and status 100", 2},
-         }) {
-        SCOPED_TRACE(c.Name);
-        Write("PG.CFG", c.Configuration);
-        RunResult program = Run(c.Caller);
-        std::vector<std::string> words = {program_, "--as"};
-        words.insert(words.end(), c.Caller.begin(), c.Caller.end());
-        RunResult check = RunCheck(words);
-        EXPECT_NE(check.Output.find(ShownRun(program)), std::string::npos) << check.Output << "\nprogram:\n"
-                                                                           << program.Output;
-        EXPECT_NE(check.Output.find(c.Shows), std::string::npos) << check.Output;
-        EXPECT_EQ(check.Status, c.Status) << check.Output;
-    }
+    return many;
 }
+
+const std::vector<UnusualRunCase> UnusualRunCases = {
+    {"a_hundred_words", LINE { return ConfigText("./", "./", "2", "0"); }, AHundredWords(),
+     LINE { return "and 91 more words, which the program ignores"; }, 0},
+    {"the_words_in_one_argument", LINE { return ConfigText("./", "./", "2", "0"); }, {"I7ABC-1 1 0 0 W"},
+     LINE { return "Caller"; }, 0},
+    {"too_few_words_configuration_with_a_message", LINE { return ConfigText("./", "./", "7", "0"); }, {"A", "1", "0"},
+     LINE { return "  fewer than four words: the program writes its banner\n"; }, 2},
+    {"no_words", LINE { return ConfigText("./", "./", "2", "0"); }, {}, LINE { return "  fewer than four words"; }, 0},
+    {"configuration_with_a_message", LINE { return ConfigText("./", "./", "2", "9"); }, {"I7ABC-1", "1", "0", "0"},
+     LINE { return "Caller"; }, 2},
+    {"record_beyond_the_user_file", LINE { return ConfigText(t.Folder(), "./", "1", "0"); }, {"I7ABC-1", "1", "0", "12"},
+     LINE { return t.Cfg() + ": error: this caller gets \"Runtime error 100 at 0004:0003.\" and status 100"; }, 2},
+};
+
+using UnusualRunTest = table::Of<CheckTest, UnusualRunCase>;
+
+TEST_P(UnusualRunTest, AsCallerShowsTheProgramsRun)
+{
+    const UnusualRunCase &c = GetParam();
+    Write("PG.CMD", CrLf({"HELLO &1"}));
+    Write("PG.TXT", CrLf({"@@ @@", "any"}));
+    Write("INF.SYS", UserRecord("I7ABC", 0));
+    Write("PG.CFG", c.Configuration(*this));
+    RunResult program = Run(c.Caller);
+    std::vector<std::string> words = {program_, "--as"};
+    words.insert(words.end(), c.Caller.begin(), c.Caller.end());
+    RunResult check = RunCheck(words);
+    EXPECT_NE(check.Output.find(ShownRun(program)), std::string::npos) << check.Output << "\nprogram:\n"
+                                                                       << program.Output;
+    EXPECT_NE(check.Output.find(c.Shows(*this)), std::string::npos) << check.Output;
+    EXPECT_EQ(check.Status, c.Status) << check.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, UnusualRunTest, ::testing::ValuesIn(UnusualRunCases), table::RowName());
 
 // Every byte a file or an argument brings shows as text: none reaches the
 // sysop's terminal as a control.
@@ -975,44 +932,66 @@ TEST_F(CheckTest, NoByteOfAFileDrivesTheTerminal)
     EXPECT_NE(out.find("\\xC2\\x9B\\xC2\\x80\\xE2\\x80\\xAE\\xEF\\xBB\\xBF\\xED\\xA0\\x80\\xC0\\x80"), std::string::npos) << out;
 }
 
-TEST_F(CheckTest, CommandLine)
+// The checker's own command line, on a good setup whose section text holds
+// an FBB macro.
+struct CommandLineCase : table::Row {
+    std::vector<std::string> Arguments;
+    int Status;
+    std::function<std::string(const CheckTest &)> Output;  // a part of standard output
+    std::string Errors;                                    // all of standard error
+};
+
+const std::string Usage = "Usage: bbspg-check [--host fbb|linbpq|bpq32] PROGRAM [--as [CALL N FLAGS RECORD [WORDS...]]]\n"
+                          "Try 'bbspg-check --help' for more.\n";
+
+// A name in the case folder as the check shows it: relative on POSIX, as FBB
+// starts the program; in full on Windows, as the system gives it.
+std::string Here(const CheckTest &t, const std::string &name)
 {
+    return OnWindows ? t.Folder() + name : "./" + name;
+}
+
+const std::vector<CommandLineCase> CommandLineCases = {
+    {"no_arguments", {}, 3, LINE { return ""; }, "bbspg-check: no PROGRAM\n" + Usage},
+    {"host_without_its_BBS", {"--host"}, 3, LINE { return ""; }, "bbspg-check: --host needs fbb, linbpq or bpq32\n" + Usage},
+    {"host_of_no_known_BBS", {"--host", "dos", "PG.EXE"}, 3, LINE { return ""; },
+     "bbspg-check: --host needs fbb, linbpq or bpq32, not \"dos\"\n" + Usage},
+    {"unknown_option", {"--bogus", "PG.EXE"}, 3, LINE { return ""; }, "bbspg-check: unknown option \"--bogus\"\n" + Usage},
+    {"unknown_option_with_a_control_byte", {"PG.EXE", "--verbose\x1b"}, 3, LINE { return ""; },
+     "bbspg-check: unknown option \"--verbose\\x1B\"\n" + Usage},
+    {"other_word_behind_PROGRAM", {"PG.EXE", "other"}, 3, LINE { return ""; },
+     "bbspg-check: only --as may follow PROGRAM, not \"other\"\n" + Usage},
+    {"as_before_PROGRAM", {"--as", "PG.EXE"}, 3, LINE { return ""; }, "bbspg-check: --as must follow PROGRAM\n" + Usage},
+    {"help", {"--help"}, 0, LINE { return "Exit status: 0 nothing found, 1 warnings only, 2 the program would fail for\n"; },
+     ""},
+    {"version", {"--version"}, 0, LINE { return std::string("bbspg-check (bbspg) ") + ProgramVersion + "\n"; }, ""},
+    {"host_joined_by_equals_sign", {"--host=fbb", "PG.EXE"}, 1,
+     LINE { return Here(t, "PG.TXT") + ":2: warning: FBB takes"; }, ""},
+    {"host_behind_PROGRAM", {"PG.EXE", "--host", "fbb"}, 1, LINE { return Here(t, "PG.TXT") + ":2: warning: FBB takes"; },
+     ""},
+    {"double_dash_before_PROGRAM", {"--", "PG.EXE"}, 0, LINE { return "0 errors, 0 warnings\n"; }, ""},
+    {"double_dash_before_a_PROGRAM_like_an_option", {"--", "-x"}, 2,
+     LINE {
+         return "Program        " + Here(t, OnWindows ? "-x.exe" : "-x") + "\n" + Here(t, OnWindows ? "-x.exe" : "-x") +
+                ": error: no such file";
+     },
+     ""},
+};
+
+using CommandLineTest = table::Of<CheckTest, CommandLineCase>;
+
+TEST_P(CommandLineTest, StatusAndMessages)
+{
+    const CommandLineCase &c = GetParam();
     WriteGoodSetup(Folder(), "1");
     Write("PG.TXT", CrLf({"@@ @@", "5$ a month"}));
-    // A name in the case folder as the check shows it: relative on POSIX, as
-    // FBB starts the program; in full on Windows, as the system gives it.
-    auto here = [&](const std::string &name) { return OnWindows ? Folder() + name : "./" + name; };
-    std::string usage = "Usage: bbspg-check [--host fbb|linbpq|bpq32] PROGRAM [--as [CALL N FLAGS RECORD [WORDS...]]]\n"
-                        "Try 'bbspg-check --help' for more.\n";
-    struct Case {
-        std::vector<std::string> Arguments;
-        int Status;
-        std::string Output;  // a part of standard output
-        std::string Errors;  // all of standard error
-    };
-    for (const Case &c : std::vector<Case>{
-             {{}, 3, "", "bbspg-check: no PROGRAM\n" + usage},
-             {{"--host"}, 3, "", "bbspg-check: --host needs fbb, linbpq or bpq32\n" + usage},
-             {{"--host", "dos", "PG.EXE"}, 3, "", "bbspg-check: --host needs fbb, linbpq or bpq32, not \"dos\"\n" + usage},
-             {{"--bogus", "PG.EXE"}, 3, "", "bbspg-check: unknown option \"--bogus\"\n" + usage},
-             {{"PG.EXE", "--verbose\x1b"}, 3, "", "bbspg-check: unknown option \"--verbose\\x1B\"\n" + usage},
-             {{"PG.EXE", "other"}, 3, "", "bbspg-check: only --as may follow PROGRAM, not \"other\"\n" + usage},
-             {{"--as", "PG.EXE"}, 3, "", "bbspg-check: --as must follow PROGRAM\n" + usage},
-             {{"--help"}, 0, "Exit status: 0 nothing found, 1 warnings only, 2 the program would fail for\n", ""},
-             {{"--version"}, 0, std::string("bbspg-check (bbspg) ") + ProgramVersion + "\n", ""},
-             {{"--host=fbb", "PG.EXE"}, 1, here("PG.TXT") + ":2: warning: FBB takes", ""},
-             {{"PG.EXE", "--host", "fbb"}, 1, here("PG.TXT") + ":2: warning: FBB takes", ""},
-             {{"--", "PG.EXE"}, 0, "0 errors, 0 warnings\n", ""},
-             {{"--", "-x"}, 2, "Program        " + here(OnWindows ? "-x.exe" : "-x") + "\n" +
-                                   here(OnWindows ? "-x.exe" : "-x") + ": error: no such file", ""},
-         }) {
-        SCOPED_TRACE(c.Arguments.empty() ? "no arguments" : c.Arguments[0]);
-        RunResult result = RunCheck(c.Arguments);
-        EXPECT_EQ(result.Status, c.Status) << result.Output;
-        EXPECT_NE(result.Output.find(c.Output), std::string::npos) << result.Output;
-        EXPECT_EQ(result.Errors, c.Errors);
-    }
+    RunResult result = RunCheck(c.Arguments);
+    EXPECT_EQ(result.Status, c.Status) << result.Output;
+    EXPECT_NE(result.Output.find(c.Output(*this)), std::string::npos) << result.Output;
+    EXPECT_EQ(result.Errors, c.Errors);
 }
+
+INSTANTIATE_TEST_SUITE_P(Check, CommandLineTest, ::testing::ValuesIn(CommandLineCases), table::RowName());
 
 // A failed write of the report ends the check with status 3 and says why
 // on standard error; the status is never one the manual does not list.

@@ -27,7 +27,13 @@ std::string Quoted(const std::string &text)
 }
 
 class WindowsCheckTest : public ProgramTest {
-protected:
+public:
+    // The rows of the tables arrange their files through these.
+    using ProgramTest::Folder;
+    using ProgramTest::MakeFolder;
+    using ProgramTest::Write;
+    using ProgramTest::WriteSubProgram;
+
     RunResult RunCheck(const std::vector<std::string> &arguments) const
     {
         RunOptions options;
@@ -68,58 +74,47 @@ TEST_F(WindowsCheckTest, LineEndsAndFolders)
     }
 }
 
-struct WindowsStartCase {
-    std::string Name;
+struct WindowsStartCase : table::Row {
     std::function<void(WindowsCheckTest &)> Arrange;
     std::string Text;    // the slot's Text, under the case folder
     std::string Reason;  // what the check says of it; empty: it starts
 };
 
-class WindowsStartTest : public WindowsCheckTest, public ::testing::WithParamInterface<WindowsStartCase> {
-public:
-    using ProgramTest::MakeFolder;
-    using ProgramTest::Write;
-    using ProgramTest::WriteSubProgram;
-};
-
-void PrintTo(const WindowsStartCase &c, std::ostream *os)
-{
-    *os << c.Name;
-}
+using WindowsStartTest = table::Of<WindowsCheckTest, WindowsStartCase>;
 
 #define ARRANGE []([[maybe_unused]] WindowsCheckTest & t)
 
 const std::vector<WindowsStartCase> WindowsStartCases = {
-    {"program file",
-     [](WindowsCheckTest &t) {
+    {"program_file",
+     ARRANGE {
          SubProgram what;
          what.Print = SubProgram::Words::None;
          what.Text = "STARTED\n";
-         static_cast<WindowsStartTest &>(t).WriteSubProgram("sub.exe", what);
+         t.WriteSubProgram("sub.exe", what);
      },
      "sub.exe", ""},
     {"missing", ARRANGE {}, "sub.exe", "does not exist"},
-    {"folder missing", ARRANGE {}, "nodir\\sub.exe", "lies in a folder that does not exist"},
-    {"batch file", ARRANGE { static_cast<WindowsStartTest &>(t).Write("sub.bat", "@echo STARTED\r\n"); }, "sub.bat",
+    {"folder_missing", ARRANGE {}, "nodir\\sub.exe", "lies in a folder that does not exist"},
+    {"batch_file", ARRANGE { t.Write("sub.bat", "@echo STARTED\r\n"); }, "sub.bat",
      "is a batch file (.bat or .cmd), which the program never starts: only a command interpreter runs it, and the "
      "caller's words must never reach one"},
-    {"command script in capitals", ARRANGE { static_cast<WindowsStartTest &>(t).Write("SUB.CMD", "@echo STARTED\r\n"); },
+    {"command_script_in_capitals", ARRANGE { t.Write("SUB.CMD", "@echo STARTED\r\n"); },
      "SUB.CMD", "is a batch file (.bat or .cmd), which the program never starts: only a command interpreter runs it, "
                 "and the caller's words must never reach one"},
-    {"device name", ARRANGE {}, "CON",
+    {"device_name", ARRANGE {}, "CON",
      "has a name that Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any "
      "extension)"},
-    {"device name with an extension", ARRANGE {}, "AUX.txt",
+    {"device_name_with_an_extension", ARRANGE {}, "AUX.txt",
      "has a name that Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any "
      "extension)"},
-    {"forbidden character", ARRANGE {}, "what?.exe",
+    {"forbidden_character", ARRANGE {}, "what?.exe",
      "has a name with a character that Windows does not take in names (< > : \" | ? * or a control character)"},
-    {"text file", ARRANGE { static_cast<WindowsStartTest &>(t).Write("sub.exe", "echo STARTED\r\n"); }, "sub.exe",
+    {"text_file", ARRANGE { t.Write("sub.exe", "echo STARTED\r\n"); }, "sub.exe",
      "is no program file (.exe) that Windows loads"},
-    {"program file cut short",
-     ARRANGE { static_cast<WindowsStartTest &>(t).Write("sub.exe", ReadFile(SystemPath(BBSPG_SUB_PROGRAM)).substr(0, 300)); },
+    {"program_file_cut_short",
+     ARRANGE { t.Write("sub.exe", ReadFile(SystemPath(BBSPG_SUB_PROGRAM)).substr(0, 300)); },
      "sub.exe", "is a program file that the system cannot load (cut short or malformed)"},
-    {"folder", ARRANGE { static_cast<WindowsStartTest &>(t).MakeFolder("sub.exe"); }, "sub.exe",
+    {"folder", ARRANGE { t.MakeFolder("sub.exe"); }, "sub.exe",
      "is no file (a folder, a device or a FIFO)"},
 };
 
@@ -155,18 +150,7 @@ TEST_P(WindowsStartTest, CheckSaysWhatCreateProcessDoes)
     EXPECT_EQ(check.Status, 1);
 }
 
-std::string CaseName(const std::string &name)
-{
-    std::string id;
-    for (char c : name)
-        id += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return id;
-}
-
-INSTANTIATE_TEST_SUITE_P(Check, WindowsStartTest, ::testing::ValuesIn(WindowsStartCases),
-                         [](const ::testing::TestParamInfo<WindowsStartCase> &param) {
-                             return CaseName(param.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Check, WindowsStartTest, ::testing::ValuesIn(WindowsStartCases), table::RowName());
 
 // A row's configuration is made from the case folder's name; its line of
 // the report follows the configuration file's name.
@@ -175,14 +159,6 @@ struct Bpq32Case : table::Row {
     std::string Text;
     std::string Line;
 };
-
-std::string BigText()
-{
-    std::string big = CrLf({"@@ @@"});
-    for (int i = 0; i < 50; ++i)
-        big += std::string(98, 'x') + "\r\n";
-    return big;
-}
 
 const std::vector<Bpq32Case> Bpq32Cases = {
     {"relative_folder", [](const std::string &folder) { return ConfigText("./", folder, "1", "0"); },
@@ -194,7 +170,7 @@ const std::vector<Bpq32Case> Bpq32Cases = {
      ":1: warning: BPQ32 passes every caller a RECORD of 0 (it keeps no INF.SYS), so every caller "
      "reads record 0 of the user file and gets the section of its language; a section text of one "
      "\"@@ @@\" section shows every caller the same"},
-    {"more_than_4_KiB", [](const std::string &folder) { return ConfigText(folder, folder, "1", "0"); }, BigText(),
+    {"more_than_4_KiB", [](const std::string &folder) { return ConfigText(folder, folder, "1", "0"); }, OneSectionOfLines(50, 98),
      ":3: warning: a caller can get 5000 bytes: BPQ32 reads the output only after the program has "
      "ended, and more than its pipe holds (the system's choice; 4 KiB always fit) blocks the program "
      "until BPQ32 ends it after 5 seconds; keep the output within 4096 bytes"},
@@ -228,41 +204,64 @@ INSTANTIATE_TEST_SUITE_P(Check, Bpq32Test, ::testing::ValuesIn(Bpq32Cases), tabl
 
 // A report that a sysop saves into a file is a Windows text file: every
 // line ends in CR LF, on standard error too.
-TEST_F(WindowsCheckTest, ReportLinesEndInCrLf)
+struct CrLfCase : table::Row {
+    std::vector<std::string> Words;
+    bool Output;  // standard output holds text
+};
+
+const std::vector<CrLfCase> CrLfCases = {
+    {"as_caller", {"PG", "--as", "I7ABC", "1", "0", "0"}, true},
+    {"help", {"--help"}, true},
+    {"unknown_option", {"--bogus"}, false},
+};
+
+using ReportTest = table::Of<WindowsCheckTest, CrLfCase>;
+
+TEST_P(ReportTest, LinesEndInCrLf)
 {
+    const CrLfCase &c = GetParam();
     WriteGoodSetup(Folder(), "1");
     RunOptions options;
     options.WorkingFolder = Folder();
-    for (const std::vector<std::string> &words : std::vector<std::vector<std::string>>{
-             {"PG", "--as", "I7ABC", "1", "0", "0"}, {"--help"}, {"--bogus"}}) {
-        RunResult raw = RunProgramFile(Check, words, options);
-        for (const std::string *text : {&raw.Output, &raw.Errors}) {
-            ASSERT_FALSE(text == &raw.Output && text->empty() && words[0] != "--bogus");
-            std::size_t feeds = 0, ends = 0;
-            for (std::size_t i = 0; i < text->size(); ++i) {
-                feeds += (*text)[i] == '\n';
-                ends += (*text)[i] == '\n' && i > 0 && (*text)[i - 1] == '\r';
-            }
-            EXPECT_EQ(feeds, ends) << *text;
-            EXPECT_TRUE(text->empty() || text->back() == '\n') << *text;
+    RunResult raw = RunProgramFile(Check, c.Words, options);
+    ASSERT_FALSE(c.Output && raw.Output.empty());
+    for (const std::string *text : {&raw.Output, &raw.Errors}) {
+        std::size_t feeds = 0, ends = 0;
+        for (std::size_t i = 0; i < text->size(); ++i) {
+            feeds += (*text)[i] == '\n';
+            ends += (*text)[i] == '\n' && i > 0 && (*text)[i - 1] == '\r';
         }
+        EXPECT_EQ(feeds, ends) << *text;
+        EXPECT_TRUE(text->empty() || text->back() == '\n') << *text;
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Check, ReportTest, ::testing::ValuesIn(CrLfCases), table::RowName());
+
 // What BPQ32 does with each status, and --as equal to bbspg.exe.
-TEST_F(WindowsCheckTest, Bpq32Status)
+struct Bpq32StatusCase : table::Row {
+    std::string EndOption;
+    std::string Meaning;  // what the check says BPQ32 does
+};
+
+const std::vector<Bpq32StatusCase> Bpq32StatusCases = {
+    {"EndOption_0", "0",
+     "shows the output as text, and the caller's next line calls the program again with the same N"},
+    {"EndOption_1", "1", "disconnects the caller"},
+};
+
+using Bpq32StatusTest = table::Of<WindowsCheckTest, Bpq32StatusCase>;
+
+TEST_P(Bpq32StatusTest, AsCallerSaysWhatBpq32DoesWithIt)
 {
+    const Bpq32StatusCase &c = GetParam();
     Write("PG.CMD", CrLf({"HELLO &1"}));
-    for (const auto &[endOption, meaning] : std::vector<std::pair<std::string, std::string>>{
-             {"0", "shows the output as text, and the caller's next line calls the program again with the same N"},
-             {"1", "disconnects the caller"}}) {
-        Write("PG.CFG", ConfigText("./", "./", "2", endOption));
-        RunResult program = Run({"I7ABC", "1", "0", "0", "ALL"});
-        RunResult check = RunCheck({"--host", "bpq32", "PG", "--as", "I7ABC", "1", "0", "0", "ALL"});
-        EXPECT_NE(check.Output.find(ShownRun(program) + " " + meaning + "\n"),
-                  std::string::npos)
-            << check.Output;
-    }
+    Write("PG.CFG", ConfigText("./", "./", "2", c.EndOption));
+    RunResult program = Run({"I7ABC", "1", "0", "0", "ALL"});
+    RunResult check = RunCheck({"--host", "bpq32", "PG", "--as", "I7ABC", "1", "0", "0", "ALL"});
+    EXPECT_NE(check.Output.find(ShownRun(program) + " " + c.Meaning + "\n"), std::string::npos) << check.Output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Check, Bpq32StatusTest, ::testing::ValuesIn(Bpq32StatusCases), table::RowName());
 
 }  // namespace
