@@ -13,6 +13,10 @@
  *       /proc/PID/status then), split into anonymous and file-backed pages.
  *       Kernels that count resident pages per CPU report a peak rounded by
  *       up to a few hundred KiB through wait4; this figure is exact.
+ *   runner pages PROGRAM ARGS...
+ *       runs the program once under ptrace, stops it as it exits and prints
+ *       each mapping of /proc/PID/maps with the pages of it that are present
+ *       then (from /proc/PID/pagemap): where a run's resident pages lie.
  *   runner summary OUT
  *       prints, per case, the median wall time in microseconds, the median
  *       peak resident size in KiB, the run count and the exit statuses seen.
@@ -222,6 +226,73 @@ static int Peak(int argc, char **argv)
     return 0;
 }
 
+/* The present pages of every mapping of the stopped process pid. */
+static void PrintPages(pid_t pid)
+{
+    char path[64], line[512];
+    snprintf(path, sizeof path, "/proc/%d/maps", (int)pid);
+    FILE *maps = fopen(path, "r");
+    snprintf(path, sizeof path, "/proc/%d/pagemap", (int)pid);
+    int pagemap = open(path, O_RDONLY);
+    if (maps == NULL || pagemap < 0)
+        Fail("cannot read the maps or the pagemap of the case");
+    long pageSize = sysconf(_SC_PAGESIZE);
+    while (fgets(line, sizeof line, maps) != NULL) {
+        unsigned long long start, end;
+        if (sscanf(line, "%llx-%llx", &start, &end) != 2)
+            continue;
+        line[strcspn(line, "\n")] = '\0';
+        printf("%s\n   ", line);
+        int present = 0;
+        for (unsigned long long page = start; page < end; page += (unsigned long long)pageSize) {
+            uint64_t entry = 0;
+            off_t at = (off_t)(page / (unsigned long long)pageSize * sizeof entry);
+            if (pread(pagemap, &entry, sizeof entry, at) == (ssize_t)sizeof entry && (entry >> 63) != 0) {
+                printf(" %llx", page);
+                ++present;
+            }
+        }
+        printf("  (%d present)\n", present);
+    }
+    fclose(maps);
+    close(pagemap);
+}
+
+static int Pages(int argc, char **argv)
+{
+    if (argc < 3)
+        Fail("usage: runner pages PROGRAM ARGS...");
+    pid_t child = fork();
+    if (child < 0)
+        Fail("fork failed");
+    if (child == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        ptrace(PTRACE_TRACEME, 0, NULL, NULL);
+        execve(argv[2], argv + 2, environ);
+        _exit(127);
+    }
+    int status;
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+        Fail("the case did not stop at its start");
+    ptrace(PTRACE_SETOPTIONS, child, NULL, (void *)(long)PTRACE_O_TRACEEXIT);
+    ptrace(PTRACE_CONT, child, NULL, NULL);
+    for (;;) {
+        if (waitpid(child, &status, 0) != child)
+            Fail("waitpid failed");
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            break;
+        int signal = 0;
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+            PrintPages(child);
+        else if (WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP)
+            signal = WSTOPSIG(status);
+        ptrace(PTRACE_CONT, child, NULL, (void *)(long)signal);
+    }
+    return 0;
+}
+
 static int CompareInt64(const void *a, const void *b)
 {
     int64_t x = *(const int64_t *)a;
@@ -293,8 +364,10 @@ int main(int argc, char **argv)
         return Run(argc, argv);
     if (argc >= 2 && strcmp(argv[1], "peak") == 0)
         return Peak(argc, argv);
+    if (argc >= 2 && strcmp(argv[1], "pages") == 0)
+        return Pages(argc, argv);
     if (argc == 3 && strcmp(argv[1], "summary") == 0)
         return Summary(argv[2]);
-    Fail("usage: runner run ROUNDS OUT -- NAME PROGRAM ARGS... | runner summary OUT");
+    Fail("usage: runner run ROUNDS OUT -- NAME PROGRAM ARGS... | runner peak ... | runner pages ... | runner summary OUT");
     return 2;
 }
