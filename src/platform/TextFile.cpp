@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TextFile.h"
 
+#include "platform/TextLineFacts.h"
+
 #include "Block16.h"
 #include "text/ByteScan.h"
 
@@ -50,27 +52,25 @@ void ConsumeLineEnd(TextFile &file)
 }
 
 // Consumes the next line and its line end; appends its characters to line
-// unless line is null.
-void ConsumeLine(TextFile &file, Text255 *line)
+// unless line is null, and adds its length before the cut to length unless
+// that is null. Gives what ended the line.
+TextLineEnd ConsumeLine(TextFile &file, Text255 *line, size_t *length)
 {
-    file.LineLength = 0;
     while (FillBuffer(file)) {
         size_t end = FindLineEnd(file);
-        file.LineLength += end - file.Start;
+        if (length != nullptr)
+            *length += end - file.Start;
         if (line != nullptr)
             TextAppendBytes(*line, file.Buffer + file.Start, end - file.Start);
         file.Start = end;
         if (end == file.End)
             continue;
-        if (file.Buffer[end] == EndOfText) {
-            file.LineEnd = TextLineEnd::EndOfText;
-            return;
-        }
-        file.LineEnd = TextLineEnd::CarriageReturn;
+        if (file.Buffer[end] == EndOfText)
+            return TextLineEnd::EndOfText;
         ConsumeLineEnd(file);
-        return;
+        return TextLineEnd::CarriageReturn;
     }
-    file.LineEnd = TextLineEnd::EndOfFile;
+    return TextLineEnd::EndOfFile;
 }
 
 // Whether the line at Start may begin with prefix: true when it does, and
@@ -130,15 +130,20 @@ int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fix
     file.TextEnd = 0;
     file.Exhausted = false;
     file.BufferOffset = 0;
-    file.LineLength = 0;
-    file.LineEnd = TextLineEnd::EndOfFile;
     return OpenInputFile(prefix, fixedName, file.File);
 }
 
 void ReadTextLine(TextFile &file, Text255 &line)
 {
     line.Length = 0;
-    ConsumeLine(file, &line);
+    ConsumeLine(file, &line, nullptr);
+}
+
+void ReadTextLineWithFacts(TextFile &file, Text255 &line, TextLineFacts &facts)
+{
+    line.Length = 0;
+    facts.Length = 0;
+    facts.End = ConsumeLine(file, &line, &facts.Length);
 }
 
 void SkipTextLinesWithout(TextFile &file, const char *prefix)
@@ -156,7 +161,7 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix)
         // the start of its last line, which may go on in the next buffer.
         size_t cr = LastCarriageReturn(file);
         if (cr == file.End) {
-            ConsumeLine(file, nullptr);
+            ConsumeLine(file, nullptr, nullptr);
             continue;
         }
         file.Start = cr;
@@ -204,8 +209,6 @@ bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned ch
 
 void SkipBufferedLine(TextFile &file, size_t length)
 {
-    file.LineLength = length;
-    file.LineEnd = TextLineEnd::CarriageReturn;
     file.Start += length + 1;
     if (file.Buffer[file.Start] == LineFeed)
         ++file.Start;

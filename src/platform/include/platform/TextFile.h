@@ -17,13 +17,6 @@ inline constexpr size_t TextBufferSize = 128 * 1024;
 // a block of 16 anywhere in the buffer.
 inline constexpr size_t TextBufferSlack = 16;
 
-// What ended the line read last.
-enum class TextLineEnd {
-    CarriageReturn,
-    EndOfText,   // a Ctrl-Z, which ends the text
-    EndOfFile,   // no character left: a last line without a line end, or none
-};
-
 struct TextFile {
     OpenedFile File;
     FileKind Kind = FileKind::Configuration;
@@ -32,10 +25,6 @@ struct TextFile {
     size_t TextEnd = 0; // the first Ctrl-Z in Buffer before End, else End
     bool Exhausted = false;  // the last read found the end of the file
     int64_t BufferOffset = 0;  // where Buffer[0] lies in the file
-    // The line read or skipped last, for bbspg-check: its length before the
-    // cut at 255, and what ended it.
-    size_t LineLength = 0;
-    TextLineEnd LineEnd = TextLineEnd::EndOfFile;
     unsigned char Buffer[TextBufferSize + TextBufferSlack];
 };
 
