@@ -63,123 +63,145 @@ MacroValues TakeMacroValues()
     return values;
 }
 
+namespace {
+
+// What a sweep over one line has done so far: the bytes written, and what
+// the passes would have done, for telling at the end whether any of them,
+// taken in its order, would have made the text longer than 255.
+struct Sweep {
+    int Done = 0;
+    int Commas = 0;
+    int Growth[MacroCount] = {};
+};
+
+// Writes what the comma or ampersand at at stands for behind what the sweep
+// wrote to out, and moves at behind it; false when one sweep cannot stand
+// for the passes here. The checks are those of the passes, in their order.
+// With Wide, a value of up to 16 bytes is copied as a block of 16, for
+// which out has room.
+template <bool Wide>
+bool TakeMark(Sweep &sweep, const unsigned char *&at, const unsigned char *end, const MacroValues &values,
+              unsigned char *out)
+{
+    if (*at++ == ',') {
+        if (sweep.Done + 2 > TextCapacity)
+            return false;
+        out[sweep.Done++] = '\n';
+        out[sweep.Done++] = '\r';
+        ++sweep.Commas;
+        return true;
+    }
+    unsigned char next = at < end ? *at : 0;
+    if (next == '&')
+        return false;
+    if (next < '1' || next >= '1' + MacroCount) {
+        if (sweep.Done == TextCapacity)
+            return false;
+        out[sweep.Done++] = '&';
+        return true;
+    }
+    int k = next - '1';
+    const Text255 &value = *values.Value[k];
+    if (sweep.Done + value.Length > TextCapacity || values.HoldsAmpersand[k])
+        return false;
+    memcpy(out + sweep.Done, value.Chars, Wide && value.Length <= 16 ? 16 : value.Length);
+    sweep.Done += value.Length;
+    sweep.Growth[k] += value.Length - 2;
+    ++at;
+    return true;
+}
+
+// Whether the passes, taken in their order on a line of length characters,
+// keep it within 255 after each of them.
+bool PassesFit(const Sweep &sweep, int length)
+{
+    int passLength = length + sweep.Commas;
+    for (int k = 0; k < MacroCount; ++k) {
+        if (passLength > TextCapacity)
+            return false;
+        passLength += sweep.Growth[k];
+    }
+    return true;
+}
+
+}  // namespace
+
 // The runs of plain bytes between the commas and ampersands are copied
-// whole; the checks are those of the passes, in their order.
+// whole.
 int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out)
 {
     const unsigned char *at = chars;
     const unsigned char *end = chars + length;
-    int done = 0;
-    int commas = 0;
-    int growth[MacroCount] = {};
+    Sweep sweep;
     for (;;) {
         const unsigned char *mark = FindEitherByte(at, end, ',', '&');
         int run = static_cast<int>(mark - at);
-        if (done + run > TextCapacity)
+        if (sweep.Done + run > TextCapacity)
             return -1;
-        memcpy(out + done, at, static_cast<size_t>(run));
-        done += run;
-        if (mark == end)
+        memcpy(out + sweep.Done, at, static_cast<size_t>(run));
+        sweep.Done += run;
+        at = mark;
+        if (at == end)
             break;
-        at = mark + 1;
-        if (*mark == ',') {
-            if (done + 2 > TextCapacity)
-                return -1;
-            out[done++] = '\n';
-            out[done++] = '\r';
-            ++commas;
-            continue;
-        }
-        unsigned char next = at < end ? *at : 0;
-        if (next == '&')
+        if (!TakeMark<false>(sweep, at, end, values, out))
             return -1;
-        if (next < '1' || next >= '1' + MacroCount) {
-            if (done == TextCapacity)
-                return -1;
-            out[done++] = '&';
-            continue;
-        }
-        int k = next - '1';
-        const Text255 &value = *values.Value[k];
-        if (done + value.Length > TextCapacity || values.HoldsAmpersand[k])
-            return -1;
-        memcpy(out + done, value.Chars, value.Length);
-        done += value.Length;
-        growth[k] += value.Length - 2;
-        ++at;
     }
-    // The lengths after each pass, in the order of the passes.
-    int passLength = length + commas;
-    for (int k = 0; k < MacroCount; ++k) {
-        if (passLength > TextCapacity)
-            return -1;
-        passLength += growth[k];
-    }
-    return done;
+    return PassesFit(sweep, length) ? sweep.Done : -1;
 }
 
-// Blocks of 16 are copied whole into out and looked at for a carriage
-// return, a comma or an ampersand; the output counts only the bytes in front
-// of the first, and the rest of the block is copied again behind it.
-int ExpandLineInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
-                         unsigned char *out, size_t &lineLength)
+namespace {
+
+// One line of ExpandLinesInOneSweep, written to out with its CR LF: the
+// bytes written, or -1 when it cannot be taken so; in next the start of the
+// line behind it. Blocks of 16 are copied whole behind what was written and
+// looked at for a carriage return, a comma or an ampersand; the output
+// counts only the bytes in front of the first, and the rest of the block is
+// copied again behind what that one stands for.
+int SweepLine(const unsigned char *line, const unsigned char *limit, const MacroValues &values, unsigned char *out,
+              const unsigned char *&next)
 {
     constexpr int Block = 16;
-    const unsigned char *at = chars;
-    int done = 0;
-    int commas = 0;
-    int growth[MacroCount] = {};
+    if (limit - line > TextCapacity + 1)
+        limit = line + TextCapacity + 1;
+    const unsigned char *at = line;
+    Sweep sweep;
     for (;;) {
         int plain = FirstOfThreeIn16(at, '\r', ',', '&');
-        memcpy(out + done, at, Block);
-        if (at + plain >= limit)
-            return -1;
+        memcpy(out + sweep.Done, at, Block);
         at += plain;
-        done += plain;
-        if (done > TextCapacity)
+        sweep.Done += plain;
+        if (at >= limit || sweep.Done > TextCapacity)
             return -1;
         if (plain == Block)
             continue;
-        unsigned char c = *at++;
-        if (c == '\r')
+        if (*at == '\r')
             break;
-        if (c == ',') {
-            if (done + 2 > TextCapacity)
-                return -1;
-            out[done++] = '\n';
-            out[done++] = '\r';
-            ++commas;
-            continue;
-        }
-        unsigned char next = *at;
-        if (next == '&')
+        if (!TakeMark<true>(sweep, at, limit, values, out))
             return -1;
-        if (next < '1' || next >= '1' + MacroCount) {
-            if (done == TextCapacity)
-                return -1;
-            out[done++] = '&';
-            continue;
-        }
-        int k = next - '1';
-        const Text255 &value = *values.Value[k];
-        if (done + value.Length > TextCapacity || values.HoldsAmpersand[k])
-            return -1;
-        if (value.Length <= Block)
-            memcpy(out + done, value.Chars, Block);
-        else
-            memcpy(out + done, value.Chars, value.Length);
-        done += value.Length;
-        growth[k] += value.Length - 2;
-        ++at;
     }
-    lineLength = static_cast<size_t>(at - 1 - chars);
-    int passLength = static_cast<int>(lineLength) + commas;
-    for (int k = 0; k < MacroCount; ++k) {
-        if (passLength > TextCapacity)
-            return -1;
-        passLength += growth[k];
+    if (!PassesFit(sweep, static_cast<int>(at - line)))
+        return -1;
+    out[sweep.Done] = '\r';
+    out[sweep.Done + 1] = '\n';
+    next = at + (at[1] == '\n' ? 2 : 1);
+    return sweep.Done + 2;
+}
+
+}  // namespace
+
+size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
+                             unsigned char *out, size_t room, size_t &written)
+{
+    const unsigned char *line = chars;
+    size_t done = 0;
+    while (done + SweptLineRoom <= room) {
+        int lineDone = SweepLine(line, limit, values, out + done, line);
+        if (lineDone < 0)
+            break;
+        done += static_cast<size_t>(lineDone);
     }
-    return done;
+    written = done;
+    return static_cast<size_t>(line - chars);
 }
 
 void ExpandMacros(Text255 &text)

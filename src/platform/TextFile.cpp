@@ -169,49 +169,19 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix)
     }
 }
 
-bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &length)
-{
-    if (!FillBuffer(file))
-        return false;
-    const unsigned char *from = file.Buffer + file.Start;
-    size_t reach = file.TextEnd - file.Start;
-    if (reach > TextCapacity + 1)
-        reach = TextCapacity + 1;
-    // Blocks of 16 from the line's start; the buffer's slack lets the last
-    // one reach beyond the text.
-    const unsigned char *cr = from;
-    for (;;) {
-        int plain = FirstOfThreeIn16(cr, CarriageReturn, CarriageReturn, CarriageReturn);
-        cr += plain;
-        if (plain < 16 || cr >= from + reach)
-            break;
-    }
-    // The byte behind the carriage return must be in the buffer, to see
-    // whether a line feed belongs to the line end.
-    if (cr >= from + reach || cr + 1 >= file.Buffer + file.End)
-        return false;
-    chars = from;
-    length = static_cast<size_t>(cr - from);
-    return true;
-}
-
 bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit)
 {
     if (!FillBuffer(file))
         return false;
     size_t end = file.TextEnd < file.End - 1 ? file.TextEnd : file.End - 1;
-    if (end > file.Start + TextCapacity + 1)
-        end = file.Start + TextCapacity + 1;
     chars = file.Buffer + file.Start;
     limit = file.Buffer + (end > file.Start ? end : file.Start);
     return true;
 }
 
-void SkipBufferedLine(TextFile &file, size_t length)
+void SkipBufferedText(TextFile &file, size_t count)
 {
-    file.Start += length + 1;
-    if (file.Buffer[file.Start] == LineFeed)
-        ++file.Start;
+    file.Start += count;
 }
 
 bool TextFileAtEnd(TextFile &file)

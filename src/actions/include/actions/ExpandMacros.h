@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <stddef.h>
+
 #include "text/Text255.h"
 
 inline constexpr int MacroCount = 5;
@@ -25,13 +27,21 @@ MacroValues TakeMacroValues();
 // replaced, whatever the order.
 int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out);
 
-// The same sweep for the line at chars, up to its carriage return, which
-// must lie before limit (else -1), with the search for the line end done in
-// the same scan: the result's length or -1, and in lineLength the length of
-// the line. 16 bytes must be readable at and behind limit, and out must
-// have room for 255 + 16.
-int ExpandLineInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
-                         unsigned char *out, size_t &lineLength);
+// Room that ExpandLinesInOneSweep needs in out for one more line: the line
+// at most 255 bytes, its CR LF, and 16 for the last block copied whole.
+inline constexpr size_t SweptLineRoom = TextCapacity + 2 + 16;
+
+// The same sweep for the lines from chars on, each up to its carriage
+// return, with the search for the line end done in the same scan, each
+// written to out followed by CR LF: as many lines as one sweep can stand for
+// the passes of, whose carriage return lies before limit and within 255
+// characters of the line's start, while out has SweptLineRoom left of its
+// room. Gives the number of bytes taken from chars (whole lines and their
+// line ends, with one line feed behind a carriage return), and in written
+// the number written. The byte behind limit and 16 bytes at and behind
+// every line's start before limit must be readable.
+size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
+                             unsigned char *out, size_t room, size_t &written);
 
 // Edits text in place; the result is cut at 255 characters after every
 // replacement.

@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "Block16.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
 #include "text/Text255.h"
@@ -42,23 +43,41 @@ void ReadTextLine(TextFile &file, Text255 &line);
 // neither a carriage return nor a Ctrl-Z. Can end the run as ReadTextLine.
 void SkipTextLinesWithout(TextFile &file, const char *prefix);
 
-// The next line, when it lies in the buffer whole, at most 255 characters
-// and ended by a carriage return whose following byte is in the buffer too:
-// its first character and its length, for reading it in place. False when
-// it does not (then ReadTextLine reads it). Consumes nothing; can end the
-// run as ReadTextLine, since it may read the next part of the file.
-bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &length);
-// The unread text in the buffer for a line to be read in place: its first
-// byte, and the limit before which its carriage return must lie for
-// the line to be taken so (it is then at most 255 characters long, ends
-// before any Ctrl-Z, and the byte behind the carriage return is in the
-// buffer too). 16 bytes can be read at and behind the limit. False at the end
-// of the file. Can end the run as ReadTextLine.
+// The unread text in the buffer, for lines to be read in place: its first
+// byte, and the limit before which a line's carriage return must lie for the
+// line to be taken so (the line then ends before any Ctrl-Z, and the byte
+// behind its carriage return is in the buffer too). 16 bytes can be read at
+// and behind the limit. False at the end of the file. Can end the run as
+// ReadTextLine, since it may read the next part of the file.
 bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit);
 
-// Consumes the line that PeekBufferedLine or BufferedText gave, of that length, and its
-// line end, exactly as ReadTextLine would.
-void SkipBufferedLine(TextFile &file, size_t length);
+// Consumes count bytes of what BufferedText gave: whole lines with their
+// line ends, as ReadTextLine would.
+void SkipBufferedText(TextFile &file, size_t count);
+
+// The line at at, read in place from what BufferedText gave, when its
+// carriage return lies before limit and within 255 characters: its first
+// character and its length, and at moved behind its line end (the carriage
+// return and one line feed behind it), as ReadTextLine would consume it.
+// False when it does not; nothing is moved then.
+inline bool TakeLineInPlace(const unsigned char *&at, const unsigned char *limit, const unsigned char *&chars,
+                            size_t &length)
+{
+    const unsigned char *reach = limit - at > TextCapacity + 1 ? at + TextCapacity + 1 : limit;
+    const unsigned char *cr = at;
+    for (;;) {
+        int plain = FirstOfThreeIn16(cr, '\r', '\r', '\r');
+        cr += plain;
+        if (cr >= reach)
+            return false;
+        if (plain < 16)
+            break;
+    }
+    chars = at;
+    length = static_cast<size_t>(cr - at);
+    at = cr + (cr[1] == '\n' ? 2 : 1);
+    return true;
+}
 
 // True when no character is left or the next one is a Ctrl-Z. Consumes no
 // character, but may read the next part of the file to see one, and so can
