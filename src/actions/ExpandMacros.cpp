@@ -6,6 +6,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/ExpandMacros.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include "Block16.h"
@@ -57,134 +58,172 @@ MacroValues TakeMacroValues()
 {
     MacroValues values;
     for (int k = 0; k < MacroCount; ++k) {
-        values.Value[k] = &Argument(FirstMacroArgument + k);
-        values.HoldsAmpersand[k] = FindChar(*values.Value[k], '&') != nullptr;
+        const Text255 &value = Argument(FirstMacroArgument + k);
+        values.Value[k] = &value;
+        // A value with an ampersand never goes in by a sweep.
+        values.SweptLength[k] = FindChar(value, '&') != nullptr ? TextCapacity + 1 : value.Length;
+        if (value.Length - 2 > values.MostGrowth)
+            values.MostGrowth = value.Length - 2;
     }
     return values;
 }
 
 namespace {
 
-// What a sweep over one line has done so far: the bytes written, and what
-// the passes would have done, for telling at the end whether any of them,
-// taken in its order, would have made the text longer than 255.
+constexpr int Block = 16;
+
+// The sweep over the input into the output. Between two marks (a comma, an
+// ampersand, a line's carriage return) the bytes go over unchanged, to the
+// address Delta further on. Of the line being swept it keeps what tells at
+// its end whether any pass, taken in its order, would make it longer than
+// 255: its commas, and how many tokens of each value it held (a byte each).
 struct Sweep {
-    int Done = 0;
+    uintptr_t Delta = 0;
+    const unsigned char *Resume = nullptr;     // the first input byte behind the last mark
+    const unsigned char *Line = nullptr;       // the line being swept
+    const unsigned char *LineLimit = nullptr;  // its end must lie in front of this
+    unsigned char *LineOut = nullptr;          // where its output begins
     int Commas = 0;
-    int Growth[MacroCount] = {};
+    uint64_t TokensOf = 0;  // byte k: the tokens of value k; byte 7: of all
 };
 
-// Writes what the comma or ampersand at at stands for behind what the sweep
-// wrote to out, and moves at behind it; false when one sweep cannot stand
-// for the passes here. The checks are those of the passes, in their order.
-// With Wide, a value of up to 16 bytes is copied as a block of 16, for
-// which out has room.
-template <bool Wide>
-bool TakeMark(Sweep &sweep, const unsigned char *&at, const unsigned char *end, const MacroValues &values,
-              unsigned char *out)
+[[gnu::always_inline]] inline unsigned char *OutputOf(const Sweep &sweep, const unsigned char *at)
 {
-    if (*at++ == ',') {
-        if (sweep.Done + 2 > TextCapacity)
-            return false;
-        out[sweep.Done++] = '\n';
-        out[sweep.Done++] = '\r';
-        ++sweep.Commas;
-        return true;
-    }
-    unsigned char next = at < end ? *at : 0;
-    if (next == '&')
-        return false;
-    if (next < '1' || next >= '1' + MacroCount) {
-        if (sweep.Done == TextCapacity)
-            return false;
-        out[sweep.Done++] = '&';
-        return true;
-    }
-    int k = next - '1';
-    const Text255 &value = *values.Value[k];
-    if (sweep.Done + value.Length > TextCapacity || values.HoldsAmpersand[k])
-        return false;
-    memcpy(out + sweep.Done, value.Chars, Wide && value.Length <= 16 ? 16 : value.Length);
-    sweep.Done += value.Length;
-    sweep.Growth[k] += value.Length - 2;
-    ++at;
-    return true;
+    return reinterpret_cast<unsigned char *>(reinterpret_cast<uintptr_t>(at) + sweep.Delta);
 }
 
-// Whether the passes, taken in their order on a line of length characters,
-// keep it within 255 after each of them.
-bool PassesFit(const Sweep &sweep, int length)
+[[gnu::always_inline]] inline void BeginLine(Sweep &sweep, const unsigned char *line, const unsigned char *limit)
 {
-    int passLength = length + sweep.Commas;
+    sweep.Line = line;
+    sweep.LineLimit = limit - line > TextCapacity + 1 ? line + TextCapacity + 1 : limit;
+    sweep.LineOut = OutputOf(sweep, line);
+    sweep.Commas = 0;
+    sweep.TokensOf = 0;
+}
+
+void BeginSweep(Sweep &sweep, const unsigned char *chars, const unsigned char *limit, unsigned char *out)
+{
+    sweep.Delta = reinterpret_cast<uintptr_t>(out) - reinterpret_cast<uintptr_t>(chars);
+    sweep.Resume = chars;
+    BeginLine(sweep, chars, limit);
+}
+
+// The bytes behind a mark, 16 of them, where they belong; the next mark or
+// block overwrites those that are not plain.
+[[gnu::always_inline]] inline void Resume(Sweep &sweep, const unsigned char *behind)
+{
+    sweep.Resume = behind;
+    Copy16(OutputOf(sweep, behind), behind);
+}
+
+// Whether the line that ends at end is, as swept, what the passes give: no
+// pass, taken in its order, makes it longer than 255. That holds at once
+// when its length, its commas and the most growth of each token stay within
+// 255, which is the usual line.
+[[gnu::always_inline]] inline bool LineFits(const Sweep &sweep, const unsigned char *end, const MacroValues &values)
+{
+    ptrdiff_t passLength = (end - sweep.Line) + sweep.Commas;
+    int tokens = static_cast<int>(sweep.TokensOf >> 56);
+    if (passLength + tokens * values.MostGrowth <= TextCapacity)
+        return true;
     for (int k = 0; k < MacroCount; ++k) {
         if (passLength > TextCapacity)
             return false;
-        passLength += sweep.Growth[k];
+        passLength += static_cast<int>(sweep.TokensOf >> (8 * k) & 0xFF) * (values.Value[k]->Length - 2);
     }
+    return passLength <= TextCapacity;
+}
+
+// Writes what the comma or ampersand at mark stands for and moves on behind
+// it; false when one sweep cannot stand for the passes here. A value goes
+// in only while the line's output stays within 255, and so does a comma's
+// pair, which keeps every line's output within 2 * 256 + 32 bytes of its
+// start: up to 255 in front of the last mark, up to 256 + 16 input bytes
+// behind it, and a block copied whole.
+[[gnu::always_inline]] inline bool TakeMark(Sweep &sweep, const unsigned char *mark, const MacroValues &values)
+{
+    unsigned char *out = OutputOf(sweep, mark);
+    ptrdiff_t done = out - sweep.LineOut;
+    if (*mark == ',') {
+        if (done + 2 > TextCapacity)
+            return false;
+        out[0] = '\n';
+        out[1] = '\r';
+        ++sweep.Delta;
+        ++sweep.Commas;
+        Resume(sweep, mark + 1);
+        return true;
+    }
+    unsigned char next = mark[1];
+    if (next == '&')
+        return false;
+    unsigned k = static_cast<unsigned>(next - '1');
+    if (k >= MacroCount)
+        return true;  // a plain ampersand, copied already
+    const Text255 &value = *values.Value[k];
+    if (done + values.SweptLength[k] > TextCapacity)
+        return false;
+    if (value.Length <= Block)
+        Copy16(out, value.Chars);  // a fixed size: one store, not a call
+    else
+        memcpy(out, value.Chars, value.Length);
+    sweep.Delta += static_cast<uintptr_t>(value.Length - 2);
+    sweep.TokensOf += uint64_t{1} << (8 * k) | uint64_t{1} << 56;
+    Resume(sweep, mark + 2);
     return true;
 }
 
-}  // namespace
-
-// The runs of plain bytes between the commas and ampersands are copied
-// whole.
-int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out)
+// Ends the line at its carriage return cr with CR LF (one line feed behind
+// cr belongs to the line end) and begins the next one; false when the line
+// is not what the passes give.
+[[gnu::always_inline]] inline bool EndLine(Sweep &sweep, const unsigned char *cr, const unsigned char *limit,
+                                           const MacroValues &values)
 {
-    const unsigned char *at = chars;
-    const unsigned char *end = chars + length;
-    Sweep sweep;
-    for (;;) {
-        const unsigned char *mark = FindEitherByte(at, end, ',', '&');
-        int run = static_cast<int>(mark - at);
-        if (sweep.Done + run > TextCapacity)
-            return -1;
-        memcpy(out + sweep.Done, at, static_cast<size_t>(run));
-        sweep.Done += run;
-        at = mark;
-        if (at == end)
-            break;
-        if (!TakeMark<false>(sweep, at, end, values, out))
-            return -1;
-    }
-    return PassesFit(sweep, length) ? sweep.Done : -1;
+    if (!LineFits(sweep, cr, values))
+        return false;
+    unsigned char *out = OutputOf(sweep, cr);
+    out[0] = '\r';
+    out[1] = '\n';
+    const unsigned char *behind = cr + 1;
+    if (*behind == '\n')
+        ++behind;
+    else
+        ++sweep.Delta;
+    BeginLine(sweep, behind, limit);
+    Resume(sweep, behind);
+    return true;
 }
 
-namespace {
-
-// One line of ExpandLinesInOneSweep, written to out with its CR LF: the
-// bytes written, or -1 when it cannot be taken so; in next the start of the
-// line behind it. Blocks of 16 are copied whole behind what was written and
-// looked at for a carriage return, a comma or an ampersand; the output
-// counts only the bytes in front of the first, and the rest of the block is
-// copied again behind what that one stands for.
-int SweepLine(const unsigned char *line, const unsigned char *limit, const MacroValues &values, unsigned char *out,
-              const unsigned char *&next)
+// The input is looked at in blocks of 16 at fixed places, each copied whole
+// to where its plain bytes belong; the marks of a block are then taken one
+// by one. With Lines, each line ends at a carriage return, and the sweep
+// stops at the line's limit and when out has less than SweptLineRoom left
+// for the next line; else the one line is the text up to limit and ends
+// there. False when the current line cannot be swept.
+template <bool Lines>
+bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values, const unsigned char *outEnd)
 {
-    constexpr int Block = 16;
-    if (limit - line > TextCapacity + 1)
-        limit = line + TextCapacity + 1;
-    const unsigned char *at = line;
-    Sweep sweep;
-    for (;;) {
-        int plain = FirstOfThreeIn16(at, '\r', ',', '&');
-        memcpy(out + sweep.Done, at, Block);
-        at += plain;
-        sweep.Done += plain;
-        if (at >= limit || sweep.Done > TextCapacity)
-            return -1;
-        if (plain == Block)
-            continue;
-        if (*at == '\r')
-            break;
-        if (!TakeMark<true>(sweep, at, limit, values, out))
-            return -1;
+    for (const unsigned char *block = sweep.Line;; block += Block) {
+        if (block >= sweep.LineLimit)
+            return true;
+        const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
+        Copy16(OutputOf(sweep, from), from);
+        MarkBits bits = Lines ? MarksIn16(block, '\r', ',', '&') : MarksIn16(block, ',', '&', '&');
+        for (; bits != 0; bits = WithoutFirstMark(bits)) {
+            const unsigned char *mark = block + FirstMark(bits);
+            if (mark >= sweep.LineLimit)
+                return true;
+            if (!Lines || *mark != '\r') {
+                if (!TakeMark(sweep, mark, values))
+                    return false;
+                continue;
+            }
+            if (!EndLine(sweep, mark, limit, values))
+                return false;
+            if (outEnd - sweep.LineOut < static_cast<ptrdiff_t>(SweptLineRoom))
+                return true;
+        }
     }
-    if (!PassesFit(sweep, static_cast<int>(at - line)))
-        return -1;
-    out[sweep.Done] = '\r';
-    out[sweep.Done + 1] = '\n';
-    next = at + (at[1] == '\n' ? 2 : 1);
-    return sweep.Done + 2;
 }
 
 }  // namespace
@@ -192,16 +231,31 @@ int SweepLine(const unsigned char *line, const unsigned char *limit, const Macro
 size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
                              unsigned char *out, size_t room, size_t &written)
 {
-    const unsigned char *line = chars;
-    size_t done = 0;
-    while (done + SweptLineRoom <= room) {
-        int lineDone = SweepLine(line, limit, values, out + done, line);
-        if (lineDone < 0)
-            break;
-        done += static_cast<size_t>(lineDone);
-    }
-    written = done;
-    return static_cast<size_t>(line - chars);
+    written = 0;
+    if (room < SweptLineRoom)
+        return 0;
+    Sweep sweep;
+    BeginSweep(sweep, chars, limit, out);
+    SweepBlocks<true>(sweep, limit, values, out + room);
+    written = static_cast<size_t>(sweep.LineOut - out);
+    return static_cast<size_t>(sweep.Line - chars);
+}
+
+// The text is copied first, so that the blocks may reach beyond its end.
+int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out)
+{
+    static unsigned char text[TextCapacity + 2 * Block];
+    static unsigned char swept[SweptLineRoom];
+    memcpy(text, chars, static_cast<size_t>(length));
+    memset(text + length, 0, sizeof text - static_cast<size_t>(length));  // no digit behind a last "&"
+    Sweep sweep;
+    BeginSweep(sweep, text, text + length, swept);
+    const unsigned char *end = text + length;
+    if (!SweepBlocks<false>(sweep, end, values, swept + sizeof swept) || !LineFits(sweep, end, values))
+        return -1;
+    int done = static_cast<int>(OutputOf(sweep, end) - swept);
+    memcpy(out, swept, static_cast<size_t>(done));
+    return done;
 }
 
 void ExpandMacros(Text255 &text)

@@ -65,14 +65,15 @@ inline bool TakeLineInPlace(const unsigned char *&at, const unsigned char *limit
 {
     const unsigned char *reach = limit - at > TextCapacity + 1 ? at + TextCapacity + 1 : limit;
     const unsigned char *cr = at;
-    for (;;) {
-        int plain = FirstOfThreeIn16(cr, '\r', '\r', '\r');
-        cr += plain;
+    MarkBits bits;
+    while ((bits = MarksIn16(cr, '\r', '\r', '\r')) == 0) {
+        cr += 16;
         if (cr >= reach)
             return false;
-        if (plain < 16)
-            break;
     }
+    cr += FirstMark(bits);
+    if (cr >= reach)
+        return false;
     chars = at;
     length = static_cast<size_t>(cr - at);
     at = cr + (cr[1] == '\n' ? 2 : 1);
