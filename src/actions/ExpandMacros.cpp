@@ -196,24 +196,25 @@ void BeginSweep(Sweep &sweep, const unsigned char *chars, const unsigned char *l
 
 // The input is looked at in blocks of 16 at fixed places, each copied whole
 // to where its plain bytes belong; the marks of a block are then taken one
-// by one. With Lines, each line ends at a carriage return, and the sweep
+// by one. With lines, each line ends at a carriage return, and the sweep
 // stops at the line's limit and when out has less than SweptLineRoom left
 // for the next line; else the one line is the text up to limit and ends
-// there. False when the current line cannot be swept.
-template <bool Lines>
-bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values, const unsigned char *outEnd)
+// there. False when the current line cannot be swept. One copy of it
+// serves both, which keeps the program small.
+[[gnu::noinline]] bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values,
+                                   const unsigned char *outEnd, bool lines)
 {
     for (const unsigned char *block = sweep.Line;; block += Block) {
         if (block >= sweep.LineLimit)
             return true;
         const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
         Copy16(OutputOf(sweep, from), from);
-        MarkBits bits = Lines ? MarksIn16(block, '\r', ',', '&') : MarksIn16(block, ',', '&', '&');
+        MarkBits bits = MarksIn16(block, lines ? '\r' : '&', ',', '&');
         for (; bits != 0; bits = WithoutFirstMark(bits)) {
             const unsigned char *mark = block + FirstMark(bits);
             if (mark >= sweep.LineLimit)
                 return true;
-            if (!Lines || *mark != '\r') {
+            if (*mark != '\r') {
                 if (!TakeMark(sweep, mark, values))
                     return false;
                 continue;
@@ -236,7 +237,7 @@ size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *li
         return 0;
     Sweep sweep;
     BeginSweep(sweep, chars, limit, out);
-    SweepBlocks<true>(sweep, limit, values, out + room);
+    SweepBlocks(sweep, limit, values, out + room, true);
     written = static_cast<size_t>(sweep.LineOut - out);
     return static_cast<size_t>(sweep.Line - chars);
 }
@@ -251,7 +252,7 @@ int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &
     Sweep sweep;
     BeginSweep(sweep, text, text + length, swept);
     const unsigned char *end = text + length;
-    if (!SweepBlocks<false>(sweep, end, values, swept + sizeof swept) || !LineFits(sweep, end, values))
+    if (!SweepBlocks(sweep, end, values, swept + sizeof swept, false) || !LineFits(sweep, end, values))
         return -1;
     int done = static_cast<int>(OutputOf(sweep, end) - swept);
     memcpy(out, swept, static_cast<size_t>(done));
