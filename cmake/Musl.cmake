@@ -67,7 +67,8 @@ function(add_musl_program name)
         bbspg_config_musl bbspg_platform_musl bbspg_text_musl -Wl,--start-group -lc -lgcc -Wl,--end-group)
     target_compile_options(${name} PRIVATE ${BBSPG_PROGRAM_FLAGS})
     # One segment for the code and the read-only data, and no section kept
-    # that nothing uses: the pages a start maps in.
+    # that nothing uses (but the version line, which only strings(1) reads):
+    # the pages a start maps in.
     target_link_options(${name} PRIVATE -specs=${BBSPG_MUSL_SPECS} -static -nodefaultlibs
-        LINKER:-z,noseparate-code LINKER:--gc-sections)
+        LINKER:-z,noseparate-code LINKER:--gc-sections LINKER:--undefined=KeptVersionLine)
 endfunction()
