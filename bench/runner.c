@@ -155,6 +155,63 @@ static int64_t StatusField(const char *text, const char *field)
 
 static int64_t Median(int64_t *values, size_t count);
 
+/* Runs argv[0] with argv under ptrace, standard input and output on
+ * /dev/null, and calls atExit with its pid once it stops as it exits. */
+static void RunTracedToExit(char **argv, void (*atExit)(pid_t, void *), void *context)
+{
+    pid_t child = fork();
+    if (child < 0)
+        Fail("fork failed");
+    if (child == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        ptrace(PTRACE_TRACEME, 0, NULL, NULL);
+        execve(argv[0], argv, environ);
+        _exit(127);
+    }
+    int status;
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+        Fail("the case did not stop at its start");
+    ptrace(PTRACE_SETOPTIONS, child, NULL, (void *)(long)PTRACE_O_TRACEEXIT);
+    ptrace(PTRACE_CONT, child, NULL, NULL);
+    for (;;) {
+        if (waitpid(child, &status, 0) != child)
+            Fail("waitpid failed");
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            break;
+        int signal = 0;
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+            atExit(child, context);
+        else if (WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP)
+            signal = WSTOPSIG(status);
+        ptrace(PTRACE_CONT, child, NULL, (void *)(long)signal);
+    }
+}
+
+/* The peak resident size of a stopped process, split as /proc/PID/status
+ * has it. */
+struct Resident {
+    int64_t Peak, Anonymous, File;
+};
+
+static void ReadResident(pid_t pid, void *context)
+{
+    struct Resident *resident = context;
+    char path[64], text[4096];
+    snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+    int fd = open(path, O_RDONLY);
+    ssize_t got = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
+    if (fd >= 0)
+        close(fd);
+    if (got > 0) {
+        text[got] = '\0';
+        resident->Peak = StatusField(text, "VmHWM:");
+        resident->Anonymous = StatusField(text, "RssAnon:");
+        resident->File = StatusField(text, "RssFile:");
+    }
+}
+
 static int Peak(int argc, char **argv)
 {
     enum { MaxRuns = 64 };
@@ -175,47 +232,11 @@ static int Peak(int argc, char **argv)
             argv[end] = NULL;
         int64_t hwm[MaxRuns], anon[MaxRuns], file[MaxRuns];
         for (long r = 0; r < runs; ++r) {
-            pid_t child = fork();
-            if (child < 0)
-                Fail("fork failed");
-            if (child == 0) {
-                int null = open("/dev/null", O_RDWR);
-                dup2(null, 0);
-                dup2(null, 1);
-                ptrace(PTRACE_TRACEME, 0, NULL, NULL);
-                execve(c[1], c + 1, environ);
-                _exit(127);
-            }
-            int status;
-            if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
-                Fail("the case did not stop at its start");
-            ptrace(PTRACE_SETOPTIONS, child, NULL, (void *)(long)PTRACE_O_TRACEEXIT);
-            ptrace(PTRACE_CONT, child, NULL, NULL);
-            hwm[r] = anon[r] = file[r] = -1;
-            for (;;) {
-                if (waitpid(child, &status, 0) != child)
-                    Fail("waitpid failed");
-                if (WIFEXITED(status) || WIFSIGNALED(status))
-                    break;
-                int signal = 0;
-                if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-                    char path[64], text[4096];
-                    snprintf(path, sizeof path, "/proc/%d/status", (int)child);
-                    int fd = open(path, O_RDONLY);
-                    ssize_t got = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
-                    if (fd >= 0)
-                        close(fd);
-                    if (got > 0) {
-                        text[got] = '\0';
-                        hwm[r] = StatusField(text, "VmHWM:");
-                        anon[r] = StatusField(text, "RssAnon:");
-                        file[r] = StatusField(text, "RssFile:");
-                    }
-                } else if (WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP) {
-                    signal = WSTOPSIG(status);
-                }
-                ptrace(PTRACE_CONT, child, NULL, (void *)(long)signal);
-            }
+            struct Resident resident = {-1, -1, -1};
+            RunTracedToExit(c + 1, ReadResident, &resident);
+            hwm[r] = resident.Peak;
+            anon[r] = resident.Anonymous;
+            file[r] = resident.File;
         }
         printf("%s %lld %lld %lld\n", c[0], (long long)Median(hwm, (size_t)runs),
                (long long)Median(anon, (size_t)runs), (long long)Median(file, (size_t)runs));
@@ -227,7 +248,7 @@ static int Peak(int argc, char **argv)
 }
 
 /* The present pages of every mapping of the stopped process pid. */
-static void PrintPages(pid_t pid)
+static void PrintPages(pid_t pid, void *context)
 {
     char path[64], line[512];
     snprintf(path, sizeof path, "/proc/%d/maps", (int)pid);
@@ -256,40 +277,14 @@ static void PrintPages(pid_t pid)
     }
     fclose(maps);
     close(pagemap);
+    (void)context;
 }
 
 static int Pages(int argc, char **argv)
 {
     if (argc < 3)
         Fail("usage: runner pages PROGRAM ARGS...");
-    pid_t child = fork();
-    if (child < 0)
-        Fail("fork failed");
-    if (child == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        ptrace(PTRACE_TRACEME, 0, NULL, NULL);
-        execve(argv[2], argv + 2, environ);
-        _exit(127);
-    }
-    int status;
-    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
-        Fail("the case did not stop at its start");
-    ptrace(PTRACE_SETOPTIONS, child, NULL, (void *)(long)PTRACE_O_TRACEEXIT);
-    ptrace(PTRACE_CONT, child, NULL, NULL);
-    for (;;) {
-        if (waitpid(child, &status, 0) != child)
-            Fail("waitpid failed");
-        if (WIFEXITED(status) || WIFSIGNALED(status))
-            break;
-        int signal = 0;
-        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
-            PrintPages(child);
-        else if (WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP)
-            signal = WSTOPSIG(status);
-        ptrace(PTRACE_CONT, child, NULL, (void *)(long)signal);
-    }
+    RunTracedToExit(argv + 2, PrintPages, NULL);
     return 0;
 }
 

@@ -161,7 +161,8 @@ void CopyLine(Text255 &text, const Line &line)
 
 bool IsTerminator(const Line &line)
 {
-    return line.Length >= 5 && memcmp(line.Chars, "-----", 5) == 0;
+    // The first byte alone tells for almost every line.
+    return line.Length >= 5 && line.Chars[0] == '-' && memcmp(line.Chars, "-----", 5) == 0;
 }
 
 ConfigurationResult Found(MessageCode message, int value, const Reader &reader)
