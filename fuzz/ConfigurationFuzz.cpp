@@ -7,9 +7,11 @@
 #include "FuzzSupport.h"
 #include "Reference.h"
 #include "TestText.h"
+#include "actions/Callsign.h"
 #include "actions/Exceptions.h"
 #include "config/Configuration.h"
 #include "platform/Output.h"
+#include "text/Words.h"
 
 namespace {
 
@@ -110,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Read again for one caller, the Call of the first slot: the slots of
     // that caller have all their fields, the others none, and the exception
-    // check decides the same for that caller (and for one that is not in
-    // the table).
+    // check decides the same for that caller, however its callsign is
+    // written.
     static Settings forCaller;
     forCaller = Settings{};
     Text255 caller = settings.ExceptionTable[0].Call;
@@ -129,9 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(entry.Action == (callers ? whole.Action : 0) && entry.EndOption == (callers ? whole.EndOption : 0));
         FUZZ_CHECK(TextEquals(entry.Text, callers ? whole.Text : Text255{}));
     }
-    for (const char *argument : {"-1", "Q-1"}) {
+    for (bool lower : {false, true}) {
         Text255 callsign = caller;
-        TextAppend(callsign, TextOf(argument));
+        for (int i = 0; lower && i < callsign.Length; ++i)
+            callsign.Chars[i] = LowerAscii(callsign.Chars[i]);
+        TextAppend(callsign, TextOf("-1"));
+        if (!TextEquals(BaseCallsign(callsign), caller))
+            continue;  // a Call with a "-" of its own is no caller's key
         ExceptionOutcome fromWhole = CheckExceptions(settings, callsign);
         ExceptionOutcome fromCaller = CheckExceptions(forCaller, callsign);
         FUZZ_CHECK(fromWhole.Action == fromCaller.Action && fromWhole.Slot == fromCaller.Slot);
