@@ -149,8 +149,16 @@ bool GivesCall(const Line &line, const Text255 &key)
         if (UpperAscii(chars[at + i]) != key.Chars[i])
             return false;
     // A key of six matches every longer word that begins so, since the Call
-    // is cut there; a shorter key only a word of its own length.
-    return count == CallLength || at + count == length || chars[at + count] == Space;
+    // is cut there; a shorter key only a word of its own length, and the
+    // line's last word carries the spaces behind it.
+    if (count == CallLength || at + count == length)
+        return true;
+    if (chars[at + count] != Space)
+        return false;
+    for (size_t i = at + count; i < length; ++i)
+        if (chars[i] != Space)
+            return true;
+    return false;
 }
 
 void CopyLine(Text255 &text, const Line &line)

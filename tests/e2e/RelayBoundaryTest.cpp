@@ -157,6 +157,8 @@ const CallerCase CallerCases[] = {
     {"word cut to a key of six", {"IK7ABCD 1 0 hello"}, "IK7ABCX-1", "hello\r\n", 0},
     {"word of six, caller of seven", {"IK7ABC 1 0 hello"}, "IK7ABCD-2", "hello\r\n", 0},
     {"tab inside the word", {"I7ABC\t1 0 hello"}, "I7ABC-1", Relay, 3},
+    {"last word with spaces behind", {"I7ABC  "}, "I7ABC-1", Relay, 3},
+    {"last word of six with spaces behind", {"IK7ABC  "}, "IK7ABC-1", "Sottoprogramma PG non trovato !!!\r\n", 0},
     {"word and action alone", {"I7ABC 1"}, "I7ABC-1", "I7ABC 1\r\n", 0},
     {"three words", {"I7ABC 1 1"}, "I7ABC-1", "I7ABC 1 1\r\n", 1},
     {"first of two decides", {"I7ABC 9 0 x", "I7ABC 1 0 y"}, "I7ABC-1", Relay, 3},
