@@ -132,33 +132,25 @@ void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWo
     entry.Text.Length = static_cast<uint8_t>(textLength);
 }
 
-// Whether the Call that the line would give, its first word upper-cased and
-// cut to six characters, is key; the line is looked at no further than it
-// takes to tell.
+// Whether the Call that the line would give, its first word as
+// ExtractWords gives it upper-cased and cut to six characters, is key.
 bool GivesCall(const Line &line, const Text255 &key)
 {
-    const unsigned char *chars = line.Chars;
-    size_t length = line.Length;
     size_t at = 0;
-    while (at < length && chars[at] == Space)
+    while (at < line.Length && line.Chars[at] == Space)
         ++at;
-    size_t count = key.Length;
-    if (length - at < count)
+    // Most lines differ from the key in their first character.
+    if (key.Length > 0 && (at == line.Length || UpperAscii(line.Chars[at]) != key.Chars[0]))
         return false;
-    for (size_t i = 0; i < count; ++i)
-        if (UpperAscii(chars[at + i]) != key.Chars[i])
+    size_t begin = at;
+    size_t end = WordEnd(line, at);
+    size_t callLength = end - begin < CallLength ? end - begin : CallLength;
+    if (callLength != key.Length)
+        return false;
+    for (size_t i = 0; i < callLength; ++i)
+        if (UpperAscii(line.Chars[begin + i]) != key.Chars[i])
             return false;
-    // A key of six matches every longer word that begins so, since the Call
-    // is cut there; a shorter key only a word of its own length, and the
-    // line's last word carries the spaces behind it.
-    if (count == CallLength || at + count == length)
-        return true;
-    if (chars[at + count] != Space)
-        return false;
-    for (size_t i = at + count; i < length; ++i)
-        if (chars[i] != Space)
-            return true;
-    return false;
+    return true;
 }
 
 void CopyLine(Text255 &text, const Line &line)
