@@ -196,25 +196,25 @@ void BeginSweep(Sweep &sweep, const unsigned char *chars, const unsigned char *l
 
 // The input is looked at in blocks of 16 at fixed places, each copied whole
 // to where its plain bytes belong; the marks of a block are then taken one
-// by one. With lines, each line ends at a carriage return, and the sweep
+// by one. With Lines, each line ends at a carriage return, and the sweep
 // stops at the line's limit and when out has less than SweptLineRoom left
 // for the next line; else the one line is the text up to limit and ends
-// there. False when the current line cannot be swept. One copy of it
-// serves both, which keeps the program small.
-[[gnu::noinline]] bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values,
-                                   const unsigned char *outEnd, bool lines)
+// there. False when the current line cannot be swept. (A copy for each:
+// with the choice made while it runs the relay takes half as long again.)
+template <bool Lines>
+bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values, const unsigned char *outEnd)
 {
     for (const unsigned char *block = sweep.Line;; block += Block) {
         if (block >= sweep.LineLimit)
             return true;
         const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
         Copy16(OutputOf(sweep, from), from);
-        MarkBits bits = MarksIn16(block, lines ? '\r' : '&', ',', '&');
+        MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&');
         for (; bits != 0; bits = WithoutFirstMark(bits)) {
             const unsigned char *mark = block + FirstMark(bits);
             if (mark >= sweep.LineLimit)
                 return true;
-            if (*mark != '\r') {
+            if (!Lines || *mark != '\r') {
                 if (!TakeMark(sweep, mark, values))
                     return false;
                 continue;
@@ -237,7 +237,7 @@ size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *li
         return 0;
     Sweep sweep;
     BeginSweep(sweep, chars, limit, out);
-    SweepBlocks(sweep, limit, values, out + room, true);
+    SweepBlocks<true>(sweep, limit, values, out + room);
     written = static_cast<size_t>(sweep.LineOut - out);
     return static_cast<size_t>(sweep.Line - chars);
 }
@@ -252,7 +252,7 @@ int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &
     Sweep sweep;
     BeginSweep(sweep, text, text + length, swept);
     const unsigned char *end = text + length;
-    if (!SweepBlocks(sweep, end, values, swept + sizeof swept, false) || !LineFits(sweep, end, values))
+    if (!SweepBlocks<false>(sweep, end, values, swept + sizeof swept) || !LineFits(sweep, end, values))
         return -1;
     int done = static_cast<int>(OutputOf(sweep, end) - swept);
     memcpy(out, swept, static_cast<size_t>(done));
