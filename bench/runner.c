@@ -13,6 +13,10 @@
  *       /proc/PID/status then), split into anonymous and file-backed pages.
  *       Kernels that count resident pages per CPU report a peak rounded by
  *       up to a few hundred KiB through wait4; this figure is exact.
+ *   runner pages PROGRAM ARGS...
+ *       runs the program once under ptrace, stops it as it exits and prints
+ *       each mapping of /proc/PID/maps with the pages of it that are present
+ *       then (from /proc/PID/pagemap): where a run's resident pages lie.
  *   runner summary OUT
  *       prints, per case, the median wall time in microseconds, the median
  *       peak resident size in KiB, the run count and the exit statuses seen.
@@ -151,6 +155,63 @@ static int64_t StatusField(const char *text, const char *field)
 
 static int64_t Median(int64_t *values, size_t count);
 
+/* Runs argv[0] with argv under ptrace, standard input and output on
+ * /dev/null, and calls atExit with its pid once it stops as it exits. */
+static void RunTracedToExit(char **argv, void (*atExit)(pid_t, void *), void *context)
+{
+    pid_t child = fork();
+    if (child < 0)
+        Fail("fork failed");
+    if (child == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        ptrace(PTRACE_TRACEME, 0, NULL, NULL);
+        execve(argv[0], argv, environ);
+        _exit(127);
+    }
+    int status;
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+        Fail("the case did not stop at its start");
+    ptrace(PTRACE_SETOPTIONS, child, NULL, (void *)(long)PTRACE_O_TRACEEXIT);
+    ptrace(PTRACE_CONT, child, NULL, NULL);
+    for (;;) {
+        if (waitpid(child, &status, 0) != child)
+            Fail("waitpid failed");
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            break;
+        int signal = 0;
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+            atExit(child, context);
+        else if (WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP)
+            signal = WSTOPSIG(status);
+        ptrace(PTRACE_CONT, child, NULL, (void *)(long)signal);
+    }
+}
+
+/* The peak resident size of a stopped process, split as /proc/PID/status
+ * has it. */
+struct Resident {
+    int64_t Peak, Anonymous, File;
+};
+
+static void ReadResident(pid_t pid, void *context)
+{
+    struct Resident *resident = context;
+    char path[64], text[4096];
+    snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+    int fd = open(path, O_RDONLY);
+    ssize_t got = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
+    if (fd >= 0)
+        close(fd);
+    if (got > 0) {
+        text[got] = '\0';
+        resident->Peak = StatusField(text, "VmHWM:");
+        resident->Anonymous = StatusField(text, "RssAnon:");
+        resident->File = StatusField(text, "RssFile:");
+    }
+}
+
 static int Peak(int argc, char **argv)
 {
     enum { MaxRuns = 64 };
@@ -171,47 +232,11 @@ static int Peak(int argc, char **argv)
             argv[end] = NULL;
         int64_t hwm[MaxRuns], anon[MaxRuns], file[MaxRuns];
         for (long r = 0; r < runs; ++r) {
-            pid_t child = fork();
-            if (child < 0)
-                Fail("fork failed");
-            if (child == 0) {
-                int null = open("/dev/null", O_RDWR);
-                dup2(null, 0);
-                dup2(null, 1);
-                ptrace(PTRACE_TRACEME, 0, NULL, NULL);
-                execve(c[1], c + 1, environ);
-                _exit(127);
-            }
-            int status;
-            if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
-                Fail("the case did not stop at its start");
-            ptrace(PTRACE_SETOPTIONS, child, NULL, (void *)(long)PTRACE_O_TRACEEXIT);
-            ptrace(PTRACE_CONT, child, NULL, NULL);
-            hwm[r] = anon[r] = file[r] = -1;
-            for (;;) {
-                if (waitpid(child, &status, 0) != child)
-                    Fail("waitpid failed");
-                if (WIFEXITED(status) || WIFSIGNALED(status))
-                    break;
-                int signal = 0;
-                if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-                    char path[64], text[4096];
-                    snprintf(path, sizeof path, "/proc/%d/status", (int)child);
-                    int fd = open(path, O_RDONLY);
-                    ssize_t got = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
-                    if (fd >= 0)
-                        close(fd);
-                    if (got > 0) {
-                        text[got] = '\0';
-                        hwm[r] = StatusField(text, "VmHWM:");
-                        anon[r] = StatusField(text, "RssAnon:");
-                        file[r] = StatusField(text, "RssFile:");
-                    }
-                } else if (WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP) {
-                    signal = WSTOPSIG(status);
-                }
-                ptrace(PTRACE_CONT, child, NULL, (void *)(long)signal);
-            }
+            struct Resident resident = {-1, -1, -1};
+            RunTracedToExit(c + 1, ReadResident, &resident);
+            hwm[r] = resident.Peak;
+            anon[r] = resident.Anonymous;
+            file[r] = resident.File;
         }
         printf("%s %lld %lld %lld\n", c[0], (long long)Median(hwm, (size_t)runs),
                (long long)Median(anon, (size_t)runs), (long long)Median(file, (size_t)runs));
@@ -219,6 +244,47 @@ static int Peak(int argc, char **argv)
             argv[end] = saved;
         i = end - 1;
     }
+    return 0;
+}
+
+/* The present pages of every mapping of the stopped process pid. */
+static void PrintPages(pid_t pid, void *context)
+{
+    char path[64], line[512];
+    snprintf(path, sizeof path, "/proc/%d/maps", (int)pid);
+    FILE *maps = fopen(path, "r");
+    snprintf(path, sizeof path, "/proc/%d/pagemap", (int)pid);
+    int pagemap = open(path, O_RDONLY);
+    if (maps == NULL || pagemap < 0)
+        Fail("cannot read the maps or the pagemap of the case");
+    long pageSize = sysconf(_SC_PAGESIZE);
+    while (fgets(line, sizeof line, maps) != NULL) {
+        unsigned long long start, end;
+        if (sscanf(line, "%llx-%llx", &start, &end) != 2)
+            continue;
+        line[strcspn(line, "\n")] = '\0';
+        printf("%s\n   ", line);
+        int present = 0;
+        for (unsigned long long page = start; page < end; page += (unsigned long long)pageSize) {
+            uint64_t entry = 0;
+            off_t at = (off_t)(page / (unsigned long long)pageSize * sizeof entry);
+            if (pread(pagemap, &entry, sizeof entry, at) == (ssize_t)sizeof entry && (entry >> 63) != 0) {
+                printf(" %llx", page);
+                ++present;
+            }
+        }
+        printf("  (%d present)\n", present);
+    }
+    fclose(maps);
+    close(pagemap);
+    (void)context;
+}
+
+static int Pages(int argc, char **argv)
+{
+    if (argc < 3)
+        Fail("usage: runner pages PROGRAM ARGS...");
+    RunTracedToExit(argv + 2, PrintPages, NULL);
     return 0;
 }
 
@@ -293,8 +359,10 @@ int main(int argc, char **argv)
         return Run(argc, argv);
     if (argc >= 2 && strcmp(argv[1], "peak") == 0)
         return Peak(argc, argv);
+    if (argc >= 2 && strcmp(argv[1], "pages") == 0)
+        return Pages(argc, argv);
     if (argc == 3 && strcmp(argv[1], "summary") == 0)
         return Summary(argv[2]);
-    Fail("usage: runner run ROUNDS OUT -- NAME PROGRAM ARGS... | runner summary OUT");
+    Fail("usage: runner run ROUNDS OUT -- NAME PROGRAM ARGS... | runner peak ... | runner pages ... | runner summary OUT");
     return 2;
 }

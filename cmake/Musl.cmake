@@ -36,8 +36,21 @@ if(BBSPG_MUSL)
     # The layers once more, compiled against musl (bbspg_core_musl on top).
     add_library(bbspg_musl_options INTERFACE)
     target_link_libraries(bbspg_musl_options INTERFACE bbspg_options)
-    target_compile_options(bbspg_musl_options INTERFACE -specs=${BBSPG_MUSL_SPECS})
+    # Small code, no unwind tables (nothing unwinds: no exceptions, no
+    # debugger at a caller's run), each routine and variable in a section of
+    # its own so that the link keeps only what is called: every start maps
+    # in fewer pages. The loops over whole files (the byte scans, the text
+    # reader, the relay's sweep, the output) keep the usual optimisation.
+    target_compile_options(bbspg_musl_options INTERFACE -specs=${BBSPG_MUSL_SPECS}
+        -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections -fdata-sections
+        $<$<NOT:$<CONFIG:Debug>>:-Os>)
     add_program_layers(_musl bbspg_musl_options EXCLUDE_FROM_ALL)
+    foreach(layer IN ITEMS text platform config actions driver)
+        set_property(TARGET bbspg_${layer}_musl PROPERTY BBSPG_SMALL_CODE ON)
+    endforeach()
+    set_property(SOURCE src/text/scan/ByteScan.cpp ${BBSPG_BYTE_SCAN} src/platform/TextFile.cpp
+        src/platform/Output.cpp src/actions/ExpandMacros.cpp APPEND PROPERTY COMPILE_OPTIONS
+        $<$<AND:$<BOOL:$<TARGET_PROPERTY:BBSPG_SMALL_CODE>>,$<NOT:$<CONFIG:Debug>>>:-O2>)
 endif()
 
 # The executable name from the entry point, the real system calls and the
@@ -53,5 +66,9 @@ function(add_musl_program name)
     target_link_libraries(${name} PRIVATE ${name}_musl_calls bbspg_driver_musl bbspg_actions_musl
         bbspg_config_musl bbspg_platform_musl bbspg_text_musl -Wl,--start-group -lc -lgcc -Wl,--end-group)
     target_compile_options(${name} PRIVATE ${BBSPG_PROGRAM_FLAGS})
-    target_link_options(${name} PRIVATE -specs=${BBSPG_MUSL_SPECS} -static -nodefaultlibs)
+    # One segment for the code and the read-only data, and no section kept
+    # that nothing uses (but the version line, which only strings(1) reads):
+    # the pages a start maps in.
+    target_link_options(${name} PRIVATE -specs=${BBSPG_MUSL_SPECS} -static -nodefaultlibs
+        LINKER:-z,noseparate-code LINKER:--gc-sections LINKER:--undefined=KeptVersionLine)
 endfunction()

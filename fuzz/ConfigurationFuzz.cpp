@@ -7,8 +7,11 @@
 #include "FuzzSupport.h"
 #include "Reference.h"
 #include "TestText.h"
+#include "actions/Callsign.h"
+#include "actions/Exceptions.h"
 #include "config/Configuration.h"
 #include "platform/Output.h"
+#include "text/Words.h"
 
 namespace {
 
@@ -107,9 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(S(entry.Text) == expected.Text);
     }
 
-    // Read again for one caller, the Call of the first slot: every slot has
-    // its Call, the slots of that caller all their fields, the others no
-    // more, and the outcome is the same.
+    // Read again for one caller, the Call of the first slot: the slots of
+    // that caller have all their fields, the others none, and the exception
+    // check decides the same for that caller, however its callsign is
+    // written.
     static Settings forCaller;
     forCaller = Settings{};
     Text255 caller = settings.ExceptionTable[0].Call;
@@ -122,10 +126,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t slot = 0; slot < 20; ++slot) {
         const ExceptionEntry &entry = forCaller.ExceptionTable[slot];
         const ExceptionEntry &whole = settings.ExceptionTable[slot];
-        FUZZ_CHECK(TextEquals(entry.Call, whole.Call));
         bool callers = TextEquals(whole.Call, caller);
+        FUZZ_CHECK(TextEquals(entry.Call, callers ? whole.Call : Text255{}));
         FUZZ_CHECK(entry.Action == (callers ? whole.Action : 0) && entry.EndOption == (callers ? whole.EndOption : 0));
         FUZZ_CHECK(TextEquals(entry.Text, callers ? whole.Text : Text255{}));
+    }
+    for (bool lower : {false, true}) {
+        Text255 callsign = caller;
+        for (int i = 0; lower && i < callsign.Length; ++i)
+            callsign.Chars[i] = LowerAscii(callsign.Chars[i]);
+        TextAppend(callsign, TextOf("-1"));
+        if (!TextEquals(BaseCallsign(callsign), caller))
+            continue;  // a Call with a "-" of its own is no caller's key
+        ExceptionOutcome fromWhole = CheckExceptions(settings, callsign);
+        ExceptionOutcome fromCaller = CheckExceptions(forCaller, callsign);
+        FUZZ_CHECK(fromWhole.Action == fromCaller.Action && fromWhole.Slot == fromCaller.Slot);
     }
     return 0;
 }

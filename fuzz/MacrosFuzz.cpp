@@ -44,5 +44,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Text255 line = TextOfBytes(text.data(), text.size());
     ExpandMacros(line);
     FUZZ_CHECK(S(line) == expected);
+
+    // The one sweep, where it stands for the passes, on the text alone and
+    // on the text as a line of the command file (without a CR of its own).
+    MacroValues macroValues = TakeMacroValues();
+    static unsigned char swept[TextCapacity];
+    int done = ExpandInOneSweep(reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()),
+                                macroValues, swept);
+    if (done >= 0)
+        FUZZ_CHECK(std::string(reinterpret_cast<const char *>(swept), static_cast<std::size_t>(done)) == expected);
+    if (text.find('\r') == std::string::npos) {
+        static unsigned char input[TextCapacity + 2 + 32];
+        static unsigned char output[SweptLineRoom];
+        std::copy(text.begin(), text.end(), input);
+        input[text.size()] = '\r';
+        input[text.size() + 1] = '\n';
+        std::size_t written = 0;
+        std::size_t taken = ExpandLinesInOneSweep(input, input + text.size() + 1, macroValues, output,
+                                                  sizeof output, written);
+        FUZZ_CHECK(taken == 0 || taken == text.size() + 2);
+        if (taken != 0)
+            FUZZ_CHECK(std::string(reinterpret_cast<const char *>(output), written) == expected + "\r\n");
+    }
     return 0;
 }

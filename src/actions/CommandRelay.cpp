@@ -8,38 +8,34 @@
 #include "platform/Output.h"
 #include "platform/TextFile.h"
 
-int RelayCommands()
+void RelayCommands()
 {
     TextFile &file = RunTextFile;
     int err = OpenTextFile(file, FileKind::CommandFile, BasePath(), ".CMD");
     if (err != 0)
         EndWithRuntimeError(err, FileKind::CommandFile, Operation::Open);
-    // A line that lies in the read buffer whole and that one sweep can
-    // expand goes from there straight into the output buffer; any other is
-    // read, expanded and written the exact way.
+    // The lines that lie in the read buffer whole and that one sweep can
+    // expand go from there straight into the output buffer, as many at a
+    // time as it can take; any other is read, expanded and written the exact
+    // way.
     MacroValues values = TakeMacroValues();
     Text255 line;
-    int written = 0;
     while (!TextFileAtEnd(file)) {
         const unsigned char *chars;
         const unsigned char *limit;
-        size_t length;
         if (BufferedText(file, chars, limit)) {
-            unsigned char *out = OutputRoom(TextCapacity + 2 + 16);
-            int done = ExpandLineInOneSweep(chars, limit, values, out, length);
-            if (done >= 0) {
-                out[done] = '\r';
-                out[done + 1] = '\n';
-                OutputTaken(static_cast<size_t>(done) + 2);
-                SkipBufferedLine(file, length);
-                ++written;
+            size_t room;
+            unsigned char *out = OutputRoom(SweptLineRoom, room);
+            size_t bytes;
+            size_t taken = ExpandLinesInOneSweep(chars, limit, values, out, room, bytes);
+            if (taken > 0) {
+                OutputTaken(bytes);
+                SkipBufferedText(file, taken);
                 continue;
             }
         }
         ReadTextLine(file, line);
         ExpandMacros(line);
         WriteLine(line);
-        ++written;
     }
-    return written;
 }

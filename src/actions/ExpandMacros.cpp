@@ -6,6 +6,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/ExpandMacros.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include "Block16.h"
@@ -57,128 +58,204 @@ MacroValues TakeMacroValues()
 {
     MacroValues values;
     for (int k = 0; k < MacroCount; ++k) {
-        values.Value[k] = &Argument(FirstMacroArgument + k);
-        values.HoldsAmpersand[k] = FindChar(*values.Value[k], '&') != nullptr;
+        const Text255 &value = Argument(FirstMacroArgument + k);
+        values.Value[k] = &value;
+        // A value with an ampersand never goes in by a sweep.
+        values.SweptLength[k] = FindChar(value, '&') != nullptr ? TextCapacity + 1 : value.Length;
+        if (value.Length - 2 > values.MostGrowth)
+            values.MostGrowth = value.Length - 2;
     }
     return values;
 }
 
-// The runs of plain bytes between the commas and ampersands are copied
-// whole; the checks are those of the passes, in their order.
-int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out)
+namespace {
+
+constexpr int Block = 16;
+
+// The sweep over the input into the output. Between two marks (a comma, an
+// ampersand, a line's carriage return) the bytes go over unchanged, to the
+// address Delta further on. Of the line being swept it keeps what tells at
+// its end whether any pass, taken in its order, would make it longer than
+// 255: its commas, and how many tokens of each value it held (a byte each).
+struct Sweep {
+    uintptr_t Delta = 0;
+    const unsigned char *Resume = nullptr;     // the first input byte behind the last mark
+    const unsigned char *Line = nullptr;       // the line being swept
+    const unsigned char *LineLimit = nullptr;  // its end must lie in front of this
+    unsigned char *LineOut = nullptr;          // where its output begins
+    int Commas = 0;
+    uint64_t TokensOf = 0;  // byte k: the tokens of value k; byte 7: of all
+};
+
+[[gnu::always_inline]] inline unsigned char *OutputOf(const Sweep &sweep, const unsigned char *at)
 {
-    const unsigned char *at = chars;
-    const unsigned char *end = chars + length;
-    int done = 0;
-    int commas = 0;
-    int growth[MacroCount] = {};
-    for (;;) {
-        const unsigned char *mark = FindEitherByte(at, end, ',', '&');
-        int run = static_cast<int>(mark - at);
-        if (done + run > TextCapacity)
-            return -1;
-        memcpy(out + done, at, static_cast<size_t>(run));
-        done += run;
-        if (mark == end)
-            break;
-        at = mark + 1;
-        if (*mark == ',') {
-            if (done + 2 > TextCapacity)
-                return -1;
-            out[done++] = '\n';
-            out[done++] = '\r';
-            ++commas;
-            continue;
-        }
-        unsigned char next = at < end ? *at : 0;
-        if (next == '&')
-            return -1;
-        if (next < '1' || next >= '1' + MacroCount) {
-            if (done == TextCapacity)
-                return -1;
-            out[done++] = '&';
-            continue;
-        }
-        int k = next - '1';
-        const Text255 &value = *values.Value[k];
-        if (done + value.Length > TextCapacity || values.HoldsAmpersand[k])
-            return -1;
-        memcpy(out + done, value.Chars, value.Length);
-        done += value.Length;
-        growth[k] += value.Length - 2;
-        ++at;
-    }
-    // The lengths after each pass, in the order of the passes.
-    int passLength = length + commas;
-    for (int k = 0; k < MacroCount; ++k) {
-        if (passLength > TextCapacity)
-            return -1;
-        passLength += growth[k];
-    }
-    return done;
+    return reinterpret_cast<unsigned char *>(reinterpret_cast<uintptr_t>(at) + sweep.Delta);
 }
 
-// Blocks of 16 are copied whole into out and looked at for a carriage
-// return, a comma or an ampersand; the output counts only the bytes in front
-// of the first, and the rest of the block is copied again behind it.
-int ExpandLineInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
-                         unsigned char *out, size_t &lineLength)
+[[gnu::always_inline]] inline void BeginLine(Sweep &sweep, const unsigned char *line, const unsigned char *limit)
 {
-    constexpr int Block = 16;
-    const unsigned char *at = chars;
-    int done = 0;
-    int commas = 0;
-    int growth[MacroCount] = {};
-    for (;;) {
-        int plain = FirstOfThreeIn16(at, '\r', ',', '&');
-        memcpy(out + done, at, Block);
-        if (at + plain >= limit)
-            return -1;
-        at += plain;
-        done += plain;
-        if (done > TextCapacity)
-            return -1;
-        if (plain == Block)
-            continue;
-        unsigned char c = *at++;
-        if (c == '\r')
-            break;
-        if (c == ',') {
-            if (done + 2 > TextCapacity)
-                return -1;
-            out[done++] = '\n';
-            out[done++] = '\r';
-            ++commas;
-            continue;
-        }
-        unsigned char next = *at;
-        if (next == '&')
-            return -1;
-        if (next < '1' || next >= '1' + MacroCount) {
-            if (done == TextCapacity)
-                return -1;
-            out[done++] = '&';
-            continue;
-        }
-        int k = next - '1';
-        const Text255 &value = *values.Value[k];
-        if (done + value.Length > TextCapacity || values.HoldsAmpersand[k])
-            return -1;
-        if (value.Length <= Block)
-            memcpy(out + done, value.Chars, Block);
-        else
-            memcpy(out + done, value.Chars, value.Length);
-        done += value.Length;
-        growth[k] += value.Length - 2;
-        ++at;
-    }
-    lineLength = static_cast<size_t>(at - 1 - chars);
-    int passLength = static_cast<int>(lineLength) + commas;
+    sweep.Line = line;
+    sweep.LineLimit = limit - line > TextCapacity + 1 ? line + TextCapacity + 1 : limit;
+    sweep.LineOut = OutputOf(sweep, line);
+    sweep.Commas = 0;
+    sweep.TokensOf = 0;
+}
+
+void BeginSweep(Sweep &sweep, const unsigned char *chars, const unsigned char *limit, unsigned char *out)
+{
+    sweep.Delta = reinterpret_cast<uintptr_t>(out) - reinterpret_cast<uintptr_t>(chars);
+    sweep.Resume = chars;
+    BeginLine(sweep, chars, limit);
+}
+
+// The bytes behind a mark, 16 of them, where they belong; the next mark or
+// block overwrites those that are not plain.
+[[gnu::always_inline]] inline void Resume(Sweep &sweep, const unsigned char *behind)
+{
+    sweep.Resume = behind;
+    Copy16(OutputOf(sweep, behind), behind);
+}
+
+// Whether the line that ends at end is, as swept, what the passes give: no
+// pass, taken in its order, makes it longer than 255. That holds at once
+// when its length, its commas and the most growth of each token stay within
+// 255, which is the usual line.
+[[gnu::always_inline]] inline bool LineFits(const Sweep &sweep, const unsigned char *end, const MacroValues &values)
+{
+    ptrdiff_t passLength = (end - sweep.Line) + sweep.Commas;
+    int tokens = static_cast<int>(sweep.TokensOf >> 56);
+    if (passLength + tokens * values.MostGrowth <= TextCapacity)
+        return true;
     for (int k = 0; k < MacroCount; ++k) {
         if (passLength > TextCapacity)
-            return -1;
-        passLength += growth[k];
+            return false;
+        passLength += static_cast<int>(sweep.TokensOf >> (8 * k) & 0xFF) * (values.Value[k]->Length - 2);
     }
+    return passLength <= TextCapacity;
+}
+
+// Writes what the comma or ampersand at mark stands for and moves on behind
+// it; false when one sweep cannot stand for the passes here. A value goes
+// in only while the line's output stays within 255, and so does a comma's
+// pair, which keeps every line's output within 2 * 256 + 32 bytes of its
+// start: up to 255 in front of the last mark, up to 256 + 16 input bytes
+// behind it, and a block copied whole.
+[[gnu::always_inline]] inline bool TakeMark(Sweep &sweep, const unsigned char *mark, const MacroValues &values)
+{
+    unsigned char *out = OutputOf(sweep, mark);
+    ptrdiff_t done = out - sweep.LineOut;
+    if (*mark == ',') {
+        if (done + 2 > TextCapacity)
+            return false;
+        out[0] = '\n';
+        out[1] = '\r';
+        ++sweep.Delta;
+        ++sweep.Commas;
+        Resume(sweep, mark + 1);
+        return true;
+    }
+    unsigned char next = mark[1];
+    if (next == '&')
+        return false;
+    unsigned k = static_cast<unsigned>(next - '1');
+    if (k >= MacroCount)
+        return true;  // a plain ampersand, copied already
+    const Text255 &value = *values.Value[k];
+    if (done + values.SweptLength[k] > TextCapacity)
+        return false;
+    if (value.Length <= Block)
+        Copy16(out, value.Chars);  // a fixed size: one store, not a call
+    else
+        memcpy(out, value.Chars, value.Length);
+    sweep.Delta += static_cast<uintptr_t>(value.Length - 2);
+    sweep.TokensOf += uint64_t{1} << (8 * k) | uint64_t{1} << 56;
+    Resume(sweep, mark + 2);
+    return true;
+}
+
+// Ends the line at its carriage return cr with CR LF (one line feed behind
+// cr belongs to the line end) and begins the next one; false when the line
+// is not what the passes give.
+[[gnu::always_inline]] inline bool EndLine(Sweep &sweep, const unsigned char *cr, const unsigned char *limit,
+                                           const MacroValues &values)
+{
+    if (!LineFits(sweep, cr, values))
+        return false;
+    unsigned char *out = OutputOf(sweep, cr);
+    out[0] = '\r';
+    out[1] = '\n';
+    const unsigned char *behind = cr + 1;
+    if (*behind == '\n')
+        ++behind;
+    else
+        ++sweep.Delta;
+    BeginLine(sweep, behind, limit);
+    Resume(sweep, behind);
+    return true;
+}
+
+// The input is looked at in blocks of 16 at fixed places, each copied whole
+// to where its plain bytes belong; the marks of a block are then taken one
+// by one. With Lines, each line ends at a carriage return, and the sweep
+// stops at the line's limit and when out has less than SweptLineRoom left
+// for the next line; else the one line is the text up to limit and ends
+// there. False when the current line cannot be swept. (A copy for each:
+// with the choice made while it runs the relay takes half as long again.)
+template <bool Lines>
+bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values, const unsigned char *outEnd)
+{
+    for (const unsigned char *block = sweep.Line;; block += Block) {
+        if (block >= sweep.LineLimit)
+            return true;
+        const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
+        Copy16(OutputOf(sweep, from), from);
+        MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&');
+        for (; bits != 0; bits = WithoutFirstMark(bits)) {
+            const unsigned char *mark = block + FirstMark(bits);
+            if (mark >= sweep.LineLimit)
+                return true;
+            if (!Lines || *mark != '\r') {
+                if (!TakeMark(sweep, mark, values))
+                    return false;
+                continue;
+            }
+            if (!EndLine(sweep, mark, limit, values))
+                return false;
+            if (outEnd - sweep.LineOut < static_cast<ptrdiff_t>(SweptLineRoom))
+                return true;
+        }
+    }
+}
+
+}  // namespace
+
+size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
+                             unsigned char *out, size_t room, size_t &written)
+{
+    written = 0;
+    if (room < SweptLineRoom)
+        return 0;
+    Sweep sweep;
+    BeginSweep(sweep, chars, limit, out);
+    SweepBlocks<true>(sweep, limit, values, out + room);
+    written = static_cast<size_t>(sweep.LineOut - out);
+    return static_cast<size_t>(sweep.Line - chars);
+}
+
+// The text is copied first, so that the blocks may reach beyond its end.
+int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out)
+{
+    static unsigned char text[TextCapacity + 2 * Block];
+    static unsigned char swept[SweptLineRoom];
+    memcpy(text, chars, static_cast<size_t>(length));
+    memset(text + length, 0, sizeof text - static_cast<size_t>(length));  // no digit behind a last "&"
+    Sweep sweep;
+    BeginSweep(sweep, text, text + length, swept);
+    const unsigned char *end = text + length;
+    if (!SweepBlocks<false>(sweep, end, values, swept + sizeof swept) || !LineFits(sweep, end, values))
+        return -1;
+    int done = static_cast<int>(OutputOf(sweep, end) - swept);
+    memcpy(out, swept, static_cast<size_t>(done));
     return done;
 }
 

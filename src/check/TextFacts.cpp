@@ -7,6 +7,7 @@
 #include "check/Watch.h"
 #include "platform/CheckedSystem.h"
 #include "platform/CheckHooks.h"
+#include "platform/TextLineFacts.h"
 
 int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart prefix, const char *fixedName)
 {
@@ -26,18 +27,19 @@ bool ReadFactLine(TextFile &file, TextFacts &facts, Text255 &line)
 {
     if (TextFileAtEnd(file))
         return false;
-    ReadTextLine(file, line);
+    TextLineFacts lineFacts;
+    ReadTextLineWithFacts(file, line, lineFacts);
     ++facts.Lines;
-    if (file.LineEnd == TextLineEnd::CarriageReturn)
+    if (lineFacts.End == TextLineEnd::CarriageReturn)
         facts.CarriageReturn = true;
     if (std::memchr(line.Chars, '\n', line.Length) != nullptr)
         facts.LineFeed = true;
-    if (file.LineLength > TextCapacity) {
+    if (lineFacts.Length > TextCapacity) {
         BeginFinding(facts.Name, facts.Lines, Severity::Warning, Repeats::LongLine);
         Print("line of ");
-        PrintNumber(static_cast<std::int64_t>(file.LineLength));
+        PrintNumber(static_cast<std::int64_t>(lineFacts.Length));
         Print(" characters: the program reads its first 255 and skips the other ");
-        PrintNumber(static_cast<std::int64_t>(file.LineLength - TextCapacity));
+        PrintNumber(static_cast<std::int64_t>(lineFacts.Length - TextCapacity));
         Print("; split it or shorten it");
         EndLine();
     }

@@ -23,13 +23,17 @@ struct Line {
     Text255 Copy;
 };
 
-// The open file, the number of the line read last, and where to note the
-// lines (none for the program itself).
+// The open file, the number of the line read last, where to note the lines
+// (none for the program itself), and the unread text of the read buffer
+// from which lines are taken in place.
 struct Reader {
     TextFile &File;
     ConfigurationLines *Lines;
     const Text255 *Caller;
     int Line = 0;
+    const unsigned char *From = nullptr;  // null: at the end of the file
+    const unsigned char *At = nullptr;
+    const unsigned char *Limit = nullptr;
 };
 
 void NoteLine(const Reader &reader, int ConfigurationLines::*part)
@@ -38,16 +42,27 @@ void NoteLine(const Reader &reader, int ConfigurationLines::*part)
         reader.Lines->*part = reader.Line;
 }
 
+void TakeBufferedText(Reader &reader)
+{
+    if (!BufferedText(reader.File, reader.From, reader.Limit))
+        reader.From = nullptr;
+    reader.At = reader.From;
+}
+
+// A line that does not lie in the buffer whole is read the usual way, once
+// the file has been told how much was read in place.
 void ReadLine(Reader &reader, Line &line)
 {
-    if (PeekBufferedLine(reader.File, line.Chars, line.Length)) {
-        SkipBufferedLine(reader.File, line.Length);
-    } else {
-        ReadTextLine(reader.File, line.Copy);
-        line.Chars = line.Copy.Chars;
-        line.Length = line.Copy.Length;
-    }
     ++reader.Line;
+    if (reader.From != nullptr) {
+        if (TakeLineInPlace(reader.At, reader.Limit, line.Chars, line.Length))
+            return;
+        SkipBufferedText(reader.File, static_cast<size_t>(reader.At - reader.From));
+    }
+    ReadTextLine(reader.File, line.Copy);
+    line.Chars = line.Copy.Chars;
+    line.Length = line.Copy.Length;
+    TakeBufferedText(reader);
 }
 
 // The next line that does not begin with "#"; at the end of the file, the
@@ -90,7 +105,7 @@ size_t WordEnd(const Line &line, size_t &at)
 // Fields: the callsign, the action, the end option, then the rest of the line
 // from word 4 on, or the whole line when it has fewer than four words. Each
 // word is taken as ExtractWords gives it alone; the line is walked once.
-void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWord, const Text255 *caller)
+void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWord)
 {
     const unsigned char *chars = line.Chars;
     size_t length = line.Length;
@@ -105,8 +120,6 @@ void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWo
     for (size_t i = 0; i < callLength; ++i)
         entry.Call.Chars[i] = UpperAscii(chars[begin + i]);
     entry.Call.Length = static_cast<uint8_t>(callLength);
-    if (caller != nullptr && !TextEquals(entry.Call, *caller))
-        return;
     begin = at;
     end = WordEnd(line, at);
     entry.Action = NumberModulo256(chars + begin, end - begin);
@@ -119,6 +132,27 @@ void FillExceptionEntry(ExceptionEntry &entry, const Line &line, Text255 *callWo
     entry.Text.Length = static_cast<uint8_t>(textLength);
 }
 
+// Whether the Call that the line would give, its first word as
+// ExtractWords gives it upper-cased and cut to six characters, is key.
+bool GivesCall(const Line &line, const Text255 &key)
+{
+    size_t at = 0;
+    while (at < line.Length && line.Chars[at] == Space)
+        ++at;
+    // Most lines differ from the key in their first character.
+    if (key.Length > 0 && (at == line.Length || UpperAscii(line.Chars[at]) != key.Chars[0]))
+        return false;
+    size_t begin = at;
+    size_t end = WordEnd(line, at);
+    size_t callLength = end - begin < CallLength ? end - begin : CallLength;
+    if (callLength != key.Length)
+        return false;
+    for (size_t i = 0; i < callLength; ++i)
+        if (UpperAscii(line.Chars[begin + i]) != key.Chars[i])
+            return false;
+    return true;
+}
+
 void CopyLine(Text255 &text, const Line &line)
 {
     memcpy(text.Chars, line.Chars, line.Length);
@@ -127,7 +161,8 @@ void CopyLine(Text255 &text, const Line &line)
 
 bool IsTerminator(const Line &line)
 {
-    return line.Length >= 5 && memcmp(line.Chars, "-----", 5) == 0;
+    // The first byte alone tells for almost every line.
+    return line.Length >= 5 && line.Chars[0] == '-' && memcmp(line.Chars, "-----", 5) == 0;
 }
 
 ConfigurationResult Found(MessageCode message, int value, const Reader &reader)
@@ -165,8 +200,8 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
         ConfigurationLines *lines = reader.Lines;
         if (lines != nullptr)
             lines->Slot[slot] = reader.Line;
-        FillExceptionEntry(settings.ExceptionTable[slot], line, lines != nullptr ? &lines->CallWord[slot] : nullptr,
-                           reader.Caller);
+        if (reader.Caller == nullptr || GivesCall(line, *reader.Caller))
+            FillExceptionEntry(settings.ExceptionTable[slot], line, lines != nullptr ? &lines->CallWord[slot] : nullptr);
         ReadLine(reader, line);
     }
     NoteLine(reader, &ConfigurationLines::Terminator);
@@ -184,6 +219,7 @@ ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *li
     if (base.Length == 0 || OpenTextFile(file, FileKind::Configuration, base, ".CFG") != 0)
         return {MessageNoConfiguration, 0, 0};
     Reader reader{file, lines, caller};
+    TakeBufferedText(reader);
     ConfigurationResult result = ReadSettings(reader, settings);
     CloseTextFile(file);
     return result;

@@ -17,7 +17,9 @@ namespace {
 constexpr int LeastArguments = 4;
 
 // Filled once by the configuration reader, read by everything after it.
-Settings TheSettings;
+// Braces: every field zero from the start, so that nothing runs before main
+// to clear it and a run touches only the pages of the fields it fills.
+Settings TheSettings{};
 
 RunPlan MessagePlan(MessageCode code)
 {

@@ -46,10 +46,11 @@ void WriteBytes(const void *bytes, size_t count)
     }
 }
 
-unsigned char *OutputRoom(size_t count)
+unsigned char *OutputRoom(size_t least, size_t &room)
 {
-    if (count > OutputBufferSize - PendingCount)
+    if (least > OutputBufferSize - PendingCount)
         FlushOutput();
+    room = OutputBufferSize - PendingCount;
     return Pending + PendingCount;
 }
 

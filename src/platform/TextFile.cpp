@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TextFile.h"
 
+#include "platform/TextLineFacts.h"
+
 #include "Block16.h"
 #include "text/ByteScan.h"
 
@@ -50,27 +52,25 @@ void ConsumeLineEnd(TextFile &file)
 }
 
 // Consumes the next line and its line end; appends its characters to line
-// unless line is null.
-void ConsumeLine(TextFile &file, Text255 *line)
+// unless line is null, and adds its length before the cut to length unless
+// that is null. Gives what ended the line.
+TextLineEnd ConsumeLine(TextFile &file, Text255 *line, size_t *length)
 {
-    file.LineLength = 0;
     while (FillBuffer(file)) {
         size_t end = FindLineEnd(file);
-        file.LineLength += end - file.Start;
+        if (length != nullptr)
+            *length += end - file.Start;
         if (line != nullptr)
             TextAppendBytes(*line, file.Buffer + file.Start, end - file.Start);
         file.Start = end;
         if (end == file.End)
             continue;
-        if (file.Buffer[end] == EndOfText) {
-            file.LineEnd = TextLineEnd::EndOfText;
-            return;
-        }
-        file.LineEnd = TextLineEnd::CarriageReturn;
+        if (file.Buffer[end] == EndOfText)
+            return TextLineEnd::EndOfText;
         ConsumeLineEnd(file);
-        return;
+        return TextLineEnd::CarriageReturn;
     }
-    file.LineEnd = TextLineEnd::EndOfFile;
+    return TextLineEnd::EndOfFile;
 }
 
 // Whether the line at Start may begin with prefix: true when it does, and
@@ -130,15 +130,20 @@ int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fix
     file.TextEnd = 0;
     file.Exhausted = false;
     file.BufferOffset = 0;
-    file.LineLength = 0;
-    file.LineEnd = TextLineEnd::EndOfFile;
     return OpenInputFile(prefix, fixedName, file.File);
 }
 
 void ReadTextLine(TextFile &file, Text255 &line)
 {
     line.Length = 0;
-    ConsumeLine(file, &line);
+    ConsumeLine(file, &line, nullptr);
+}
+
+void ReadTextLineWithFacts(TextFile &file, Text255 &line, TextLineFacts &facts)
+{
+    line.Length = 0;
+    facts.Length = 0;
+    facts.End = ConsumeLine(file, &line, &facts.Length);
 }
 
 void SkipTextLinesWithout(TextFile &file, const char *prefix)
@@ -156,7 +161,7 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix)
         // the start of its last line, which may go on in the next buffer.
         size_t cr = LastCarriageReturn(file);
         if (cr == file.End) {
-            ConsumeLine(file, nullptr);
+            ConsumeLine(file, nullptr, nullptr);
             continue;
         }
         file.Start = cr;
@@ -164,51 +169,19 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix)
     }
 }
 
-bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &length)
-{
-    if (!FillBuffer(file))
-        return false;
-    const unsigned char *from = file.Buffer + file.Start;
-    size_t reach = file.TextEnd - file.Start;
-    if (reach > TextCapacity + 1)
-        reach = TextCapacity + 1;
-    // Blocks of 16 from the line's start; the buffer's slack lets the last
-    // one reach beyond the text.
-    const unsigned char *cr = from;
-    for (;;) {
-        int plain = FirstOfThreeIn16(cr, CarriageReturn, CarriageReturn, CarriageReturn);
-        cr += plain;
-        if (plain < 16 || cr >= from + reach)
-            break;
-    }
-    // The byte behind the carriage return must be in the buffer, to see
-    // whether a line feed belongs to the line end.
-    if (cr >= from + reach || cr + 1 >= file.Buffer + file.End)
-        return false;
-    chars = from;
-    length = static_cast<size_t>(cr - from);
-    return true;
-}
-
 bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit)
 {
     if (!FillBuffer(file))
         return false;
     size_t end = file.TextEnd < file.End - 1 ? file.TextEnd : file.End - 1;
-    if (end > file.Start + TextCapacity + 1)
-        end = file.Start + TextCapacity + 1;
     chars = file.Buffer + file.Start;
     limit = file.Buffer + (end > file.Start ? end : file.Start);
     return true;
 }
 
-void SkipBufferedLine(TextFile &file, size_t length)
+void SkipBufferedText(TextFile &file, size_t count)
 {
-    file.LineLength = length;
-    file.LineEnd = TextLineEnd::CarriageReturn;
-    file.Start += length + 1;
-    if (file.Buffer[file.Start] == LineFeed)
-        ++file.Start;
+    file.Start += count;
 }
 
 bool TextFileAtEnd(TextFile &file)

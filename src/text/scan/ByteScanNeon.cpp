@@ -1,7 +1,7 @@
 // The byte scans on 64-bit ARM, 16 bytes at a time with NEON (Advanced
 // SIMD), which every AArch64 processor has.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "text/ByteScan.h"
+#include "FindInBlocks.h"
 
 #include <arm_neon.h>
 #include <stdint.h>
@@ -48,19 +48,15 @@ const unsigned char *FindInFourBlocks(const unsigned char *at, const uint8x16_t 
     }
 }
 
-// Four blocks at a time, then whole blocks; the last part of a span of a block or more is taken
-// as the block that ends with it, whose front was looked at already and
-// held no match; a shorter span byte by byte.
+}  // namespace
+
+// Four blocks at a time, then whole blocks; the last part of the span is
+// taken as the block that ends with it, whose front was looked at already
+// and held no match.
 template <int N>
-const unsigned char *Find(const unsigned char *from, const unsigned char *end, const unsigned char (&c)[N])
+const unsigned char *FindInBlocks(const unsigned char *from, const unsigned char *end,
+                                  const unsigned char (&c)[N])
 {
-    if (end - from < Block) {
-        for (; from < end; ++from)
-            for (int i = 0; i < N; ++i)
-                if (*from == c[i])
-                    return from;
-        return end;
-    }
     uint8x16_t wanted[N];
     for (int i = 0; i < N; ++i)
         wanted[i] = vdupq_n_u8(c[i]);
@@ -81,24 +77,6 @@ const unsigned char *Find(const unsigned char *from, const unsigned char *end, c
     return bits == 0 ? end : last + (__builtin_ctzll(bits) >> 2);
 }
 
-}  // namespace
-
-const unsigned char *FindByte(const unsigned char *from, const unsigned char *end, unsigned char c)
-{
-    const unsigned char wanted[1] = {c};
-    return Find(from, end, wanted);
-}
-
-const unsigned char *FindEitherByte(const unsigned char *from, const unsigned char *end, unsigned char a,
-                                    unsigned char b)
-{
-    const unsigned char wanted[2] = {a, b};
-    return Find(from, end, wanted);
-}
-
-const unsigned char *FindAnyOfThree(const unsigned char *from, const unsigned char *end, unsigned char a,
-                                    unsigned char b, unsigned char c)
-{
-    const unsigned char wanted[3] = {a, b, c};
-    return Find(from, end, wanted);
-}
+template const unsigned char *FindInBlocks(const unsigned char *, const unsigned char *, const unsigned char (&)[1]);
+template const unsigned char *FindInBlocks(const unsigned char *, const unsigned char *, const unsigned char (&)[2]);
+template const unsigned char *FindInBlocks(const unsigned char *, const unsigned char *, const unsigned char (&)[3]);

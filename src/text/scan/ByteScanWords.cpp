@@ -3,7 +3,7 @@
 // byte of the word that equals the one looked for becomes a zero byte, and
 // the usual test finds the first zero byte of a little-endian word exactly.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "text/ByteScan.h"
+#include "FindInBlocks.h"
 
 #include <stdint.h>
 #include <string.h>
@@ -39,19 +39,14 @@ int FirstByteOf(Word bits)
     return __builtin_ctz(static_cast<unsigned>(bits)) >> 3;
 }
 
-// Whole words first; the last part of a span of a word or more is taken as
-// the word that ends with it, whose front was looked at already and held no
-// match; a shorter span byte by byte.
+}  // namespace
+
+// Whole words; the last part of the span is taken as the word that ends
+// with it, whose front was looked at already and held no match.
 template <int N>
-const unsigned char *Find(const unsigned char *from, const unsigned char *end, const unsigned char (&c)[N])
+const unsigned char *FindInBlocks(const unsigned char *from, const unsigned char *end,
+                                  const unsigned char (&c)[N])
 {
-    if (end - from < Block) {
-        for (; from < end; ++from)
-            for (int i = 0; i < N; ++i)
-                if (*from == c[i])
-                    return from;
-        return end;
-    }
     Word wanted[N];
     for (int i = 0; i < N; ++i)
         wanted[i] = Ones * c[i];
@@ -67,24 +62,6 @@ const unsigned char *Find(const unsigned char *from, const unsigned char *end, c
     return bits == 0 ? end : last + FirstByteOf(bits);
 }
 
-}  // namespace
-
-const unsigned char *FindByte(const unsigned char *from, const unsigned char *end, unsigned char c)
-{
-    const unsigned char wanted[1] = {c};
-    return Find(from, end, wanted);
-}
-
-const unsigned char *FindEitherByte(const unsigned char *from, const unsigned char *end, unsigned char a,
-                                    unsigned char b)
-{
-    const unsigned char wanted[2] = {a, b};
-    return Find(from, end, wanted);
-}
-
-const unsigned char *FindAnyOfThree(const unsigned char *from, const unsigned char *end, unsigned char a,
-                                    unsigned char b, unsigned char c)
-{
-    const unsigned char wanted[3] = {a, b, c};
-    return Find(from, end, wanted);
-}
+template const unsigned char *FindInBlocks(const unsigned char *, const unsigned char *, const unsigned char (&)[1]);
+template const unsigned char *FindInBlocks(const unsigned char *, const unsigned char *, const unsigned char (&)[2]);
+template const unsigned char *FindInBlocks(const unsigned char *, const unsigned char *, const unsigned char (&)[3]);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-// Writes each line of BasePath + ".CMD" with its macros filled in; returns
-// how many lines it wrote. Can end the run: a command file that cannot be
-// opened, a read or a write that fails give the runtime error report.
-int RelayCommands();
+// Writes each line of BasePath + ".CMD" with its macros filled in. Can end
+// the run: a command file that cannot be opened, a read or a write that
+// fails give the runtime error report.
+void RelayCommands();

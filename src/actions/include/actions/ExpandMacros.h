@@ -3,15 +3,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <stddef.h>
+#include <stdint.h>
+
 #include "text/Text255.h"
 
 inline constexpr int MacroCount = 5;
 
-// The values of the tokens "&1" to "&5", arguments 5 to 9, and whether each
-// holds an ampersand, looked at once for all the lines of a run.
+// The values of the tokens "&1" to "&5", arguments 5 to 9, looked at once
+// for all the lines of a run: each value, its length for the sweeps (256
+// when it holds an ampersand: such a value never goes in by a sweep), and
+// how much longer than its token the longest value makes a text (0 when
+// none is longer than 2).
 struct MacroValues {
     const Text255 *Value[MacroCount];
-    bool HoldsAmpersand[MacroCount];
+    int SweptLength[MacroCount];
+    int MostGrowth = 0;
 };
 MacroValues TakeMacroValues();
 
@@ -25,13 +32,21 @@ MacroValues TakeMacroValues();
 // replaced, whatever the order.
 int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out);
 
-// The same sweep for the line at chars, up to its carriage return, which
-// must lie before limit (else -1), with the search for the line end done in
-// the same scan: the result's length or -1, and in lineLength the length of
-// the line. 16 bytes must be readable at and behind limit, and out must
-// have room for 255 + 16.
-int ExpandLineInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
-                         unsigned char *out, size_t &lineLength);
+// Room that ExpandLinesInOneSweep needs in out for one more line: twice a
+// line's 256 bytes (the plain bytes in front of the last mark, and what a
+// line of 255 may hold behind it) and two blocks of 16 copied whole.
+inline constexpr size_t SweptLineRoom = 2 * (TextCapacity + 1) + 2 * 16;
+
+// The same sweep for the lines from chars on, each up to its carriage
+// return, with the search for the line end done in the same scan, each
+// written to out followed by CR LF: as many lines as one sweep can stand for
+// the passes of, whose carriage return lies before limit and within 255
+// characters of the line's start, while out has SweptLineRoom left of its
+// room. Gives the number of bytes taken from chars (whole lines and their
+// line ends, with one line feed behind a carriage return), and in written
+// the number written. 17 bytes at and behind limit must be readable.
+size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
+                             unsigned char *out, size_t room, size_t &written);
 
 // Edits text in place; the result is cut at 255 characters after every
 // replacement.

@@ -31,9 +31,9 @@ struct ConfigurationLines {
 // Reads and checks the configuration file into settings, which must be
 // empty, and notes into lines, unless it is null, where each part came
 // from. With a caller (a base callsign) the run pays only for what can
-// decide it: every slot gets its Call, and only the slots whose Call is the
-// caller get their Action, EndOption and Text too (the others keep them
-// empty); the outcome, the count and every message stay the same. Can end
+// decide it: only the slots whose Call is the caller get their fields (the
+// others stay empty, and an empty slot matches no caller), so that the
+// exception check, the count and every message stay the same. Can end
 // the run: a read that fails gives the runtime error report.
 [[nodiscard]] ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines = nullptr,
                                       const Text255 *caller = nullptr);

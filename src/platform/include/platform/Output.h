@@ -14,10 +14,10 @@ void WriteBytes(const void *bytes, size_t count);
 void WriteLine(const Text255 &text);
 void WriteCStringLine(const char *chars);
 
-// Room for count bytes (at most 64 KiB) behind what is pending, for writing
-// in place; flushes first when there is less. OutputTaken then keeps the
-// count actually written there.
-unsigned char *OutputRoom(size_t count);
+// Room behind what is pending, for writing in place: at least least bytes
+// (at most 64 KiB), flushed first when there are fewer, and in room how many
+// there are. OutputTaken then keeps the count actually written there.
+unsigned char *OutputRoom(size_t least, size_t &room);
 void OutputTaken(size_t count);
 
 // Writes what is pending now; a failure ends the run (status 101).

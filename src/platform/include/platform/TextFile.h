@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "Block16.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
 #include "text/Text255.h"
@@ -17,13 +18,6 @@ inline constexpr size_t TextBufferSize = 128 * 1024;
 // a block of 16 anywhere in the buffer.
 inline constexpr size_t TextBufferSlack = 16;
 
-// What ended the line read last.
-enum class TextLineEnd {
-    CarriageReturn,
-    EndOfText,   // a Ctrl-Z, which ends the text
-    EndOfFile,   // no character left: a last line without a line end, or none
-};
-
 struct TextFile {
     OpenedFile File;
     FileKind Kind = FileKind::Configuration;
@@ -32,10 +26,6 @@ struct TextFile {
     size_t TextEnd = 0; // the first Ctrl-Z in Buffer before End, else End
     bool Exhausted = false;  // the last read found the end of the file
     int64_t BufferOffset = 0;  // where Buffer[0] lies in the file
-    // The line read or skipped last, for bbspg-check: its length before the
-    // cut at 255, and what ended it.
-    size_t LineLength = 0;
-    TextLineEnd LineEnd = TextLineEnd::EndOfFile;
     unsigned char Buffer[TextBufferSize + TextBufferSlack];
 };
 
@@ -53,23 +43,42 @@ void ReadTextLine(TextFile &file, Text255 &line);
 // neither a carriage return nor a Ctrl-Z. Can end the run as ReadTextLine.
 void SkipTextLinesWithout(TextFile &file, const char *prefix);
 
-// The next line, when it lies in the buffer whole, at most 255 characters
-// and ended by a carriage return whose following byte is in the buffer too:
-// its first character and its length, for reading it in place. False when
-// it does not (then ReadTextLine reads it). Consumes nothing; can end the
-// run as ReadTextLine, since it may read the next part of the file.
-bool PeekBufferedLine(TextFile &file, const unsigned char *&chars, size_t &length);
-// The unread text in the buffer for a line to be read in place: its first
-// byte, and the limit before which its carriage return must lie for
-// the line to be taken so (it is then at most 255 characters long, ends
-// before any Ctrl-Z, and the byte behind the carriage return is in the
-// buffer too). 16 bytes can be read at and behind the limit. False at the end
-// of the file. Can end the run as ReadTextLine.
+// The unread text in the buffer, for lines to be read in place: its first
+// byte, and the limit before which a line's carriage return must lie for the
+// line to be taken so (the line then ends before any Ctrl-Z, and the byte
+// behind its carriage return is in the buffer too). 16 bytes can be read at
+// and behind the limit. False at the end of the file. Can end the run as
+// ReadTextLine, since it may read the next part of the file.
 bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit);
 
-// Consumes the line that PeekBufferedLine or BufferedText gave, of that length, and its
-// line end, exactly as ReadTextLine would.
-void SkipBufferedLine(TextFile &file, size_t length);
+// Consumes count bytes of what BufferedText gave: whole lines with their
+// line ends, as ReadTextLine would.
+void SkipBufferedText(TextFile &file, size_t count);
+
+// The line at at, read in place from what BufferedText gave, when its
+// carriage return lies before limit and within 255 characters: its first
+// character and its length, and at moved behind its line end (the carriage
+// return and one line feed behind it), as ReadTextLine would consume it.
+// False when it does not; nothing is moved then.
+inline bool TakeLineInPlace(const unsigned char *&at, const unsigned char *limit, const unsigned char *&chars,
+                            size_t &length)
+{
+    const unsigned char *reach = limit - at > TextCapacity + 1 ? at + TextCapacity + 1 : limit;
+    const unsigned char *cr = at;
+    MarkBits bits;
+    while ((bits = MarksIn16(cr, '\r', '\r', '\r')) == 0) {
+        cr += 16;
+        if (cr >= reach)
+            return false;
+    }
+    cr += FirstMark(bits);
+    if (cr >= reach)
+        return false;
+    chars = at;
+    length = static_cast<size_t>(cr - at);
+    at = cr + (cr[1] == '\n' ? 2 : 1);
+    return true;
+}
 
 // True when no character is left or the next one is a Ctrl-Z. Consumes no
 // character, but may read the next part of the file to see one, and so can

@@ -1,18 +1,39 @@
-// The first of three bytes in a block of 16, with NEON, inline for the
-// relay's sweep (the build puts this folder on the include path on arm64).
+// The bytes of a block of 16 that are one of three, with NEON, inline for
+// the readers and the relay's sweep (the build puts this folder on the
+// include path on arm64).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <arm_neon.h>
 #include <stdint.h>
 
-// The index of the first byte of the 16 at at that is a, b or c; 16 when
-// none is. All 16 bytes must be readable.
-inline int FirstOfThreeIn16(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
+// Four bits for each byte of the block, the lowest for its first byte; of
+// each four only the highest is kept, so that each byte has one bit.
+using MarkBits = uint64_t;
+
+// The bytes of the 16 at at that are a, b or c. All 16 must be readable.
+inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
 {
     uint8x16_t bytes = vld1q_u8(at);
     uint8x16_t found =
         vorrq_u8(vceqq_u8(bytes, vdupq_n_u8(a)), vorrq_u8(vceqq_u8(bytes, vdupq_n_u8(b)), vceqq_u8(bytes, vdupq_n_u8(c))));
     uint64_t bits = vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(found), 4)), 0);
-    return bits == 0 ? 16 : __builtin_ctzll(bits) >> 2;
+    return bits & 0x8888888888888888u;
+}
+
+// The index of the first byte marked; bits must not be 0.
+inline int FirstMark(MarkBits bits)
+{
+    return __builtin_ctzll(bits) >> 2;
+}
+
+inline MarkBits WithoutFirstMark(MarkBits bits)
+{
+    return bits & (bits - 1);
+}
+
+// Copies the 16 bytes at from to to, as one load and one store.
+inline void Copy16(unsigned char *to, const unsigned char *from)
+{
+    vst1q_u8(to, vld1q_u8(from));
 }

@@ -1,18 +1,37 @@
-// The first of three bytes in a block of 16, with SSE2, inline for the
-// relay's sweep (the build puts this folder on the include path on x86-64).
+// The bytes of a block of 16 that are one of three, with SSE2, inline for
+// the readers and the relay's sweep (the build puts this folder on the
+// include path on x86-64).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <emmintrin.h>
 
-// The index of the first byte of the 16 at at that is a, b or c; 16 when
-// none is. All 16 bytes must be readable.
-inline int FirstOfThreeIn16(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
+// One bit for each byte of the block, the lowest for its first byte.
+using MarkBits = unsigned;
+
+// The bytes of the 16 at at that are a, b or c. All 16 must be readable.
+inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
 {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
     __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(a))),
                                  _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(b))),
                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c)))));
-    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(found)) | 0x10000u;
+    return static_cast<MarkBits>(_mm_movemask_epi8(found));
+}
+
+// The index of the first byte marked; bits must not be 0.
+inline int FirstMark(MarkBits bits)
+{
     return __builtin_ctz(bits);
+}
+
+inline MarkBits WithoutFirstMark(MarkBits bits)
+{
+    return bits & (bits - 1);
+}
+
+// Copies the 16 bytes at from to to, as one load and one store.
+inline void Copy16(unsigned char *to, const unsigned char *from)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_loadu_si128(reinterpret_cast<const __m128i *>(from)));
 }

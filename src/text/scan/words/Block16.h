@@ -1,34 +1,53 @@
-// The first of three bytes in a block of 16, two 64-bit words at a time,
-// inline for the relay's sweep (the build puts this folder on the include
-// path where no vector unit is sure to be there). A byte that equals the one
-// looked for becomes a zero byte, and the usual test finds the first zero
-// byte of a little-endian word exactly.
+// The bytes of a block of 16 that are one of three, two 64-bit words at a
+// time, inline for the readers and the relay's sweep (the build puts this
+// folder on the include path where no vector unit is sure to be there).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <stdint.h>
 #include <string.h>
 
+// One bit for each byte of the block, the lowest for its first byte.
+using MarkBits = unsigned;
+
+// The high bit of each byte of w that is zero, exactly (no borrow runs from
+// one byte into the next).
 inline uint64_t ZeroBytesOf64(uint64_t w)
 {
-    return (w - 0x0101010101010101u) & ~w & 0x8080808080808080u;
+    constexpr uint64_t Lows = 0x7F7F7F7F7F7F7F7Fu;
+    return ~(((w & Lows) + Lows) | w | Lows);
 }
 
-inline uint64_t MatchesOf64(uint64_t w, unsigned char a, unsigned char b, unsigned char c)
+// Bit i set where byte i of the little-endian word w is a, b or c.
+inline MarkBits MarksOf64(uint64_t w, unsigned char a, unsigned char b, unsigned char c)
 {
-    return ZeroBytesOf64(w ^ (0x0101010101010101u * a)) | ZeroBytesOf64(w ^ (0x0101010101010101u * b)) |
-           ZeroBytesOf64(w ^ (0x0101010101010101u * c));
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    uint64_t highs = ZeroBytesOf64(w ^ (Ones * a)) | ZeroBytesOf64(w ^ (Ones * b)) | ZeroBytesOf64(w ^ (Ones * c));
+    // Bit 7 of each byte down to bit 0, then all eight gathered into the top byte.
+    return static_cast<MarkBits>(((highs >> 7) * 0x0102040810204080u) >> 56);
 }
 
-// The index of the first byte of the 16 at at that is a, b or c; 16 when
-// none is. All 16 bytes must be readable.
-inline int FirstOfThreeIn16(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
+// The bytes of the 16 at at that are a, b or c. All 16 must be readable.
+inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
 {
     uint64_t words[2];
     memcpy(words, at, sizeof words);
-    uint64_t m = MatchesOf64(words[0], a, b, c);
-    if (m != 0)
-        return __builtin_ctzll(m) >> 3;
-    m = MatchesOf64(words[1], a, b, c);
-    return m == 0 ? 16 : 8 + (__builtin_ctzll(m) >> 3);
+    return MarksOf64(words[0], a, b, c) | MarksOf64(words[1], a, b, c) << 8;
+}
+
+// The index of the first byte marked; bits must not be 0.
+inline int FirstMark(MarkBits bits)
+{
+    return __builtin_ctz(bits);
+}
+
+inline MarkBits WithoutFirstMark(MarkBits bits)
+{
+    return bits & (bits - 1);
+}
+
+// Copies the 16 bytes at from to to.
+inline void Copy16(unsigned char *to, const unsigned char *from)
+{
+    memcpy(to, from, 16);
 }
