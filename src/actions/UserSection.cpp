@@ -17,14 +17,12 @@ namespace {
 
 // The selectors are the header's words from the second on, each as
 // ExtractWords gives it alone (the last one with the spaces at the end of
-// the line), walked in place.
+// the line), walked in place. The header begins with "@@", its first word.
 bool HeaderSelectsDigits(const Text255 &header, const Text255 &digits)
 {
     const unsigned char *chars = header.Chars;
     int length = header.Length;
     int at = 0;
-    while (at < length && chars[at] == ' ')
-        ++at;
     while (at < length && chars[at] != ' ')
         ++at;
     for (int word = 2;; ++word) {
@@ -84,10 +82,6 @@ bool SelectsEveryNumber(const Text255 &selector, int word)
 bool SelectorSelects(const Text255 &selector, const Text255 &digits)
 {
     return SelectorSelects(selector.Chars, selector.Length, digits);
-}
-
-bool HeaderSelects(const Text255 &header, uint8_t number){
-    return HeaderSelectsDigits(header, IntToText(number));
 }
 
 bool ShowUserSection(uint8_t number)

@@ -65,12 +65,6 @@ void WriteLine(const Text255 &text)
     WriteBytes("\r\n", 2);
 }
 
-void WriteCStringLine(const char *chars)
-{
-    WriteBytes(chars, strlen(chars));
-    WriteBytes("\r\n", 2);
-}
-
 void WriteFinalBytes(const void *bytes, size_t count)
 {
     if (count > OutputBufferSize - PendingCount)

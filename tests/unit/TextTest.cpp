@@ -66,6 +66,10 @@ TEST(TextTest, JoinsAndInsertsKeepTheFirst255Characters)
     EXPECT_EQ(S(text), ">aXYb");
     TextInsert(text, 99, T("<"));
     EXPECT_EQ(S(text), ">aXYb<");
+    TextInsert(text, 0, T("["));
+    EXPECT_EQ(S(text), "[>aXYb<");
+    TextInsert(text, -5, T("{"));
+    EXPECT_EQ(S(text), "{[>aXYb<");
 
     text = T(std::string(250, 'a') + "bcdef");
     TextInsert(text, 251, T("12"));

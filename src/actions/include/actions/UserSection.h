@@ -10,7 +10,6 @@
 // selectors. A selector selects the numbers whose decimal text begins with
 // it; "@@" as the second word selects every number.
 bool IsSectionHeader(const Text255 &line);
-bool HeaderSelects(const Text255 &header, uint8_t number);
 
 // The parts of that rule: whether selector, the header's word number word,
 // selects every number, and whether it selects the number whose decimal

@@ -12,7 +12,6 @@
 void WriteBytes(const void *bytes, size_t count);
 // The text followed by CR LF.
 void WriteLine(const Text255 &text);
-void WriteCStringLine(const char *chars);
 
 // Room behind what is pending, for writing in place: at least least bytes
 // (at most 64 KiB), flushed first when there are fewer, and in room how many

@@ -41,8 +41,8 @@ int TextSearch(const Text255 &text, const Text255 &pattern);
 void TextAppend(Text255 &text, const Text255 &tail);
 void TextAppendBytes(Text255 &text, const void *bytes, size_t count);
 void TextAppendChar(Text255 &text, unsigned char c);
-// Inserts value in front of the character at position (at the end when the
-// position lies behind the text).
+// Inserts value in front of the character at position (at the start when
+// the position lies before the text, at the end when it lies behind it).
 void TextInsert(Text255 &text, int position, const Text255 &value);
 
 // Deletes count characters from position on; a count of 0 or less, or a

@@ -1,0 +1,61 @@
+// The output buffer's last words: bytes appended to a buffer that is almost
+// full go out behind what was pending, all of them and in order.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/Output.h"
+
+namespace {
+
+// What the calls write to standard output, caught in a file.
+template <typename Calls> std::string Caught(Calls calls)
+{
+    char name[] = "/tmp/bbspg-output-XXXXXX";
+    int file = mkstemp(name);
+    EXPECT_GE(file, 0);
+    std::fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    dup2(file, STDOUT_FILENO);
+    calls();
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(file);
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    unlink(name);
+    return bytes.str();
+}
+
+TEST(OutputTest, FinalBytesBehindAnAlmostFullBufferAreAllWritten)
+{
+    const std::string pending(64 * 1024 - 20, 'p');
+    const std::string last = "Runtime error 101 at 0005:0004.\r\n";
+    std::string written = Caught([&] {
+        WriteBytes(pending.data(), pending.size());
+        WriteFinalBytes(last.data(), last.size());
+    });
+    EXPECT_EQ(written.size(), pending.size() + last.size());
+    EXPECT_EQ(written, pending + last);
+}
+
+TEST(OutputTest, FinalBytesBehindAFullBufferAreAllWritten)
+{
+    const std::string pending(64 * 1024, 'p');
+    std::string written = Caught([&] {
+        WriteBytes(pending.data(), pending.size());
+        WriteFinalBytes("end\r\n", 5);
+    });
+    EXPECT_EQ(written, pending + "end\r\n");
+}
+
+}  // namespace
