@@ -6,28 +6,11 @@
 #include "Messages.h"
 #include "Reference.h"
 #include "RunCase.h"
+#include "Table.h"
 
 namespace {
 
-std::string TestName(const std::string &name)
-{
-    std::string out;
-    for (char c : name)
-        out += (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : '_';
-    return out;
-}
-
-// What the relay writes, by the plain model of the line rules and the
-// macro passes.
-std::string Relayed(const std::string &file, const std::vector<std::string> &caller)
-{
-    std::vector<std::string> values(caller.begin() + 4, caller.end());
-    reference::TextFile text{file};
-    std::string output;
-    while (!text.AtEnd())
-        output += reference::ExpandMacros(text.ReadLine(), values) + "\r\n";
-    return output;
-}
+using reference::Relayed;
 
 std::string X(std::size_t n)
 {
@@ -45,8 +28,7 @@ const std::vector<std::vector<std::string>> Callers = {
     {"I7ABC-1", "5", "0", "12", "q", "r", "s", "t", "u"},
 };
 
-struct SweepCase {
-    std::string Name;
+struct SweepCase : table::Row {
     std::string Lines;
 };
 
@@ -54,34 +36,35 @@ struct SweepCase {
 // line of every length from 0 to 17, so that its marks fall on every place
 // of a block.
 const SweepCase SweepCases[] = {
-    {"token across blocks", "ab&1cd,&2\r\nef&3\r\n"},
-    {"CR LF", "abc\r\nde\r\n"},
-    {"CR alone", "abc\rde\rf\r"},
-    {"comma then CR", "a,\r\n,\r\n"},
-    {"ampersand before CR", "ab&\r\n&\r&"},
-    {"ampersand before other digits", "&6&0&9&5x\r\n"},
-    {"ampersand pairs", "A&&1B,&2\r\n&&\r\n"},
-    {"marks in a row", ",,&1&2,&3&4&5,\r\n"},
-    {"empty lines", "\r\n\r\n\r\r\n"},
-    {"LF CR inside", "a\n\rb,\n\r\r\n"},
-    {"NUL and high bytes", std::string("a\0&1\0,\xff\r\n", 9)},
-    {"254 with tokens", X(250) + "&1&2\r\n"},
-    {"255 with a comma", X(253) + ",&1\r\n"},
-    {"256 is cut", X(254) + "&1\r\nnext\r\n"},
-    {"comma at 255", X(254) + ",\r\n"},
-    {"passes that fit only in their order", X(205) + "&1&2&1\r\n" + X(189) + "&1&2&1\r\n"},
-    {"a later pass shrinks what an earlier one grew", X(240) + "&1&2&2&2\r\n"},
-    {"Ctrl-Z in a line", "abc,&1\r\nde\x1a" "f,&2\r\n"},
+    {{"token_across_blocks"}, "ab&1cd,&2\r\nef&3\r\n"},
+    {{"CR_LF"}, "abc\r\nde\r\n"},
+    {{"CR_alone"}, "abc\rde\rf\r"},
+    {{"comma_then_CR"}, "a,\r\n,\r\n"},
+    {{"ampersand_before_CR"}, "ab&\r\n&\r&"},
+    {{"ampersand_before_other_digits"}, "&6&0&9&5x\r\n"},
+    {{"ampersand_pairs"}, "A&&1B,&2\r\n&&\r\n"},
+    {{"marks_in_a_row"}, ",,&1&2,&3&4&5,\r\n"},
+    {{"empty_lines"}, "\r\n\r\n\r\r\n"},
+    {{"LF_CR_inside"}, "a\n\rb,\n\r\r\n"},
+    {{"NUL_and_high_bytes"}, std::string("a\0&1\0,\xff\r\n", 9)},
+    {{"254_with_tokens"}, X(250) + "&1&2\r\n"},
+    {{"255_with_a_comma"}, X(253) + ",&1\r\n"},
+    {{"256_is_cut"}, X(254) + "&1\r\nnext\r\n"},
+    {{"comma_at_255"}, X(254) + ",\r\n"},
+    {{"passes_that_fit_only_in_their_order"}, X(205) + "&1&2&1\r\n" + X(189) + "&1&2&1\r\n"},
+    {{"a_later_pass_shrinks_what_an_earlier_one_grew"}, X(240) + "&1&2&2&2\r\n"},
+    {{"Ctrl_Z_in_a_line"}, "abc,&1\r\nde\x1a" "f,&2\r\n"},
 };
 
-class SweepBoundaryTest : public ProgramTest, public ::testing::WithParamInterface<SweepCase> {
+class RelayOutputTest : public ProgramTestWithFile {
 protected:
-    void SetUp() override
+    RelayOutputTest()
+        : ProgramTestWithFile("PG.CFG", [](const std::string &) { return ConfigText("./", "./", "2", "0"); })
     {
-        ProgramTest::SetUp();
-        Write("PG.CFG", ConfigText("./", "./", "2", "0"));
     }
 };
+
+using SweepBoundaryTest = table::Of<RelayOutputTest, SweepCase>;
 
 TEST_P(SweepBoundaryTest, RelayGivesWhatThePassesGive)
 {
@@ -94,17 +77,7 @@ TEST_P(SweepBoundaryTest, RelayGivesWhatThePassesGive)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Relay, SweepBoundaryTest, ::testing::ValuesIn(SweepCases),
-                         [](const ::testing::TestParamInfo<SweepCase> &param) { return TestName(param.param.Name); });
-
-class RelayOutputTest : public ProgramTest {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        Write("PG.CFG", ConfigText("./", "./", "2", "0"));
-    }
-};
+INSTANTIATE_TEST_SUITE_P(Relay, SweepBoundaryTest, ::testing::ValuesIn(SweepCases), table::RowName());
 
 // Many lines in one sweep: their output reaches the end of the 64 KiB output
 // buffer at every line length, and the read buffer's end as well.
@@ -123,8 +96,7 @@ TEST_F(RelayOutputTest, LinesFillTheBuffersAtEveryLength)
 // The configuration read for one caller: only the caller's slots are
 // filled, so every way a line can give the caller's Call, or nearly, is a
 // row. The command file says "R" when no slot acts.
-struct CallerCase {
-    std::string Name;
+struct CallerCase : table::Row {
     std::vector<std::string> Exceptions;
     std::string Caller;
     std::string Output;
@@ -148,30 +120,30 @@ std::vector<std::string> With(std::vector<std::string> lines, const std::string 
 }
 
 const CallerCase CallerCases[] = {
-    {"word as long as the key", {"I7ABC 1 0 hello"}, "I7ABC-1", "hello\r\n", 0},
-    {"lower case word", {"i7abc 1 1 hello"}, "I7ABC-1", "hello\r\n", 1},
-    {"lower case caller", {"I7ABC 1 0 hello"}, "i7abc-9", "hello\r\n", 0},
-    {"spaces in front of the word", {"   I7ABC 1 0 hello"}, "I7ABC-1", "hello\r\n", 0},
-    {"word longer than a key of five", {"I7ABCD 1 0 hello"}, "I7ABC-1", Relay, 3},
-    {"word shorter than the key", {"I7AB 1 0 hello"}, "I7ABC-1", Relay, 3},
-    {"word cut to a key of six", {"IK7ABCD 1 0 hello"}, "IK7ABCX-1", "hello\r\n", 0},
-    {"word of six, caller of seven", {"IK7ABC 1 0 hello"}, "IK7ABCD-2", "hello\r\n", 0},
-    {"tab inside the word", {"I7ABC\t1 0 hello"}, "I7ABC-1", Relay, 3},
-    {"last word with spaces behind", {"I7ABC  "}, "I7ABC-1", Relay, 3},
-    {"last word of six with spaces behind", {"IK7ABC  "}, "IK7ABC-1", "Sottoprogramma PG non trovato !!!\r\n", 0},
-    {"word and action alone", {"I7ABC 1"}, "I7ABC-1", "I7ABC 1\r\n", 0},
-    {"three words", {"I7ABC 1 1"}, "I7ABC-1", "I7ABC 1 1\r\n", 1},
-    {"first of two decides", {"I7ABC 9 0 x", "I7ABC 1 0 y"}, "I7ABC-1", Relay, 3},
-    {"later slot of the caller", {"DL1AA 1 0 a", "I7ABC 2 0 b,&1"}, "I7ABC-1", "b\n\rALL\r\n", 3},
-    {"caller in slot 20", With(Others(19), "I7ABC 1 0 twenty"), "I7ABC-1", "twenty\r\n", 0},
-    {"caller in slot 21", With(Others(20), "I7ABC 1 0 21"), "I7ABC-1", "You cannot set more than 20 exceptions !!!\r\n",
+    {{"word_as_long_as_the_key"}, {"I7ABC 1 0 hello"}, "I7ABC-1", "hello\r\n", 0},
+    {{"lower_case_word"}, {"i7abc 1 1 hello"}, "I7ABC-1", "hello\r\n", 1},
+    {{"lower_case_caller"}, {"I7ABC 1 0 hello"}, "i7abc-9", "hello\r\n", 0},
+    {{"spaces_in_front_of_the_word"}, {"   I7ABC 1 0 hello"}, "I7ABC-1", "hello\r\n", 0},
+    {{"word_longer_than_a_key_of_five"}, {"I7ABCD 1 0 hello"}, "I7ABC-1", Relay, 3},
+    {{"word_shorter_than_the_key"}, {"I7AB 1 0 hello"}, "I7ABC-1", Relay, 3},
+    {{"word_cut_to_a_key_of_six"}, {"IK7ABCD 1 0 hello"}, "IK7ABCX-1", "hello\r\n", 0},
+    {{"word_of_six__caller_of_seven"}, {"IK7ABC 1 0 hello"}, "IK7ABCD-2", "hello\r\n", 0},
+    {{"tab_inside_the_word"}, {"I7ABC\t1 0 hello"}, "I7ABC-1", Relay, 3},
+    {{"last_word_with_spaces_behind"}, {"I7ABC  "}, "I7ABC-1", Relay, 3},
+    {{"last_word_of_six_with_spaces_behind"}, {"IK7ABC  "}, "IK7ABC-1", "Sottoprogramma PG non trovato !!!\r\n", 0},
+    {{"word_and_action_alone"}, {"I7ABC 1"}, "I7ABC-1", "I7ABC 1\r\n", 0},
+    {{"three_words"}, {"I7ABC 1 1"}, "I7ABC-1", "I7ABC 1 1\r\n", 1},
+    {{"first_of_two_decides"}, {"I7ABC 9 0 x", "I7ABC 1 0 y"}, "I7ABC-1", Relay, 3},
+    {{"later_slot_of_the_caller"}, {"DL1AA 1 0 a", "I7ABC 2 0 b,&1"}, "I7ABC-1", "b\n\rALL\r\n", 3},
+    {{"caller_in_slot_20"}, With(Others(19), "I7ABC 1 0 twenty"), "I7ABC-1", "twenty\r\n", 0},
+    {{"caller_in_slot_21"}, With(Others(20), "I7ABC 1 0 21"), "I7ABC-1", "You cannot set more than 20 exceptions !!!\r\n",
      0},
-    {"whole line cut at 250", {"I7ABC 1 " + X(250)}, "I7ABC-1", "I7ABC 1 " + X(242) + "\r\n", 0},
-    {"line cut at 255", {"I7ABC 1 0 " + X(240) + "yyyyyyyyyy"}, "I7ABC-1", X(240) + "yyyyy\r\n", 0},
-    {"empty key", {"I7ABC 1 0 x", ""}, "-1", Relay, 3},
+    {{"whole_line_cut_at_250"}, {"I7ABC 1 " + X(250)}, "I7ABC-1", "I7ABC 1 " + X(242) + "\r\n", 0},
+    {{"line_cut_at_255"}, {"I7ABC 1 0 " + X(240) + "yyyyyyyyyy"}, "I7ABC-1", X(240) + "yyyyy\r\n", 0},
+    {{"empty_key"}, {"I7ABC 1 0 x", ""}, "-1", Relay, 3},
 };
 
-class CallerSlotTest : public ProgramTest, public ::testing::WithParamInterface<CallerCase> {};
+using CallerSlotTest = table::Of<ProgramTest, CallerCase>;
 
 TEST_P(CallerSlotTest, OnlyTheCallersSlotsDecide)
 {
@@ -197,7 +169,6 @@ TEST_P(CallerSlotTest, OnlyTheCallersSlotsDecide)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Configuration, CallerSlotTest, ::testing::ValuesIn(CallerCases),
-                         [](const ::testing::TestParamInfo<CallerCase> &param) { return TestName(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Configuration, CallerSlotTest, ::testing::ValuesIn(CallerCases), table::RowName());
 
 }  // namespace

@@ -56,17 +56,7 @@ TEST_P(CommandFileLineTest, Rules)
 
 INSTANTIATE_TEST_SUITE_P(Relay, CommandFileLineTest, ::testing::ValuesIn(LineRuleCases), table::RowName());
 
-// What the relay writes, by the plain model of the line rules and the
-// macro passes.
-std::string Relayed(const std::string &file, const std::vector<std::string> &caller)
-{
-    std::vector<std::string> values(caller.begin() + 4, caller.end());
-    reference::TextFile text{file};
-    std::string output;
-    while (!text.AtEnd())
-        output += reference::ExpandMacros(text.ReadLine(), values) + "\r\n";
-    return output;
-}
+using reference::Relayed;
 
 // The relay takes a line in place from the read buffer only when the line
 // and the byte behind its carriage return lie in it, and expands it in one

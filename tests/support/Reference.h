@@ -198,4 +198,17 @@ inline std::string ExpandMacros(std::string text, const std::vector<std::string>
     return text;
 }
 
+// What the relay writes for a command file and a caller (the words of its
+// command line; from the fifth on the values of &1 to &5): each line of the
+// file, by the line rules, through the macro passes, with CR LF.
+inline std::string Relayed(const std::string &file, const std::vector<std::string> &caller)
+{
+    std::vector<std::string> values(caller.begin() + 4, caller.end());
+    TextFile text{file};
+    std::string output;
+    while (!text.AtEnd())
+        output += ExpandMacros(text.ReadLine(), values) + "\r\n";
+    return output;
+}
+
 }  // namespace reference
