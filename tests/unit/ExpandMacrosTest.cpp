@@ -224,4 +224,20 @@ TEST_P(OneSweepTest, GivesWhatThePassesGive)
 
 INSTANTIATE_TEST_SUITE_P(ExpandMacros, OneSweepTest, ::testing::ValuesIn(SweepCases), table::RowName());
 
+// The sweep over lines takes a line only while the output has room for the
+// longest line it may give: with one byte less from the start it takes none.
+TEST(SweepOfLinesTest, TakesNoLineWithoutRoomForOne)
+{
+    SetMacroValues({"ALL"});
+    std::string text = "SP &1,B\r\nNEXT\r\n" + std::string(32, '\0');
+    const unsigned char *chars = reinterpret_cast<const unsigned char *>(text.data());
+    static unsigned char out[SweptLineRoom];
+    std::size_t written = 99;
+    EXPECT_EQ(ExpandLinesInOneSweep(chars, chars + 15, TakeMacroValues(), out, SweptLineRoom - 1, written), 0u);
+    EXPECT_EQ(written, 0u);
+    std::size_t taken = ExpandLinesInOneSweep(chars, chars + 15, TakeMacroValues(), out, SweptLineRoom, written);
+    EXPECT_EQ(taken, 9u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), written), "SP ALL\n\rB\r\n");
+}
+
 }  // namespace
