@@ -7,14 +7,15 @@
 
 #include "check/Report.h"
 #include "check/Setup.h"
+#include "check/StartReason.h"
 #include "check/TextFacts.h"
 #include "check/Watch.h"
 #include "config/Messages.h"
 #include "platform/Arguments.h"
+#include "platform/CheckHooks.h"
 #include "platform/CheckedSystem.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
-#include "platform/CheckHooks.h"
 #include "platform/StartForecast.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "check/Report.h"
 #include "check/Setup.h"
+#include "check/StartReason.h"
 #include "check/Watch.h"
 #include "platform/CheckedSystem.h"
 #include "platform/Failure.h"

@@ -56,10 +56,6 @@ struct SubProgramRun {
 };
 SubProgramRun RunSubProgramOfSlot(const Setup &setup, int slot);
 
-// Why the system would not start a sub-program, or may not: a phrase that
-// follows its name ("does not exist", "its interpreter ... does not exist").
-void PrintStartReason(const StartForecast &start);
-
 // --as: the program's own run for the caller of the arguments, caught in a
 // child process, with what decided it; a sub-program is never started. A
 // runtime error of the run is counted as an error finding.
