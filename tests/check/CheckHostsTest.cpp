@@ -13,22 +13,7 @@
 
 namespace {
 
-class HostCheckTest : public ProgramTest {
-public:
-    using ProgramTest::Folder;
-    using ProgramTest::InFolder;
-    using ProgramTest::MakeFolder;
-    using ProgramTest::Write;
-
-    RunResult RunCheck(const std::vector<std::string> &arguments) const
-    {
-        RunOptions options;
-        options.WorkingFolder = Folder();
-        return WithLineFeeds(RunProgramFile(Check, arguments, options));
-    }
-
-    std::string Cfg() const { return InFolder("PG.CFG"); }
-};
+class HostCheckTest : public CheckProgramTest {};
 
 // A section text whose one section gives a caller bytes bytes (each line
 // 100 bytes with its CR LF).

@@ -19,15 +19,7 @@
 
 namespace {
 
-class LimitsCheckTest : public ProgramTest {
-public:
-    RunResult RunCheck(const std::vector<std::string> &arguments) const
-    {
-        RunOptions options;
-        options.WorkingFolder = Folder();
-        return WithLineFeeds(RunProgramFile(Check, arguments, options));
-    }
-};
+class LimitsCheckTest : public CheckProgramTest {};
 
 const std::string Usage = "Usage: bbspg-check [--host fbb|linbpq|bpq32] PROGRAM [--as [CALL N FLAGS RECORD "
                           "[WORDS...]]]\nTry 'bbspg-check --help' for more.\n";

@@ -5,10 +5,35 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "RunCase.h"
 
 inline const std::string Check = SystemPath(BBSPG_CHECK_EXECUTABLE);
+
+// A test of the checker: the program's case folder, with the checker run in
+// it, as the BBS runs the program in its folder. What the rows of a table
+// arrange their files with is public.
+class CheckProgramTest : public ProgramTest {
+public:
+    using ProgramTest::Folder;
+    using ProgramTest::InFolder;
+    using ProgramTest::LinkProgram;
+    using ProgramTest::MakeFolder;
+    using ProgramTest::program_;
+    using ProgramTest::Run;
+    using ProgramTest::Write;
+    using ProgramTest::WriteSubProgram;
+
+    RunResult RunCheck(const std::vector<std::string> &arguments) const
+    {
+        RunOptions options;
+        options.WorkingFolder = Folder();
+        return WithLineFeeds(RunProgramFile(Check, arguments, options));
+    }
+
+    std::string Cfg() const { return InFolder("PG.CFG"); }
+};
 
 // The program's output in ASCII as the check shows it: \r, \n, \t, \\ and \xNN
 // visible, a line break behind each \n.

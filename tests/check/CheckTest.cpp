@@ -24,32 +24,14 @@
 
 namespace {
 
-class CheckTest : public ProgramTest {
+class CheckTest : public CheckProgramTest {
 public:
-    // The rows of the tables arrange their files through these.
-    using ProgramTest::Folder;
-    using ProgramTest::InFolder;
-    using ProgramTest::LinkProgram;
-    using ProgramTest::MakeFolder;
-    using ProgramTest::program_;
-    using ProgramTest::Run;
-    using ProgramTest::Write;
-
     void WriteScript(const std::string &name, const std::string &text, mode_t mode = 0755)
     {
         Write(name, text);
         ASSERT_EQ(chmod(InFolder(name).c_str(), mode), 0);
     }
 
-    // Run in the case folder, as the BBS runs the program in its folder.
-    RunResult RunCheck(std::vector<std::string> arguments) const
-    {
-        RunOptions options;
-        options.WorkingFolder = Folder();
-        return WithLineFeeds(RunProgramFile(Check, arguments, options));
-    }
-
-    std::string Cfg() const { return InFolder("PG.CFG"); }
     std::string Txt() const { return InFolder("PG.TXT"); }
     std::string Cmd() const { return InFolder("PG.CMD"); }
 };

@@ -26,23 +26,7 @@ std::string Quoted(const std::string &text)
     return quoted + "\"";
 }
 
-class WindowsCheckTest : public ProgramTest {
-public:
-    // The rows of the tables arrange their files through these.
-    using ProgramTest::Folder;
-    using ProgramTest::MakeFolder;
-    using ProgramTest::Write;
-    using ProgramTest::WriteSubProgram;
-
-    RunResult RunCheck(const std::vector<std::string> &arguments) const
-    {
-        RunOptions options;
-        options.WorkingFolder = Folder();
-        return WithLineFeeds(RunProgramFile(Check, arguments, options));
-    }
-
-    std::string Cfg() const { return InFolder("PG.CFG"); }
-};
+class WindowsCheckTest : public CheckProgramTest {};
 
 #define EXPECT_LINE(result, line) \
     EXPECT_NE((result).Output.find("\n" + std::string(line) + "\n"), std::string::npos) << (result).Output
