@@ -69,7 +69,7 @@ void Catch(Part part, const Setup &setup, int slot, CaptureResult &result)
     Capture capture;
     if (SplitForCapture(capture))
         RunInChild(part, setup, slot);
-    if (capture.Child < 0) {
+    if (capture.Child == -1) {
         PrintOnStandardError();
         Print("bbspg-check: cannot go on: no child process can be made for the program's run (too many open files "
               "or processes)");

@@ -134,9 +134,9 @@ const std::vector<Bpq32Case> Bpq32Cases = {
      "", 1},
 };
 
-using Bpq32Test = table::Of<HostCheckTest, Bpq32Case>;
+using Bpq32FindingTest = table::Of<HostCheckTest, Bpq32Case>;
 
-TEST_P(Bpq32Test, ReportHoldsItsLine)
+TEST_P(Bpq32FindingTest, ReportHoldsItsLine)
 {
     REQUIRE_POSIX("WindowsCheckTest holds BPQ32's cases on Windows, with its folders");
     const Bpq32Case &c = GetParam();
@@ -155,7 +155,7 @@ TEST_P(Bpq32Test, ReportHoldsItsLine)
     EXPECT_EQ(check.Errors, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Check, Bpq32Test, ::testing::ValuesIn(Bpq32Cases), table::RowName{});
+INSTANTIATE_TEST_SUITE_P(Check, Bpq32FindingTest, ::testing::ValuesIn(Bpq32Cases), table::RowName{});
 
 // Each exit status the program can give, and what --as says each host does
 // with it, behind the program's own output and status for the same caller.

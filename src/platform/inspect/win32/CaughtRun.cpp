@@ -9,7 +9,7 @@
 // inherited write ends of two pipes. The child's standard output is the NUL
 // device at first: it does again everything the check did, with the same
 // files and arguments, its report going nowhere, and makes no run of its
-// own for the first N - 1 (SplitForCapture gives "no child" there), until
+// own for the first N - 1 (SplitForCapture gives a ReplayedRun there), until
 // its N-th SplitForCapture: there its standard output becomes OUTPUT, its
 // reports go to REPORT, and it carries on as the child of the POSIX fork
 // does. The check reads both pipes to their end (the report on a thread of
@@ -170,8 +170,10 @@ bool SplitForCapture(Capture &capture)
     const Marker &marker = MarkerOfThisProcess();
     if (marker.Present) {
         // The runs the check made before the one this child is for.
-        if (Splits != marker.Run)
+        if (Splits != marker.Run) {
+            capture.Child = ReplayedRun;
             return false;
+        }
         SetStdHandle(STD_OUTPUT_HANDLE, marker.Output);
         ReportEnd = marker.Report;
         return true;
@@ -251,6 +253,10 @@ void SendReport(const void *bytes, std::size_t count)
 CaptureResult CollectCapture(Capture &capture, unsigned char *output, std::size_t outputCapacity, void *report,
                              std::size_t reportCapacity)
 {
+    if (capture.Child == ReplayedRun) {
+        capture = Capture{};
+        return CaptureResult{};
+    }
     static PipeReading outputReading;
     static PipeReading reportReading;
     outputReading = {HandleOf(capture.Output), output, outputCapacity, 0, 0};

@@ -13,6 +13,11 @@ struct Capture {
     int Report = -1;  // the read end of what the child sends with SendReport
 };
 
+// Child of a run that a second start of the check on Windows makes again
+// only to come to the run it is for (see win32/CaughtRun.cpp): no child is
+// made, and collecting it gives an empty run.
+inline constexpr int ReplayedRun = -2;
+
 // Pending output must be written first. Returns true in the child, whose
 // standard output then goes to the parent, and false in the parent; false
 // with Child -1 when no child could be made.
