@@ -10,8 +10,9 @@
 # without a reason hides nothing, and a marked line that a test reached is
 # listed as such, since its reason no longer holds.
 #
-# Exit status 1 when a line of the program (not the checker) is neither
-# reached nor marked, or a marker is wrong; else 0.
+# Exit status 1 when a line of the program is neither reached nor marked,
+# when the checker's lines reached fall below 95 % of those counted, or a
+# marker is wrong; else 0.
 # Usage: coverage-report.py BUILD_FOLDER SOURCE_FOLDER
 # SPDX-License-Identifier: GPL-2.0-or-later
 import json
@@ -19,6 +20,10 @@ import os
 import re
 import subprocess
 import sys
+
+# The least share of the checker's lines that the tests must reach: some of
+# them are Windows' own or need another user, and are reached only there.
+CHECKER_LEAST = 95.0
 
 MARKER = re.compile(r"LCOV_EXCL_(LINE|START|STOP)\b[\s:]*(.*?)\s*(\*/)?\s*$")
 
@@ -157,6 +162,9 @@ def main():
             print("  %-44s %5.1f %% of %4d lines  %5.1f %% of %4d branches  (%d marked)" % (
                 "all of the " + kind, 100.0 * reached / max(counted, 1), counted,
                 100.0 * taken / max(total_branches, 1), total_branches, excluded))
+            if kind == "checker" and 100.0 * reached / max(counted, 1) < CHECKER_LEAST:
+                problems.append("the checker: %.1f %% of its lines reached, less than %.0f %%" % (
+                    100.0 * reached / max(counted, 1), CHECKER_LEAST))
     # Only the lines that gcov counts are listed: a marked comment or brace
     # hides nothing.
     listed = [entry for entry in listed if any(n in lines.get(src + entry[0], {}) for n in range(entry[1], entry[2] + 1))]
