@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "platform/Failure.h"
+#include "text/ByteScan.h"
 
 NamePart PartOf(const Text255 &text)
 {
@@ -16,6 +17,16 @@ NamePart PartOf(const char *chars)
     return {reinterpret_cast<const unsigned char *>(chars), strlen(chars)};
 }
 
+namespace {
+
+bool HoldsNul(NamePart part)
+{
+    const unsigned char *end = part.Chars + part.Length;
+    return FindByte(part.Chars, end, '\0') != end;
+}
+
+}  // namespace
+
 void FormFileName(FileName &name, NamePart first, NamePart second)
 {
     name.Length = 0;
@@ -25,8 +36,7 @@ void FormFileName(FileName &name, NamePart first, NamePart second)
         name.Fault = NameFault::TooLong;
         return;
     }
-    if (memchr(first.Chars, '\0', first.Length) != nullptr ||
-        memchr(second.Chars, '\0', second.Length) != nullptr) {
+    if (HoldsNul(first) || HoldsNul(second)) {
         name.Fault = NameFault::NulByte;
         return;
     }
