@@ -1,45 +1,66 @@
-// The arguments of the run: the words of the command line, kept as texts.
+// The arguments of the run: the words of the command line, kept as texts,
+// and beside them the buffer in which the opens form their file names.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Arguments.h"
 
 #include <limits.h>
+#include <string.h>
 
 #include "platform/CommandWords.h"
 
 namespace {
 
-Text255 Arguments[KeptArguments + 1];  // [0] is unused: see OwnPath
+// Together, so that the few bytes a run writes of each (the front of every
+// word and of one name) lie in as few pages as can be. Braces: zero from the
+// start, with nothing to run before main.
+struct CommandLineStore {
+    Text255 Words[KeptArguments];  // argument n is Words[n - 1]
+    FileName Name;
+};
+CommandLineStore Store{};
 int WordsOnCommandLine = 0;
 
+// Code 32 or less; the closing NUL is one as well.
 bool IsSeparator(unsigned char c)
 {
     return c <= ' ';
 }
 
+void KeepWord(Text255 &word, const unsigned char *chars, size_t count)
+{
+    if (count > TextCapacity)
+        count = TextCapacity;
+    memcpy(word.Chars, chars, count);
+    word.Length = static_cast<uint8_t>(count);
+}
+
 }  // namespace
 
+// Only the words taken can be other than empty.
 void ClearArguments()
 {
-    for (Text255 &argument : Arguments)
-        argument.Length = 0;
+    int kept = WordsOnCommandLine < KeptArguments ? WordsOnCommandLine : KeptArguments;
+    for (int i = 0; i < kept; ++i)
+        Store.Words[i].Length = 0;
     WordsOnCommandLine = 0;
 }
 
 void SplitIntoArguments(const char *text)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-    while (*p != '\0') {
-        while (*p != '\0' && IsSeparator(*p))
+    for (;;) {
+        while (IsSeparator(*p)) {
+            if (*p == '\0')
+                return;
             ++p;
-        if (*p == '\0')
-            return;
+        }
         const unsigned char *start = p;
-        while (*p != '\0' && !IsSeparator(*p))
+        while (!IsSeparator(*p))
             ++p;
         if (WordsOnCommandLine < INT_MAX)
             ++WordsOnCommandLine;
         if (WordsOnCommandLine <= KeptArguments)
-            Arguments[WordsOnCommandLine] = TextOfBytes(start, static_cast<size_t>(p - start));
+            KeepWord(Store.Words[WordsOnCommandLine - 1], start, static_cast<size_t>(p - start));
     }
 }
 
@@ -48,10 +69,15 @@ const Text255 &Argument(int n)
     static const Text255 Empty{};
     if (n < 1 || n > KeptArguments)
         return Empty;
-    return Arguments[n];
+    return Store.Words[n - 1];
 }
 
 int ArgumentCount()
 {
     return WordsOnCommandLine;
+}
+
+FileName &OpenNameBuffer()
+{
+    return Store.Name;
 }

@@ -1,20 +1,43 @@
-// The name the program's files are formed from: its own path without the
-// extension of its file name.
+// The own path, and the name the program's files are formed from: the own
+// path without the extension of its file name, found once.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Arguments.h"
+#include "platform/CommandWords.h"
+
+namespace {
+
+const unsigned char NoPath[1] = {};
+NamePart Own{NoPath, 0};
+size_t BaseLength = 0;
+
+// From the end back to the last folder separator: the file name's last dot
+// is the first one met, and a dot at the name's start is none.
+size_t BaseLengthOf(NamePart path)
+{
+    size_t nameStart = path.Length;
+    size_t lastDot = path.Length;
+    while (nameStart > 0 && !IsFolderSeparator(path.Chars[nameStart - 1])) {
+        --nameStart;
+        if (path.Chars[nameStart] == '.' && lastDot == path.Length)
+            lastDot = nameStart;
+    }
+    return lastDot > nameStart ? lastDot : path.Length;
+}
+
+}  // namespace
+
+void KeepOwnPath(const char *chars, size_t length)
+{
+    Own = {length > 0 ? reinterpret_cast<const unsigned char *>(chars) : NoPath, length};
+    BaseLength = BaseLengthOf(Own);
+}
+
+NamePart OwnPath()
+{
+    return Own;
+}
 
 NamePart BasePath()
 {
-    NamePart path = OwnPath();
-    size_t nameStart = 0;
-    size_t lastDot = 0;  // 0: none; a dot at the name's start is none
-    for (size_t i = 0; i < path.Length; ++i) {
-        if (IsFolderSeparator(path.Chars[i])) {
-            nameStart = i + 1;
-            lastDot = 0;
-        } else if (path.Chars[i] == '.' && i > nameStart) {
-            lastDot = i;
-        }
-    }
-    return {path.Chars, lastDot == 0 ? path.Length : lastDot};
+    return {Own.Chars, BaseLength};
 }

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "platform/Failure.h"
+#include "text/ByteScan.h"
 
 NamePart PartOf(const Text255 &text)
 {
@@ -16,6 +17,7 @@ NamePart PartOf(const char *chars)
     return {reinterpret_cast<const unsigned char *>(chars), strlen(chars)};
 }
 
+// The parts are copied first and then looked at as one span for a NUL.
 void FormFileName(FileName &name, NamePart first, NamePart second)
 {
     name.Length = 0;
@@ -25,17 +27,19 @@ void FormFileName(FileName &name, NamePart first, NamePart second)
         name.Fault = NameFault::TooLong;
         return;
     }
-    if (memchr(first.Chars, '\0', first.Length) != nullptr ||
-        memchr(second.Chars, '\0', second.Length) != nullptr) {
-        name.Fault = NameFault::NulByte;
-        return;
-    }
     if (first.Length > 0)
         memcpy(name.Chars, first.Chars, first.Length);
     if (second.Length > 0)
         memcpy(name.Chars + first.Length, second.Chars, second.Length);
-    name.Length = first.Length + second.Length;
-    name.Chars[name.Length] = '\0';
+    size_t length = first.Length + second.Length;
+    const unsigned char *chars = reinterpret_cast<const unsigned char *>(name.Chars);
+    if (FindByte(chars, chars + length, '\0') != chars + length) {
+        name.Chars[0] = '\0';
+        name.Fault = NameFault::NulByte;
+        return;
+    }
+    name.Length = length;
+    name.Chars[length] = '\0';
 }
 
 int FormSystemName(FileName &name, NamePart first, NamePart second)

@@ -11,26 +11,23 @@
 
 namespace {
 
+// Only for what the kernel says: argv[0] is kept where it lies.
 char OwnPathChars[PATH_MAX];
-size_t OwnPathLength = 0;
 
 // The own path, whole: argv[0] when it names a path, so that each name a
 // program file is copied or linked under reads its own files; else what the
 // kernel says we run. Empty when neither gives a path that fits.
 void FindOwnPath(const char *argv0)
 {
-    OwnPathLength = 0;
     if (argv0 != nullptr && strchr(argv0, '/') != nullptr) {
         size_t length = strlen(argv0);
-        if (length < sizeof OwnPathChars) {
-            memcpy(OwnPathChars, argv0, length);
-            OwnPathLength = length;
-        }
+        KeepOwnPath(argv0, length < sizeof OwnPathChars ? length : 0);
         return;
     }
     ssize_t length = readlink("/proc/self/exe", OwnPathChars, sizeof OwnPathChars);
-    if (length > 0 && static_cast<size_t>(length) < sizeof OwnPathChars)
-        OwnPathLength = static_cast<size_t>(length);
+    KeepOwnPath(OwnPathChars, length > 0 && static_cast<size_t>(length) < sizeof OwnPathChars
+                                  ? static_cast<size_t>(length)
+                                  : 0);
 }
 
 }  // namespace
@@ -41,11 +38,6 @@ void TakeArguments(int argc, char **argv)
     FindOwnPath(argc > 0 ? argv[0] : nullptr);
     for (int i = 1; i < argc; ++i)
         SplitIntoArguments(argv[i]);
-}
-
-NamePart OwnPath()
-{
-    return {reinterpret_cast<const unsigned char *>(OwnPathChars), OwnPathLength};
 }
 
 bool IsFolderSeparator(unsigned char c)

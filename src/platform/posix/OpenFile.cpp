@@ -5,20 +5,16 @@
 #include "platform/CheckHooks.h"
 
 #include <errno.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/CommandWords.h"
 #include "platform/Failure.h"
 #include "platform/SystemCalls.h"
 #include "platform/posix/SystemErrors.h"
 #include "text/Words.h"
 
 namespace {
-
-// The name being opened; a path can be far longer than any stack frame of
-// the program may be.
-FileName Name;
 
 // Opens name; 0 or the errno of the failure.
 int TryOpen(const FileName &name, OpenedFile &file)
@@ -47,8 +43,10 @@ void LowerTail(FileName &name, size_t count)
 
 int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
 {
-    FileName &name = Name;
-    int err = FormSystemName(name, prefix, PartOf(fixedName));
+    // A path can be far longer than any stack frame of the program may be.
+    FileName &name = OpenNameBuffer();
+    NamePart fixed = PartOf(fixedName);
+    int err = FormSystemName(name, prefix, fixed);
     if (err != 0)
         return err;
     err = TryOpen(name, file);
@@ -56,12 +54,12 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
         // A lower-case file that exists but cannot be read is what the
         // sysop has to mend, not the missing upper-case name. Both names
         // lie in the same folder, which is all the error number looks at.
-        LowerTail(name, strlen(fixedName));
+        LowerTail(name, fixed.Length);
         int lowerErr = TryOpen(name, file);
         if (lowerErr != ENOENT)
             err = lowerErr;
         else
-            FormFileName(name, prefix, PartOf(fixedName));
+            FormFileName(name, prefix, fixed);
     }
     if (err == 0)
         return 0;
@@ -70,7 +68,7 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
 
 const FileName &NameOpenedLast()
 {
-    return Name;
+    return OpenNameBuffer();
 }
 
 int64_t ReadFileBytes(OpenedFile &file, void *buffer, size_t count)

@@ -15,7 +15,6 @@
 namespace {
 
 char OwnPathChars[FileNameCapacity];
-std::size_t OwnPathLength = 0;
 
 // The own path, whole: the file the system loaded this program from, under
 // the name it was started by (each copy reads its own files). Empty when it
@@ -23,7 +22,7 @@ std::size_t OwnPathLength = 0;
 void FindOwnPath()
 {
     DWORD length = GetModuleFileNameA(nullptr, OwnPathChars, sizeof OwnPathChars);
-    OwnPathLength = length > 0 && length < sizeof OwnPathChars ? length : 0;
+    KeepOwnPath(OwnPathChars, length > 0 && length < sizeof OwnPathChars ? length : 0);
 }
 
 // A character of a path as the system compares names: "/" is "\\", and
@@ -94,11 +93,6 @@ void TakeArguments(int, char **)
         SplitIntoArguments(CommandTail(line, OwnPath()));
 }
 
-NamePart OwnPath()
-{
-    return {reinterpret_cast<const unsigned char *>(OwnPathChars), OwnPathLength};
-}
-
 bool IsFolderSeparator(unsigned char c)
 {
     return c == '\\' || c == '/';
@@ -114,7 +108,7 @@ bool TakeCommandTail(const char *ownPath, const char *tail)
         return false;
     for (std::size_t i = 0; i <= length; ++i)
         OwnPathChars[i] = ownPath[i];
-    OwnPathLength = length;
+    KeepOwnPath(OwnPathChars, length);
     SplitIntoArguments(tail);
     return true;
 }

@@ -9,15 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/CommandWords.h"
 #include "platform/Failure.h"
 #include "platform/SystemCalls.h"
 #include "platform/win32/SystemErrors.h"
 
 namespace {
-
-// The name being opened; a path can be far longer than any stack frame of
-// the program may be.
-FileName Name;
 
 // Only a file on a disk can be read to its end: a folder, a pipe, a console
 // or another device would block a read or never end it.
@@ -32,7 +29,8 @@ bool IsRegularFile(HANDLE file)
 
 int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
 {
-    FileName &name = Name;
+    // A path can be far longer than any stack frame of the program may be.
+    FileName &name = OpenNameBuffer();
     if (int err = FormSystemName(name, prefix, PartOf(fixedName)); err != 0)
         return err;
     SystemHandle handle = SysOpen(name.Chars);
@@ -51,7 +49,7 @@ int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
 
 const FileName &NameOpenedLast()
 {
-    return Name;
+    return OpenNameBuffer();
 }
 
 std::int64_t ReadFileBytes(OpenedFile &file, void *buffer, std::size_t count)
