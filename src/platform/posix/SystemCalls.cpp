@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/SystemCalls.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/posix/PosixCalls.h"
 
 SystemHandle SysOpen(const char *path)
 {
-    return open(path, InputOpenFlags);
+    // openat, not open: for O_CLOEXEC, musl's open makes a second system
+    // call (an fcntl, for kernels older than 2.6.23) and openat does not.
+    return openat(AT_FDCWD, path, InputOpenFlags);
 }
 
 int64_t SysRead(SystemHandle file, void *buffer, size_t count)
