@@ -68,7 +68,10 @@ function(add_musl_program name)
     target_compile_options(${name} PRIVATE ${BBSPG_PROGRAM_FLAGS})
     # One segment for the code and the read-only data, and no section kept
     # that nothing uses (but the version line, which only strings(1) reads):
-    # the pages a start maps in.
+    # the pages a start maps in. The big buffers behind the small data
+    # (BuffersBehind.ld says why).
     target_link_options(${name} PRIVATE -specs=${BBSPG_MUSL_SPECS} -static -nodefaultlibs
-        LINKER:-z,noseparate-code LINKER:--gc-sections LINKER:--undefined=KeptVersionLine)
+        LINKER:-z,noseparate-code LINKER:--gc-sections LINKER:--undefined=KeptVersionLine
+        LINKER:-T,${PROJECT_SOURCE_DIR}/cmake/BuffersBehind.ld)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/BuffersBehind.ld)
 endfunction()

@@ -15,7 +15,12 @@ ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsi
     Text255 key = BaseCallsign(callsign);
     if (key.Length == 0)
         return {};
+    // Only the filled slots are looked at: a run that reads the table for
+    // its caller alone fills only the caller's, and leaves the table's pages
+    // untouched when there are none.
     for (int slot = 1; slot <= ExceptionCapacity; ++slot) {
+        if ((settings.FilledSlots & (uint32_t{1} << (slot - 1))) == 0)
+            continue;
         const ExceptionEntry &entry = settings.ExceptionTable[slot - 1];
         if (entry.Call.Length == 0 || !TextEquals(entry.Call, key))
             continue;

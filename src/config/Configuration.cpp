@@ -200,8 +200,10 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
         ConfigurationLines *lines = reader.Lines;
         if (lines != nullptr)
             lines->Slot[slot] = reader.Line;
-        if (reader.Caller == nullptr || GivesCall(line, *reader.Caller))
+        if (reader.Caller == nullptr || GivesCall(line, *reader.Caller)) {
             FillExceptionEntry(settings.ExceptionTable[slot], line, lines != nullptr ? &lines->CallWord[slot] : nullptr);
+            settings.FilledSlots |= uint32_t{1} << slot;
+        }
         ReadLine(reader, line);
     }
     NoteLine(reader, &ConfigurationLines::Terminator);

@@ -33,7 +33,8 @@ struct ConfigurationLines {
 // from. With a caller (a base callsign) the run pays only for what can
 // decide it: only the slots whose Call is the caller get their fields (the
 // others stay empty, and an empty slot matches no caller), so that the
-// exception check, the count and every message stay the same. Can end
+// exception check, the count and every message stay the same. FilledSlots
+// names the slots that got their fields. Can end
 // the run: a read that fails gives the runtime error report.
 [[nodiscard]] ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines = nullptr,
                                       const Text255 *caller = nullptr);

@@ -1,0 +1,26 @@
+/* Added to the link of the musl executables: the program's big buffers
+ * (4 KiB or more each) go behind all other zero-filled data, the C
+ * library's included, in the order below. A run writes only the front of
+ * each buffer, so the small data then shares the page of the initialised
+ * data, which a start writes anyway, and each front it touches is one page
+ * in place of a page for every buffer and every small variable that lies
+ * between them. The settings come first: their head lies in that page too.
+ * The names are the variables' sections as the compiler names them
+ * (-fdata-sections); tests/layout checks that nothing big is left in front.
+ * SPDX-License-Identifier: GPL-2.0-or-later */
+SECTIONS
+{
+  .bss.buffers (NOLOAD) :
+  {
+    /* touched by every run, from the front */
+    *(.bss._ZN12_GLOBAL__N_111TheSettingsE)
+    *(.bss._ZN12_GLOBAL__N_15StoreE)
+    *(.bss._ZN12_GLOBAL__N_17PendingE)
+    *(.bss.RunTextFile)
+    /* touched only by a sub-program's start or an own path from the kernel */
+    *(.bss._ZN12_GLOBAL__N_112OwnPathCharsE)
+    *(.bss._ZN12_GLOBAL__N_14PathE)
+    *(.bss._ZZN12_GLOBAL__N_118FolderOfPathExistsEPKcE6folder)
+  }
+}
+INSERT AFTER .bss;
