@@ -18,8 +18,9 @@ ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsi
     // Only the filled slots are looked at: a run that reads the table for
     // its caller alone fills only the caller's, and leaves the table's pages
     // untouched when there are none.
-    for (int slot = 1; slot <= ExceptionCapacity; ++slot) {
-        if ((settings.FilledSlots & (uint32_t{1} << (slot - 1))) == 0)
+    int slot = 1;
+    for (uint32_t left = settings.FilledSlots; left != 0; left >>= 1, ++slot) {
+        if ((left & 1) == 0)
             continue;
         const ExceptionEntry &entry = settings.ExceptionTable[slot - 1];
         if (entry.Call.Length == 0 || !TextEquals(entry.Call, key))

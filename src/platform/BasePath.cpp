@@ -7,7 +7,7 @@
 namespace {
 
 const unsigned char NoPath[1] = {};
-NamePart Own{NoPath, 0};
+NamePart Own{NoPath, 0, false};
 size_t BaseLength = 0;
 
 // From the end back to the last folder separator: the file name's last dot
@@ -28,7 +28,7 @@ size_t BaseLengthOf(NamePart path)
 
 void KeepOwnPath(const char *chars, size_t length)
 {
-    Own = {length > 0 ? reinterpret_cast<const unsigned char *>(chars) : NoPath, length};
+    Own = {length > 0 ? reinterpret_cast<const unsigned char *>(chars) : NoPath, length, false};
     BaseLength = BaseLengthOf(Own);
 }
 
@@ -39,5 +39,5 @@ NamePart OwnPath()
 
 NamePart BasePath()
 {
-    return {Own.Chars, BaseLength};
+    return {Own.Chars, BaseLength, false};
 }

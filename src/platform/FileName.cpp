@@ -14,10 +14,20 @@ NamePart PartOf(const Text255 &text)
 
 NamePart PartOf(const char *chars)
 {
-    return {reinterpret_cast<const unsigned char *>(chars), strlen(chars)};
+    return {reinterpret_cast<const unsigned char *>(chars), strlen(chars), false};
 }
 
-// The parts are copied first and then looked at as one span for a NUL.
+namespace {
+
+bool HoldsNul(const NamePart &part, const char *copy)
+{
+    const unsigned char *chars = reinterpret_cast<const unsigned char *>(copy);
+    return part.MayHoldNul && FindByte(chars, chars + part.Length, '\0') != chars + part.Length;
+}
+
+}  // namespace
+
+// Each part that may hold a NUL is looked at for one in its copy.
 void FormFileName(FileName &name, NamePart first, NamePart second)
 {
     name.Length = 0;
@@ -31,13 +41,12 @@ void FormFileName(FileName &name, NamePart first, NamePart second)
         memcpy(name.Chars, first.Chars, first.Length);
     if (second.Length > 0)
         memcpy(name.Chars + first.Length, second.Chars, second.Length);
-    size_t length = first.Length + second.Length;
-    const unsigned char *chars = reinterpret_cast<const unsigned char *>(name.Chars);
-    if (FindByte(chars, chars + length, '\0') != chars + length) {
+    if (HoldsNul(first, name.Chars) || HoldsNul(second, name.Chars + first.Length)) {
         name.Chars[0] = '\0';
         name.Fault = NameFault::NulByte;
         return;
     }
+    size_t length = first.Length + second.Length;
     name.Length = length;
     name.Chars[length] = '\0';
 }

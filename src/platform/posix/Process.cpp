@@ -12,9 +12,8 @@ struct sigaction SigchldFound;
 
 void SetDisposition(int signalNumber, void (*handler)(int))
 {
-    struct sigaction action = {};
+    struct sigaction action = {};  // an empty mask, no flags
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
     sigaction(signalNumber, &action, nullptr);
 }
 

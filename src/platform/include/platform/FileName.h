@@ -12,10 +12,12 @@
 inline constexpr size_t FileNameCapacity = 4096;
 
 // Bytes that go into a file name: a text, a part of the own path, a fixed
-// name.
+// name. A text may hold a NUL byte; a C string and the own path cannot, and
+// FormFileName does not look for one in them.
 struct NamePart {
     const unsigned char *Chars = nullptr;
     size_t Length = 0;
+    bool MayHoldNul = true;
 };
 
 NamePart PartOf(const Text255 &text);
