@@ -6,21 +6,22 @@
  * in place of a page for every buffer and every small variable that lies
  * between them. The settings come first: their head lies in that page too.
  * The names are the variables' sections as the compiler names them
- * (-fdata-sections); tests/layout checks that nothing big is left in front.
+ * (-fdata-sections; the link-time optimiser may add a suffix to a name
+ * local to its file); tests/layout checks that nothing big is left in front.
  * SPDX-License-Identifier: GPL-2.0-or-later */
 SECTIONS
 {
   .bss.buffers (NOLOAD) :
   {
     /* touched by every run, from the front */
-    *(.bss._ZN12_GLOBAL__N_111TheSettingsE)
-    *(.bss._ZN12_GLOBAL__N_15StoreE)
-    *(.bss._ZN12_GLOBAL__N_17PendingE)
-    *(.bss.RunTextFile)
+    *(.bss._ZN12_GLOBAL__N_111TheSettingsE*)
+    *(.bss._ZN12_GLOBAL__N_15StoreE*)
+    *(.bss._ZN12_GLOBAL__N_17PendingE*)
+    *(.bss.RunTextFile*)
     /* touched only by a sub-program's start or an own path from the kernel */
-    *(.bss._ZN12_GLOBAL__N_112OwnPathCharsE)
-    *(.bss._ZN12_GLOBAL__N_14PathE)
-    *(.bss._ZZN12_GLOBAL__N_118FolderOfPathExistsEPKcE6folder)
+    *(.bss._ZN12_GLOBAL__N_112OwnPathCharsE*)
+    *(.bss._ZN12_GLOBAL__N_14PathE*)
+    *(.bss._ZZN12_GLOBAL__N_118FolderOfPathExistsEPKcE6folder*)
   }
 }
 INSERT AFTER .bss;

@@ -41,9 +41,11 @@ if(BBSPG_MUSL)
     # its own so that the link keeps only what is called: every start maps
     # in fewer pages. The loops over whole files (the byte scans, the text
     # reader, the relay's sweep, the output) keep the usual optimisation.
+    # Optimised across files at the link (-flto): the small routines that
+    # one layer calls of another are inlined where they are called.
     target_compile_options(bbspg_musl_options INTERFACE -specs=${BBSPG_MUSL_SPECS}
         -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections -fdata-sections
-        $<$<NOT:$<CONFIG:Debug>>:-Os>)
+        $<$<NOT:$<CONFIG:Debug>>:-Os> $<$<NOT:$<CONFIG:Debug>>:-flto>)
     add_program_layers(_musl bbspg_musl_options EXCLUDE_FROM_ALL)
     foreach(layer IN ITEMS text platform config actions driver)
         set_property(TARGET bbspg_${layer}_musl PROPERTY BBSPG_SMALL_CODE ON)
@@ -71,6 +73,7 @@ function(add_musl_program name)
     # the pages a start maps in. The big buffers behind the small data
     # (BuffersBehind.ld says why).
     target_link_options(${name} PRIVATE -specs=${BBSPG_MUSL_SPECS} -static -nodefaultlibs
+        $<$<NOT:$<CONFIG:Debug>>:-flto> -ffunction-sections -fdata-sections
         LINKER:-z,noseparate-code LINKER:--gc-sections LINKER:--undefined=KeptVersionLine
         LINKER:-T,${PROJECT_SOURCE_DIR}/cmake/BuffersBehind.ld)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/BuffersBehind.ld)
