@@ -40,7 +40,8 @@ if(BBSPG_MUSL)
     # debugger at a caller's run), each routine and variable in a section of
     # its own so that the link keeps only what is called: every start maps
     # in fewer pages. The loops over whole files (the byte scans, the text
-    # reader, the relay's sweep, the output) keep the usual optimisation.
+    # reader, the configuration reader, the relay's sweep, the output) keep
+    # the usual optimisation.
     target_compile_options(bbspg_musl_options INTERFACE -specs=${BBSPG_MUSL_SPECS}
         -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections -fdata-sections
         $<$<NOT:$<CONFIG:Debug>>:-Os>)
@@ -49,7 +50,7 @@ if(BBSPG_MUSL)
         set_property(TARGET bbspg_${layer}_musl PROPERTY BBSPG_SMALL_CODE ON)
     endforeach()
     set_property(SOURCE src/text/scan/ByteScan.cpp ${BBSPG_BYTE_SCAN} src/platform/TextFile.cpp
-        src/platform/Output.cpp src/actions/ExpandMacros.cpp APPEND PROPERTY COMPILE_OPTIONS
+        src/platform/Output.cpp src/actions/ExpandMacros.cpp src/config/Configuration.cpp APPEND PROPERTY COMPILE_OPTIONS
         $<$<AND:$<BOOL:$<TARGET_PROPERTY:BBSPG_SMALL_CODE>>,$<NOT:$<CONFIG:Debug>>>:-O2>)
 endif()
 
