@@ -1,7 +1,7 @@
 // The configuration's lines taken in place from the read buffer, one after
-// the other: each window of 64 bytes is looked at once for all the carriage
-// returns in it, and a line the buffer does not hold whole is left to the
-// usual read. Inline, so that a walk over many lines stays in registers.
+// the other: each window of the text (64 bytes, or 16 with NEON) is looked
+// at once for all the carriage returns in it, and a line the buffer does not
+// hold whole is left to the usual read. Inline, so that a walk over many lines stays in registers.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -35,17 +35,18 @@ struct BufferedLines {
     return uint64_t{MarksIn16(window + 16 * i, '\r', '\r', '\r')} << (16 * i);
 }
 
-// The carriage returns of the window at window, of the blocks that begin
-// before limit (16 bytes can be read at and behind it).
-[[gnu::always_inline]] inline uint64_t CarriageReturnsIn(const unsigned char *window, const unsigned char *limit)
+// The carriage returns of the window at window, of its blocks that begin
+// in front of the readable bytes behind window (16 bytes can be read at and
+// behind the limit).
+[[gnu::always_inline]] inline uint64_t CarriageReturnsIn(const unsigned char *window, ptrdiff_t readable)
 {
-    if (WindowBlocks == 1)
+    if constexpr (WindowBlocks == 1)
         return CarriageReturnsOfBlock(window, 0);
-    if (limit - window >= WindowBytes)
+    if (readable >= WindowBytes)
         return CarriageReturnsOfBlock(window, 0) | CarriageReturnsOfBlock(window, 1) |
                CarriageReturnsOfBlock(window, 2) | CarriageReturnsOfBlock(window, 3);
     uint64_t ends = 0;
-    for (int i = 0; limit - window > 16 * i; ++i)
+    for (int i = 0; readable > 16 * i; ++i)
         ends |= CarriageReturnsOfBlock(window, i);
     return ends;
 }
@@ -57,26 +58,27 @@ inline void StartBufferedLines(BufferedLines &lines, TextFile &file)
     const unsigned char *from = nullptr;
     const unsigned char *limit = nullptr;
     if (BufferedText(file, from, limit)) {
-        lines = {from, from, limit, from, CarriageReturnsIn(from, limit)};
+        lines = {from, from, limit, from, CarriageReturnsIn(from, limit - from)};
         return;
     }
     lines = {};
 }
 
-// The carriage return that ends the next line, when it lies before the
-// limit: the line then holds no Ctrl-Z, and the byte behind it is read.
-// Else null (always at the end of the file), and the line is the usual
-// read's, behind the BufferedLinesTaken bytes. Takes nothing.
-[[gnu::always_inline]] inline const unsigned char *BufferedLineEnd(BufferedLines &lines)
+// Finds the carriage return that ends the next line, when it lies before
+// the limit: the line then holds no Ctrl-Z, and the byte behind it is read.
+// False when it does not (always at the end of the file): the line is then
+// the usual read's, behind the BufferedLinesTaken bytes. Takes nothing.
+[[gnu::always_inline]] inline bool FindBufferedLineEnd(BufferedLines &lines, const unsigned char *&end)
 {
     while (lines.Ends == 0) {
-        if (lines.Limit - lines.Window <= WindowBytes)
-            return nullptr;
+        ptrdiff_t behind = lines.Limit - lines.Window - WindowBytes;
+        if (behind <= 0)
+            return false;
         lines.Window += WindowBytes;
-        lines.Ends = CarriageReturnsIn(lines.Window, lines.Limit);
+        lines.Ends = CarriageReturnsIn(lines.Window, behind);
     }
-    const unsigned char *end = lines.Window + (__builtin_ctzll(lines.Ends) >> MarkShift);
-    return end < lines.Limit ? end : nullptr;
+    end = lines.Window + (static_cast<unsigned>(__builtin_ctzll(lines.Ends)) >> MarkShift);
+    return end < lines.Limit;
 }
 
 // Takes the next line, which ends at end, with its line end: the carriage
@@ -92,8 +94,8 @@ inline void StartBufferedLines(BufferedLines &lines, TextFile &file)
 // and nothing is taken.
 [[gnu::always_inline]] inline bool TakeBufferedLine(BufferedLines &lines, const unsigned char *&chars, size_t &length)
 {
-    const unsigned char *end = BufferedLineEnd(lines);
-    if (end == nullptr || end - lines.Next > TextCapacity)
+    const unsigned char *end = nullptr;
+    if (!FindBufferedLineEnd(lines, end) || end - lines.Next > TextCapacity)
         return false;
     chars = lines.Next;
     length = static_cast<size_t>(end - lines.Next);

@@ -190,10 +190,8 @@ int SkipOthersLines(BufferedLines &lines, const Text255 &key, int most)
     BufferedLines walk = lines;
     unsigned char lower = LowerAscii(key.Chars[0]);
     int count = 0;
-    while (count < most) {
-        const unsigned char *end = BufferedLineEnd(walk);
-        if (end == nullptr || !SurelyOthers(walk.Next, key, lower))
-            break;
+    const unsigned char *end = nullptr;
+    while (count < most && FindBufferedLineEnd(walk, end) && SurelyOthers(walk.Next, key, lower)) {
         PassBufferedLine(walk, end);
         ++count;
     }
@@ -227,10 +225,10 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
     if (settings.EndOption != 0 && settings.EndOption != 1)
         return Found(MessageBadEndOption, settings.EndOption, reader);
 
-    // The program's own read (a caller, no lines to note) passes over the
-    // lines that surely are others' without looking at them as a whole.
+    // The program's own read (a caller's key, no lines to note) passes over
+    // the lines that surely are others' without looking at them as a whole.
     const Text255 *caller = reader.Caller;
-    bool skips = reader.Lines == nullptr && caller != nullptr && caller->Length > 0;
+    bool skips = reader.Lines == nullptr && caller != nullptr && caller->Length > 0 && caller->Length <= CallLength;
     int exceptionCount = 0;
     ReadConfigLine(reader, line);
     while (!IsTerminator(line)) {
