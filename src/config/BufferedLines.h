@@ -23,8 +23,8 @@ inline constexpr int MarkShift = WindowBlocks == 4 ? 0 : 2;  // of a bit's index
 struct BufferedLines {
     const unsigned char *From = nullptr;    // the text's first byte; null at the end of the file
     const unsigned char *Next = nullptr;    // the first byte not taken
-    const unsigned char *Limit = nullptr;   // as BufferedText gave it
     const unsigned char *Window = nullptr;  // the window that Ends are of
+    ptrdiff_t Left = 0;                     // bytes from Window to the limit that BufferedText gave
     uint64_t Ends = 0;                      // its carriage returns at and behind Next
 };
 
@@ -58,7 +58,7 @@ inline void StartBufferedLines(BufferedLines &lines, TextFile &file)
     const unsigned char *from = nullptr;
     const unsigned char *limit = nullptr;
     if (BufferedText(file, from, limit)) {
-        lines = {from, from, limit, from, CarriageReturnsIn(from, limit - from)};
+        lines = {from, from, from, limit - from, CarriageReturnsIn(from, limit - from)};
         return;
     }
     lines = {};
@@ -71,14 +71,15 @@ inline void StartBufferedLines(BufferedLines &lines, TextFile &file)
 [[gnu::always_inline]] inline bool FindBufferedLineEnd(BufferedLines &lines, const unsigned char *&end)
 {
     while (lines.Ends == 0) {
-        ptrdiff_t behind = lines.Limit - lines.Window - WindowBytes;
-        if (behind <= 0)
+        if (lines.Left <= WindowBytes)
             return false;
         lines.Window += WindowBytes;
-        lines.Ends = CarriageReturnsIn(lines.Window, behind);
+        lines.Left -= WindowBytes;
+        lines.Ends = CarriageReturnsIn(lines.Window, lines.Left);
     }
-    end = lines.Window + (static_cast<unsigned>(__builtin_ctzll(lines.Ends)) >> MarkShift);
-    return end < lines.Limit;
+    ptrdiff_t at = __builtin_ctzll(lines.Ends) >> MarkShift;
+    end = lines.Window + at;
+    return at < lines.Left;
 }
 
 // Takes the next line, which ends at end, with its line end: the carriage

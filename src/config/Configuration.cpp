@@ -189,14 +189,14 @@ int SkipOthersLines(BufferedLines &lines, const Text255 &key, int most)
 {
     BufferedLines walk = lines;
     unsigned char lower = LowerAscii(key.Chars[0]);
-    int count = 0;
+    int left = most;
     const unsigned char *end = nullptr;
-    while (count < most && FindBufferedLineEnd(walk, end) && SurelyOthers(walk.Next, key, lower)) {
+    while (left > 0 && FindBufferedLineEnd(walk, end) && SurelyOthers(walk.Next, key, lower)) {
         PassBufferedLine(walk, end);
-        ++count;
+        --left;
     }
     lines = walk;
-    return count;
+    return most - left;
 }
 
 ConfigurationResult Found(MessageCode message, int value, const Reader &reader)
