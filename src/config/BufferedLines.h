@@ -1,7 +1,8 @@
 // The configuration's lines taken in place from the read buffer, one after
 // the other: each window of the text (64 bytes, or 16 with NEON) is looked
 // at once for all the carriage returns in it, and a line the buffer does not
-// hold whole is left to the usual read. Inline, so that a walk over many lines stays in registers.
+// hold whole is left to the usual read. Inline, so that a walk over many
+// lines stays in registers.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
