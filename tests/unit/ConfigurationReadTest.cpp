@@ -117,10 +117,13 @@ std::string Front(std::size_t size)
     return front;
 }
 
-// The message as the program writes it, lines closed by CR LF.
+// The message as the program writes it, lines closed by CR LF (none when
+// the file is accepted, and the program writes no message).
 std::string MessageText(const ConfigurationResult &result)
 {
     std::string text;
+    if (result.Message == MessageNone)
+        return text;
     for (int n = 1; n <= MessageLineCount(result.Message); ++n)
         text += S(MessageLine(result.Message, result.Value, n)) + "\r\n";
     return text;
