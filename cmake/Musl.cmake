@@ -40,9 +40,10 @@ if(BBSPG_MUSL)
     # debugger at a caller's run), each routine and variable in a section of
     # its own so that the link keeps only what is called: every start maps
     # in fewer pages. The loops over whole files (the byte scans, the text
-    # reader, the relay's sweep, the output) keep the usual optimisation.
-    # Optimised across files at the link (-flto): the small routines that
-    # one layer calls of another are inlined where they are called.
+    # reader, the configuration reader, the relay's sweep, the output) keep
+    # the usual optimisation. Optimised across files at the link (-flto): the
+    # small routines that one layer calls of another are inlined where they
+    # are called.
     target_compile_options(bbspg_musl_options INTERFACE -specs=${BBSPG_MUSL_SPECS}
         -fno-asynchronous-unwind-tables -fno-unwind-tables -ffunction-sections -fdata-sections
         $<$<NOT:$<CONFIG:Debug>>:-Os> $<$<NOT:$<CONFIG:Debug>>:-flto>)
@@ -51,7 +52,8 @@ if(BBSPG_MUSL)
         set_property(TARGET bbspg_${layer}_musl PROPERTY BBSPG_SMALL_CODE ON)
     endforeach()
     set_property(SOURCE src/text/scan/ByteScan.cpp ${BBSPG_BYTE_SCAN} src/platform/TextFile.cpp
-        src/platform/Output.cpp src/actions/ExpandMacros.cpp APPEND PROPERTY COMPILE_OPTIONS
+        src/platform/Output.cpp src/actions/ExpandMacros.cpp src/config/Configuration.cpp
+        APPEND PROPERTY COMPILE_OPTIONS
         $<$<AND:$<BOOL:$<TARGET_PROPERTY:BBSPG_SMALL_CODE>>,$<NOT:$<CONFIG:Debug>>>:-O2>)
 endif()
 

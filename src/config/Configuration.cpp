@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include "BufferedLines.h"
 #include "platform/Arguments.h"
 #include "platform/TextFile.h"
 #include "text/Numbers.h"
@@ -24,16 +25,14 @@ struct Line {
 };
 
 // The open file, the number of the line read last, where to note the lines
-// (none for the program itself), and the unread text of the read buffer
-// from which lines are taken in place.
+// (none for the program itself), and the lines of the read buffer that are
+// taken in place.
 struct Reader {
     TextFile &File;
     ConfigurationLines *Lines;
     const Text255 *Caller;
     int Line = 0;
-    const unsigned char *From = nullptr;  // null: at the end of the file
-    const unsigned char *At = nullptr;
-    const unsigned char *Limit = nullptr;
+    BufferedLines Buffered;
 };
 
 void NoteLine(const Reader &reader, int ConfigurationLines::*part)
@@ -42,27 +41,24 @@ void NoteLine(const Reader &reader, int ConfigurationLines::*part)
         reader.Lines->*part = reader.Line;
 }
 
-void TakeBufferedText(Reader &reader)
-{
-    if (!BufferedText(reader.File, reader.From, reader.Limit))
-        reader.From = nullptr;
-    reader.At = reader.From;
-}
-
 // A line that does not lie in the buffer whole is read the usual way, once
-// the file has been told how much was read in place.
-void ReadLine(Reader &reader, Line &line)
+// the file has been told how much was read in place. Apart, so that the
+// line taken in place pays nothing for it.
+[[gnu::noinline]] void ReadLineFromFile(Reader &reader, Line &line)
 {
-    ++reader.Line;
-    if (reader.From != nullptr) {
-        if (TakeLineInPlace(reader.At, reader.Limit, line.Chars, line.Length))
-            return;
-        SkipBufferedText(reader.File, static_cast<size_t>(reader.At - reader.From));
-    }
+    if (reader.Buffered.From != nullptr)
+        SkipBufferedText(reader.File, BufferedLinesTaken(reader.Buffered));
     ReadTextLine(reader.File, line.Copy);
     line.Chars = line.Copy.Chars;
     line.Length = line.Copy.Length;
-    TakeBufferedText(reader);
+    StartBufferedLines(reader.Buffered, reader.File);
+}
+
+inline void ReadLine(Reader &reader, Line &line)
+{
+    ++reader.Line;
+    if (!TakeBufferedLine(reader.Buffered, line.Chars, line.Length))
+        ReadLineFromFile(reader, line);
 }
 
 // The next line that does not begin with "#"; at the end of the file, the
@@ -165,6 +161,44 @@ bool IsTerminator(const Line &line)
     return line.Length >= 5 && line.Chars[0] == '-' && memcmp(line.Chars, "-----", 5) == 0;
 }
 
+// Whether the line, which lies in place with its carriage return behind it,
+// surely neither ends the section nor gives the key as its Call: it does
+// not begin with "-", and its first word differs from the key, upper-cased,
+// in a character within the key's length (a key holds at most six, all of
+// which a Call keeps). A line longer than 255 characters is told the same
+// way, since its cut keeps the word's characters in front of the cut.
+// lower is the key's first character in lower case.
+[[gnu::always_inline]] inline bool SurelyOthers(const unsigned char *chars, const Text255 &key, unsigned char lower)
+{
+    if (*chars == '-')
+        return false;
+    while (*chars == Space)
+        ++chars;
+    if (*chars != key.Chars[0] && *chars != lower)
+        return true;
+    for (int i = 1; i < key.Length; ++i)
+        if (UpperAscii(chars[i]) != key.Chars[i])
+            return true;
+    return false;
+}
+
+// Takes in place, at most most of them, the next lines that are surely
+// other callers' exception lines; gives how many. The walk is held here
+// whole, so that it goes on in registers.
+int SkipOthersLines(BufferedLines &lines, const Text255 &key, int most)
+{
+    BufferedLines walk = lines;
+    unsigned char lower = LowerAscii(key.Chars[0]);
+    int left = most;
+    const unsigned char *end = nullptr;
+    while (left > 0 && FindBufferedLineEnd(walk, end) && SurelyOthers(walk.Next, key, lower)) {
+        PassBufferedLine(walk, end);
+        --left;
+    }
+    lines = walk;
+    return most - left;
+}
+
 ConfigurationResult Found(MessageCode message, int value, const Reader &reader)
 {
     return {message, value, reader.Line};
@@ -191,6 +225,10 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
     if (settings.EndOption != 0 && settings.EndOption != 1)
         return Found(MessageBadEndOption, settings.EndOption, reader);
 
+    // The program's own read (a caller's key, no lines to note) passes over
+    // the lines that surely are others' without looking at them as a whole.
+    const Text255 *caller = reader.Caller;
+    bool skips = reader.Lines == nullptr && caller != nullptr && caller->Length > 0 && caller->Length <= CallLength;
     int exceptionCount = 0;
     ReadConfigLine(reader, line);
     while (!IsTerminator(line)) {
@@ -203,6 +241,11 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
         if (reader.Caller == nullptr || GivesCall(line, *reader.Caller)) {
             FillExceptionEntry(settings.ExceptionTable[slot], line, lines != nullptr ? &lines->CallWord[slot] : nullptr);
             settings.FilledSlots |= uint32_t{1} << slot;
+        }
+        if (skips) {
+            int skipped = SkipOthersLines(reader.Buffered, *caller, ExceptionCapacity - exceptionCount);
+            exceptionCount += skipped;
+            reader.Line += skipped;
         }
         ReadLine(reader, line);
     }
@@ -220,8 +263,8 @@ ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *li
     NamePart base = BasePath();
     if (base.Length == 0 || OpenTextFile(file, FileKind::Configuration, base, ".CFG") != 0)
         return {MessageNoConfiguration, 0, 0};
-    Reader reader{file, lines, caller};
-    TakeBufferedText(reader);
+    Reader reader{file, lines, caller, 0, {}};
+    StartBufferedLines(reader.Buffered, file);
     ConfigurationResult result = ReadSettings(reader, settings);
     CloseTextFile(file);
     return result;

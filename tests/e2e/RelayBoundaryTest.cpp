@@ -141,6 +141,14 @@ const CallerCase CallerCases[] = {
     {{"whole_line_cut_at_250"}, {"I7ABC 1 " + X(250)}, "I7ABC-1", "I7ABC 1 " + X(242) + "\r\n", 0},
     {{"line_cut_at_255"}, {"I7ABC 1 0 " + X(240) + "yyyyyyyyyy"}, "I7ABC-1", X(240) + "yyyyy\r\n", 0},
     {{"empty_key"}, {"I7ABC 1 0 x", ""}, "-1", Relay, 3},
+    {{"lines_that_begin_as_the_key_does"}, {"I7ABD 1 0 a", "i7ab 1 0 b", "I7ABCD 1 0 c", "I7ABC 1 0 d"}, "I7ABC-1",
+     "d\r\n", 0},
+    {{"callers_line_behind_a_long_line"}, {"DL1AA 1 0 " + X(300), "I7ABC 1 0 d"}, "I7ABC-1", "d\r\n", 0},
+    {{"dash_line_that_is_no_terminator"}, {"-- x", "I7ABC 1 0 d"}, "I7ABC-1", "d\r\n", 0},
+    {{"CR_alone_between_lines"}, {"DL1AA 1 0 a\rI7ABC 1 0 d"}, "I7ABC-1", "d\r\n", 0},
+    {{"LF_alone_in_front_of_the_word"}, {"\nI7ABC 1 0 d"}, "I7ABC-1", Relay, 3},
+    {{"Ctrl_Z_in_front_of_the_callers_line"}, {"DL1AA 1 0 a\x1a", "I7ABC 1 0 d"}, "I7ABC-1",
+     "You cannot set more than 20 exceptions !!!\r\n", 0},
 };
 
 using CallerSlotTest = table::Of<ProgramTest, CallerCase>;
