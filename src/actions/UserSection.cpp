@@ -4,8 +4,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/UserSection.h"
 
-#include <string.h>
-
 #include "platform/Arguments.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"
@@ -77,7 +75,12 @@ bool SelectsEveryNumber(const unsigned char *selector, int count, int word)
 
 bool SelectorSelects(const unsigned char *selector, int count, const Text255 &digits)
 {
-    return count <= digits.Length && memcmp(selector, digits.Chars, static_cast<size_t>(count)) == 0;
+    if (count > digits.Length)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (selector[i] != digits.Chars[i])
+            return false;
+    return true;
 }
 
 bool SelectsEveryNumber(const Text255 &selector, int word)

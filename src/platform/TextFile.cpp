@@ -15,11 +15,10 @@ constexpr unsigned char CarriageReturn = 13;
 constexpr unsigned char LineFeed = 10;
 constexpr unsigned char EndOfText = 26;
 
-// Makes at least one unread byte available; false at the end of the file.
-bool FillBuffer(TextFile &file)
+// Reads the next part of the file into the buffer, all of whose bytes have
+// been consumed; false at the end of the file.
+bool ReadNextPart(TextFile &file)
 {
-    if (file.Start < file.End)
-        return true;
     file.BufferOffset += static_cast<int64_t>(file.End);
     file.Start = 0;
     file.End = 0;
@@ -36,6 +35,12 @@ bool FillBuffer(TextFile &file)
     file.TextEnd = file.End;
     file.TextEndKnown = false;
     return true;
+}
+
+// Makes at least one unread byte available; false at the end of the file.
+inline bool FillBuffer(TextFile &file)
+{
+    return file.Start < file.End || ReadNextPart(file);
 }
 
 // The first carriage return or Ctrl-Z in the unread part of the buffer, or
@@ -152,7 +157,7 @@ size_t LastCarriageReturn(const TextFile &file)
 
 }  // namespace
 
-TextFile RunTextFile;
+constinit TextFile RunTextFile{};
 
 int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName)
 {
@@ -163,7 +168,9 @@ int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fix
     file.TextEndKnown = false;
     file.Exhausted = false;
     file.BufferOffset = 0;
-    return OpenInputFile(prefix, fixedName, file.File);
+    int err = OpenInputFile(prefix, fixedName, file.File);
+    file.IsOpen = err == 0;
+    return err;
 }
 
 void ReadTextLine(TextFile &file, Text255 &line)
@@ -249,5 +256,7 @@ bool TextFileAtEnd(TextFile &file)
 
 void CloseTextFile(TextFile &file)
 {
-    CloseInputFile(file.File);
+    if (file.IsOpen)
+        CloseInputFile(file.File);
+    file.IsOpen = false;
 }

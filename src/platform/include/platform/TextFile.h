@@ -18,9 +18,13 @@ inline constexpr size_t TextBufferSize = 128 * 1024;
 // a block of 16 anywhere in the buffer.
 inline constexpr size_t TextBufferSlack = 16;
 
+// All zero until opened, so that the run's text file takes no code before
+// main to set up (and no constant that would put its buffer into the
+// executable): IsOpen says whether File holds a file.
 struct TextFile {
-    OpenedFile File;
-    FileKind Kind = FileKind::Configuration;
+    OpenedFile File = {0, 0};
+    bool IsOpen = false;
+    FileKind Kind = FileKind{};
     size_t Start = 0;   // next unread byte in Buffer
     size_t End = 0;     // one past the last byte read into Buffer
     // The first Ctrl-Z in Buffer before End, else End; until TextEndKnown
