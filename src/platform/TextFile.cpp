@@ -17,7 +17,7 @@ constexpr unsigned char EndOfText = 26;
 
 // Reads the next part of the file into the buffer, all of whose bytes have
 // been consumed; false at the end of the file.
-bool ReadNextPart(TextFile &file)
+[[gnu::always_inline]] inline bool ReadNextPart(TextFile &file)
 {
     file.BufferOffset += static_cast<int64_t>(file.End);
     file.Start = 0;
@@ -155,6 +155,17 @@ size_t LastCarriageReturn(const TextFile &file)
     return file.End;
 }
 
+// ReadTextLineInPlace for a line that is not in the buffer whole, or not
+// yet: read into line, across the end of the buffer if need be.
+[[gnu::noinline]] void ReadTextLineExactly(TextFile &file, Text255 &line, const unsigned char *&chars,
+                                           size_t &length)
+{
+    line.Length = 0;
+    ConsumeLine(file, &line, nullptr);
+    chars = line.Chars;
+    length = line.Length;
+}
+
 }  // namespace
 
 constinit TextFile RunTextFile{};
@@ -186,17 +197,14 @@ void ReadTextLine(TextFile &file, Text255 &line)
 
 void ReadTextLineInPlace(TextFile &file, Text255 &line, const unsigned char *&chars, size_t &length)
 {
-    const unsigned char *cr = FillBuffer(file) ? ShortLineEnd(file) : nullptr;
-    if (cr != nullptr) {
-        chars = file.Buffer + file.Start;
-        length = static_cast<size_t>(cr - chars);
-        file.Start += length + (cr[1] == LineFeed ? 2 : 1);
+    const unsigned char *cr = file.Start < file.End ? ShortLineEnd(file) : nullptr;
+    if (cr == nullptr) {
+        ReadTextLineExactly(file, line, chars, length);
         return;
     }
-    line.Length = 0;
-    ConsumeLine(file, &line, nullptr);
-    chars = line.Chars;
-    length = line.Length;
+    chars = file.Buffer + file.Start;
+    length = static_cast<size_t>(cr - chars);
+    file.Start += length + (cr[1] == LineFeed ? 2 : 1);
 }
 
 void ReadTextLineWithFacts(TextFile &file, Text255 &line, TextLineFacts &facts)
