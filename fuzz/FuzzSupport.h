@@ -17,6 +17,10 @@ extern int FuzzExitStatus;
 
 void CloseWhatTheRunOpened();
 
+// Each read of a file gives at most this many bytes (0: as many as asked
+// for), so that a target can end the reader's buffer anywhere.
+extern std::size_t FuzzReadLimit;
+
 // A folder of this process's own, with a trailing "/".
 std::string FuzzFolder();
 void PutFile(const std::string &name, const std::uint8_t *data, std::size_t size);

@@ -19,6 +19,7 @@
 std::string FuzzOutput;
 std::jmp_buf FuzzExit;
 int FuzzExitStatus = 0;
+std::size_t FuzzReadLimit = 0;
 
 namespace {
 
@@ -88,6 +89,8 @@ SystemHandle SysOpen(const char *path)
 
 std::int64_t SysRead(SystemHandle descriptor, void *buffer, std::size_t count)
 {
+    if (FuzzReadLimit != 0 && count > FuzzReadLimit)
+        count = FuzzReadLimit;
     return read(static_cast<int>(descriptor), buffer, count);
 }
 

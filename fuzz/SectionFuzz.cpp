@@ -1,6 +1,8 @@
 // Fuzz target: the section display on arbitrary text files and section
 // numbers, held against a plain model of the rules; the display must end on
-// every input. Input: the section number, then the file.
+// every input. Input: the section number, the size of each read (0: whole
+// reads, else at most that many bytes a read, so that the reader's buffer
+// ends anywhere in a line), then the file.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "FuzzSupport.h"
 #include "Reference.h"
@@ -48,21 +50,23 @@ std::string Show(const std::string &bytes, unsigned number)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     StartAsFuzzProgram();
-    if (size < 1)
+    if (size < 2)
         return 0;
     std::uint8_t number = data[0];
-    PutFile("F.TXT", data + 1, size - 1);
+    PutFile("F.TXT", data + 2, size - 2);
     FuzzOutput.clear();
 
     bool ended = false;
+    FuzzReadLimit = data[1];
     if (setjmp(FuzzExit) == 0) {
         ShowUserSection(number);
         FlushOutput();
     } else {
         ended = true;
     }
+    FuzzReadLimit = 0;
     CloseWhatTheRunOpened();
     FUZZ_CHECK(!ended);
-    FUZZ_CHECK(FuzzOutput == Show(std::string(reinterpret_cast<const char *>(data + 1), size - 1), number));
+    FUZZ_CHECK(FuzzOutput == Show(std::string(reinterpret_cast<const char *>(data + 2), size - 2), number));
     return 0;
 }

@@ -4,25 +4,30 @@
 #include "actions/UserRecord.h"
 
 #include <stddef.h>
+#include <string.h>
 
 #include "actions/Callsign.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
 #include "platform/RecordFile.h"
+#include "platform/TextFile.h"
 #include "text/Numbers.h"
 
 namespace {
+
+// One read covers both records where the 380-byte one ends at most this
+// far behind the start of the 360-byte one (record numbers up to 185): the
+// first page or two of the read buffer, which the section text then uses.
+constexpr int64_t OneReadSpan = 4096;
 
 // The record begins with the callsign, ended by a zero byte when shorter
 // than seven characters.
 bool RecordBelongsTo(const unsigned char *record, const Text255 &key)
 {
-    if (key.Length == 0)
-        return false;
     size_t length = 0;
     while (length < RecordCallLength && record[length] != 0)
         ++length;
-    return TextEquals(TextOfBytes(record, length), key);
+    return key.Length != 0 && length == key.Length && memcmp(record, key.Chars, length) == 0;
 }
 
 }  // namespace
@@ -35,26 +40,38 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, con
         return result;
     result.Opened = true;
 
-    // The record number whole: 65537 is not record 1, another caller's.
+    // The record number whole: 65537 is not record 1, another caller's. No
+    // text file is open now, so the records are read into the text buffer.
     int64_t number = TextToInt32(recordNumber);
-    unsigned char record[WideRecordSize];
-    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<int64_t>(NarrowRecordSize), record,
-                    NarrowRecordSize) < NarrowRecordSize)
-        EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
-    uint8_t language = record[NarrowLanguageOffset];
-    result.RecordSize = static_cast<int>(NarrowRecordSize);
-
-    Text255 key = BaseCallsign(callsign);
-    bool narrowMatches = RecordBelongsTo(record, key);
-    bool sizeIsWideOnly = file.Size % static_cast<int64_t>(WideRecordSize) == 0 &&
-                          file.Size % static_cast<int64_t>(NarrowRecordSize) != 0;
-    if (ReadBytesAt(file, FileKind::UserFile, number * static_cast<int64_t>(WideRecordSize),
-                    record, WideRecordSize) == WideRecordSize &&
-        RecordBelongsTo(record, key) && (!narrowMatches || sizeIsWideOnly)) {
-        language = record[WideLanguageOffset];
-        result.RecordSize = static_cast<int>(WideRecordSize);
+    int64_t narrowAt = number * static_cast<int64_t>(NarrowRecordSize);
+    int64_t wideAt = number * static_cast<int64_t>(WideRecordSize);
+    int64_t span = wideAt + static_cast<int64_t>(WideRecordSize) - narrowAt;
+    unsigned char *narrow = RunTextFile.Buffer;
+    unsigned char *wide;
+    bool wideWhole;
+    if (number >= 0 && span <= OneReadSpan) {
+        size_t got = ReadBytesAt(file, FileKind::UserFile, narrowAt, narrow, static_cast<size_t>(span));
+        if (got < NarrowRecordSize)
+            EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
+        wide = narrow + (wideAt - narrowAt);
+        wideWhole = got == static_cast<size_t>(span);
+    } else {
+        if (ReadBytesAt(file, FileKind::UserFile, narrowAt, narrow, NarrowRecordSize) < NarrowRecordSize)
+            EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
+        wide = narrow + NarrowRecordSize;
+        wideWhole = ReadBytesAt(file, FileKind::UserFile, wideAt, wide, WideRecordSize) == WideRecordSize;
     }
     CloseInputFile(file);
+
+    Text255 key = BaseCallsign(callsign);
+    bool sizeIsWideOnly = file.Size % static_cast<int64_t>(WideRecordSize) == 0 &&
+                          file.Size % static_cast<int64_t>(NarrowRecordSize) != 0;
+    uint8_t language = narrow[NarrowLanguageOffset];
+    result.RecordSize = static_cast<int>(NarrowRecordSize);
+    if (wideWhole && RecordBelongsTo(wide, key) && (!RecordBelongsTo(narrow, key) || sizeIsWideOnly)) {
+        language = wide[WideLanguageOffset];
+        result.RecordSize = static_cast<int>(WideRecordSize);
+    }
 
     result.SectionNumber = static_cast<uint8_t>(language + 1);
     return result;

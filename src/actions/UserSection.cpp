@@ -4,8 +4,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/UserSection.h"
 
-#include <string.h>
-
 #include "platform/Arguments.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"
@@ -15,14 +13,18 @@
 
 namespace {
 
+// Whether the line of length characters at chars is a header.
+bool IsHeader(const unsigned char *chars, size_t length)
+{
+    return length >= 2 && chars[0] == '@' && chars[1] == '@';
+}
+
 // The selectors are the header's words from the second on, each as
 // ExtractWords gives it alone (the last one with the spaces at the end of
 // the line), walked in place. The header begins with "@@", its first word.
-bool HeaderSelectsDigits(const Text255 &header, const Text255 &digits)
+bool HeaderSelectsDigits(const unsigned char *chars, size_t length, const Text255 &digits)
 {
-    const unsigned char *chars = header.Chars;
-    int length = header.Length;
-    int at = 0;
+    size_t at = 0;
     while (at < length && chars[at] != ' ')
         ++at;
     for (int word = 2;; ++word) {
@@ -30,30 +32,32 @@ bool HeaderSelectsDigits(const Text255 &header, const Text255 &digits)
             ++at;
         if (at == length)
             return false;
-        int begin = at;
+        size_t begin = at;
         while (at < length && chars[at] != ' ')
             ++at;
-        int end = at;
+        size_t end = at;
         while (at < length && chars[at] == ' ')
             ++at;
         if (at == length)
             end = length;
-        int count = end - begin;
+        int count = static_cast<int>(end - begin);
         if (SelectsEveryNumber(chars + begin, count, word) || SelectorSelects(chars + begin, count, digits))
             return true;
     }
 }
 
-// The body lines behind the header just read, up to the next header. A line
-// is read before the end is tested, so a header on the last line gives one
-// empty line.
+// The body lines behind the header just read, up to the next header, each
+// written from where it lies. A line is read before the end is tested, so a
+// header on the last line gives one empty line.
 void WriteSection(TextFile &file, Text255 &line)
 {
     do {
-        ReadTextLine(file, line);
-        if (IsSectionHeader(line))
+        const unsigned char *chars;
+        size_t length;
+        ReadTextLineInPlace(file, line, chars, length);
+        if (IsHeader(chars, length))
             return;
-        WriteLine(line);
+        WriteLineOf(chars, length);
     } while (!TextFileAtEnd(file));
 }
 
@@ -61,7 +65,7 @@ void WriteSection(TextFile &file, Text255 &line)
 
 bool IsSectionHeader(const Text255 &line)
 {
-    return TextStartsWith(line, "@@");
+    return IsHeader(line.Chars, line.Length);
 }
 
 bool SelectsEveryNumber(const unsigned char *selector, int count, int word)
@@ -71,7 +75,12 @@ bool SelectsEveryNumber(const unsigned char *selector, int count, int word)
 
 bool SelectorSelects(const unsigned char *selector, int count, const Text255 &digits)
 {
-    return count <= digits.Length && memcmp(selector, digits.Chars, static_cast<size_t>(count)) == 0;
+    if (count > digits.Length)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (selector[i] != digits.Chars[i])
+            return false;
+    return true;
 }
 
 bool SelectsEveryNumber(const Text255 &selector, int word)
@@ -96,8 +105,10 @@ bool ShowUserSection(uint8_t number)
         SkipTextLinesWithout(file, "@@");  // body lines, skipped without a copy
         if (TextFileAtEnd(file))
             return false;
-        ReadTextLine(file, line);
-        if (IsSectionHeader(line) && HeaderSelectsDigits(line, digits)) {
+        const unsigned char *chars;
+        size_t length;
+        ReadTextLineInPlace(file, line, chars, length);
+        if (IsHeader(chars, length) && HeaderSelectsDigits(chars, length, digits)) {
             WriteSection(file, line);
             return true;
         }

@@ -33,6 +33,11 @@ void FlushOutput()
 
 void WriteBytes(const void *bytes, size_t count)
 {
+    if (count <= OutputBufferSize - PendingCount) {
+        memcpy(Pending + PendingCount, bytes, count);
+        PendingCount += count;
+        return;
+    }
     const unsigned char *from = static_cast<const unsigned char *>(bytes);
     while (count > 0) {
         if (PendingCount == OutputBufferSize)
@@ -61,7 +66,21 @@ void OutputTaken(size_t count)
 
 void WriteLine(const Text255 &text)
 {
-    WriteBytes(text.Chars, text.Length);
+    WriteLineOf(text.Chars, text.Length);
+}
+
+void WriteLineOf(const void *chars, size_t count)
+{
+    // Where the line and its end fit, no flush could come between them.
+    if (count + 2 <= OutputBufferSize - PendingCount) {
+        unsigned char *to = Pending + PendingCount;
+        memcpy(to, chars, count);
+        to[count] = '\r';
+        to[count + 1] = '\n';
+        PendingCount += count + 2;
+        return;
+    }
+    WriteBytes(chars, count);
     WriteBytes("\r\n", 2);
 }
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TextFile.h"
 
+#include <string.h>
+
 #include "platform/TextLineFacts.h"
 
 #include "Block16.h"
@@ -13,11 +15,10 @@ constexpr unsigned char CarriageReturn = 13;
 constexpr unsigned char LineFeed = 10;
 constexpr unsigned char EndOfText = 26;
 
-// Makes at least one unread byte available; false at the end of the file.
-bool FillBuffer(TextFile &file)
+// Reads the next part of the file into the buffer, all of whose bytes have
+// been consumed; false at the end of the file.
+[[gnu::always_inline]] inline bool ReadNextPart(TextFile &file)
 {
-    if (file.Start < file.End)
-        return true;
     file.BufferOffset += static_cast<int64_t>(file.End);
     file.Start = 0;
     file.End = 0;
@@ -31,16 +32,45 @@ bool FillBuffer(TextFile &file)
         return false;
     }
     file.End = static_cast<size_t>(got);
-    file.TextEnd = static_cast<size_t>(FindByte(file.Buffer, file.Buffer + file.End, EndOfText) - file.Buffer);
+    file.TextEnd = file.End;
+    file.TextEndKnown = false;
     return true;
 }
 
+// Makes at least one unread byte available; false at the end of the file.
+inline bool FillBuffer(TextFile &file)
+{
+    return file.Start < file.End || ReadNextPart(file);
+}
+
 // The first carriage return or Ctrl-Z in the unread part of the buffer, or
-// its end. The Ctrl-Z is looked for once per buffer, when it is read.
+// its end.
 size_t FindLineEnd(const TextFile &file)
 {
     return static_cast<size_t>(
-        FindByte(file.Buffer + file.Start, file.Buffer + file.TextEnd, CarriageReturn) - file.Buffer);
+        FindEitherByte(file.Buffer + file.Start, file.Buffer + file.TextEnd, CarriageReturn, EndOfText) -
+        file.Buffer);
+}
+
+// The carriage return of the line at Start when the line lies in the buffer
+// whole, within 255 characters and before any Ctrl-Z, with the byte behind
+// its carriage return read too; else null.
+const unsigned char *ShortLineEnd(const TextFile &file)
+{
+    const unsigned char *at = file.Buffer + file.Start;
+    const unsigned char *limit = file.Buffer + file.End - 1;
+    const unsigned char *reach = limit - at > TextCapacity + 1 ? at + TextCapacity + 1 : limit;
+    const unsigned char *cr = at;
+    MarkBits bits;
+    while ((bits = MarksIn16(cr, CarriageReturn, EndOfText, EndOfText)) == 0) {
+        cr += 16;
+        if (cr >= reach)
+            return nullptr;
+    }
+    cr += FirstMark(bits);
+    if (cr >= reach || *cr != CarriageReturn)
+        return nullptr;
+    return cr;
 }
 
 // Consumes the carriage return at Start and one line feed right behind it.
@@ -82,34 +112,41 @@ bool MayBeginWith(const TextFile &file, const char *prefix)
     for (size_t i = 0; prefix[i] != '\0'; ++i) {
         if (i == known)
             return true;
+        // The prefix holds no Ctrl-Z: one here ends the text.
         if (at[i] != static_cast<unsigned char>(prefix[i]))
-            return false;
+            return at[i] == EndOfText;
     }
     return true;
 }
 
 // The first line start behind Start, up to the first Ctrl-Z, whose first
-// character is first; 0 when there is none in the buffer. A line starts
-// behind a carriage return, and behind the line feed that follows one.
-size_t NextLineStartWith(const TextFile &file, unsigned char first)
+// character is first; 0 when there is none in the buffer, and then TextEnd
+// is known. A line starts behind a carriage return, and behind the line feed
+// that follows one. Start is no Ctrl-Z.
+size_t NextLineStartWith(TextFile &file, unsigned char first)
 {
     const unsigned char *buffer = file.Buffer;
     size_t from = file.Start + 1;
     while (from < file.TextEnd) {
-        size_t p = static_cast<size_t>(FindByte(buffer + from, buffer + file.TextEnd, first) - buffer);
+        size_t p = static_cast<size_t>(FindEitherByte(buffer + from, buffer + file.TextEnd, first, EndOfText) - buffer);
         if (p == file.TextEnd)
-            return 0;
+            break;
+        if (buffer[p] == EndOfText) {
+            file.TextEnd = p;
+            break;
+        }
         unsigned char before = buffer[p - 1];
         if (before == CarriageReturn ||
             (before == LineFeed && p - 1 > file.Start && buffer[p - 2] == CarriageReturn))
             return p;
         from = p + 1;
     }
+    file.TextEndKnown = true;
     return 0;
 }
 
 // The last carriage return in the unread text of the buffer, or End when
-// there is none.
+// there is none. TextEnd must be known.
 size_t LastCarriageReturn(const TextFile &file)
 {
     for (size_t p = file.TextEnd; p > file.Start; --p)
@@ -118,9 +155,20 @@ size_t LastCarriageReturn(const TextFile &file)
     return file.End;
 }
 
+// ReadTextLineInPlace for a line that is not in the buffer whole, or not
+// yet: read into line, across the end of the buffer if need be.
+[[gnu::noinline]] void ReadTextLineExactly(TextFile &file, Text255 &line, const unsigned char *&chars,
+                                           size_t &length)
+{
+    line.Length = 0;
+    ConsumeLine(file, &line, nullptr);
+    chars = line.Chars;
+    length = line.Length;
+}
+
 }  // namespace
 
-TextFile RunTextFile;
+constinit TextFile RunTextFile{};
 
 int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName)
 {
@@ -128,15 +176,35 @@ int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fix
     file.Start = 0;
     file.End = 0;
     file.TextEnd = 0;
+    file.TextEndKnown = false;
     file.Exhausted = false;
     file.BufferOffset = 0;
-    return OpenInputFile(prefix, fixedName, file.File);
+    int err = OpenInputFile(prefix, fixedName, file.File);
+    file.IsOpen = err == 0;
+    return err;
 }
 
 void ReadTextLine(TextFile &file, Text255 &line)
 {
-    line.Length = 0;
-    ConsumeLine(file, &line, nullptr);
+    const unsigned char *chars;
+    size_t length;
+    ReadTextLineInPlace(file, line, chars, length);
+    if (chars != line.Chars) {
+        memcpy(line.Chars, chars, length);
+        line.Length = static_cast<uint8_t>(length);
+    }
+}
+
+void ReadTextLineInPlace(TextFile &file, Text255 &line, const unsigned char *&chars, size_t &length)
+{
+    const unsigned char *cr = file.Start < file.End ? ShortLineEnd(file) : nullptr;
+    if (cr == nullptr) {
+        ReadTextLineExactly(file, line, chars, length);
+        return;
+    }
+    chars = file.Buffer + file.Start;
+    length = static_cast<size_t>(cr - chars);
+    file.Start += length + (cr[1] == LineFeed ? 2 : 1);
 }
 
 void ReadTextLineWithFacts(TextFile &file, Text255 &line, TextLineFacts &facts)
@@ -173,6 +241,11 @@ bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned ch
 {
     if (!FillBuffer(file))
         return false;
+    if (!file.TextEndKnown) {
+        file.TextEnd = static_cast<size_t>(
+            FindByte(file.Buffer + file.Start, file.Buffer + file.End, EndOfText) - file.Buffer);
+        file.TextEndKnown = true;
+    }
     size_t end = file.TextEnd < file.End - 1 ? file.TextEnd : file.End - 1;
     chars = file.Buffer + file.Start;
     limit = file.Buffer + (end > file.Start ? end : file.Start);
@@ -191,5 +264,7 @@ bool TextFileAtEnd(TextFile &file)
 
 void CloseTextFile(TextFile &file)
 {
-    CloseInputFile(file.File);
+    if (file.IsOpen)
+        CloseInputFile(file.File);
+    file.IsOpen = false;
 }

@@ -119,6 +119,19 @@ const std::vector<BoundaryCase> BoundaryCases = {
     {"LF_only_section_is_one_line", "@@ 1\r\nA\nB\n", "A\nB\n\r\n"},
     {"header_cut_at_255_last_selector_with_spaces", "@@ 1" + std::string(300, ' ') + "x\r\nA\r\n",
      ""},
+    {"lines_of_254_255_and_256", "@@ 1\r\n" + std::string(254, 'a') + "\r\n" + std::string(255, 'b') + "\r" +
+         std::string(256, 'c') + "\r\nend",
+     std::string(254, 'a') + "\r\n" + std::string(255, 'b') + "\r\n" + std::string(255, 'c') + "\r\nend\r\n"},
+    {"Ctrl_Z_at_a_line_start", "@@ 1\r\nA\r\n\x1a" "B\r\n", "A\r\n"},
+    {"Ctrl_Z_as_the_last_byte", "@@ 1\r\nA\r\n\x1a", "A\r\n"},
+    {"Ctrl_Z_in_the_header", "@@ 1\x1a\r\nA\r\n", "\r\n"},
+    {"Ctrl_Z_behind_the_section", "@@ 1\r\nA\r\n@@ 2\r\n\x1a" "B\r\n", "A\r\n"},
+    {"Ctrl_Z_in_a_line_before_the_header", "x\x1ay\r\n@@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_at_a_line_start_before_the_header", "x\r\n\x1a@@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_between_the_at_signs", "@\x1a@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_behind_an_at_sign_in_a_line", "x@\x1a\r\n@@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_behind_a_header_that_does_not_select", "@@ 2\r\nB\r\n\x1a@@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_in_the_last_line_before_the_header", "x\r\ny\x1a\r\n@@ 1\r\nA\r\n", ""},
 };
 
 using SectionBoundaryTest = table::Of<SectionTest, BoundaryCase>;
@@ -311,6 +324,50 @@ TEST_F(SectionTest, SpecifiedLayoutKeptWhenItFits)
     EXPECT_RUN(Run({"-1", "5", "0", "1"}), CrLf({"two"}), 0);
 }
 
+struct LayoutCase : table::Row {
+    std::size_t Records;  // of 380 bytes, W0, W1, ... with the languages 1, 2, 3, 4, 1, ...
+    std::size_t Size;     // of the file: the records cut there, or zeros behind them
+    std::string Record;
+    std::string Output;   // "100": the run ends with the short record report
+};
+
+const std::vector<LayoutCase> LayoutCases = {
+    // Record 185 is the last whose two records one read covers.
+    {"wide_185", 187, 187 * 380, "185", "three"},
+    {"wide_186", 187, 187 * 380, "186", "four"},
+    // The 380-byte record one byte short: no record of the caller's, so 360
+    // holds, and the byte 93 of the 360-byte record there is 0.
+    {"wide_1_one_byte_short", 2, 2 * 380 - 1, "1", "one"},
+    {"wide_186_one_byte_short", 187, 187 * 380 - 1, "186", "one"},
+    {"wide_185_in_a_file_one_byte_short", 187, 187 * 380 - 1, "185", "three"},
+    // The 360-byte record whole to the file's last byte, or one byte short.
+    {"narrow_record_1_ends_the_file", 2, 2 * 360, "1", "one"},
+    {"narrow_record_1_one_byte_short", 2, 2 * 360 - 1, "1", "100"},
+    {"narrow_record_185_ends_the_file", 176, 186 * 360, "185", "one"},
+    {"narrow_record_185_one_byte_short", 176, 186 * 360 - 1, "185", "100"},
+    {"narrow_record_186_ends_the_file", 177, 187 * 360, "186", "one"},
+    {"narrow_record_186_one_byte_short", 177, 187 * 360 - 1, "186", "100"},
+};
+
+using LayoutTest = table::Of<SectionTest, LayoutCase>;
+
+TEST_P(LayoutTest, ReadsBothRecordsAsTheirSizesAllow)
+{
+    const LayoutCase &c = GetParam();
+    Write("PG.TXT", CrLf({"@@ 1", "one", "@@ 2", "two", "@@ 3", "three", "@@ 4", "four", "@@ 5", "five"}));
+    std::string file;
+    for (std::size_t i = 0; i < c.Records; ++i)
+        file += UserRecord("W" + std::to_string(i), static_cast<unsigned char>(i % 4 + 1), 380);
+    file.resize(c.Size, '\0');
+    Write("INF.SYS", file);
+    if (c.Output == "100")
+        EXPECT_RUN(Run({"W" + c.Record + "-1", "5", "0", c.Record}), Report(100, 4, 3), 100);
+    else
+        EXPECT_RUN(Run({"W" + c.Record + "-1", "5", "0", c.Record}), CrLf({c.Output}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Section, LayoutTest, ::testing::ValuesIn(LayoutCases), table::RowName());
+
 TEST_F(SectionTest, LargeTextFindsTheSectionAtItsEnd)
 {
     UserFileWithLanguage(8);  // number 9
@@ -414,6 +471,39 @@ TEST_F(SectionTest, AgreesWithThePlainDisplayOnLargeRandomTexts)
         RunResult result = RunRecord("0");
         ASSERT_EQ(result.Status, 0);
         ASSERT_EQ(result.Output, PlainSection(text, number));
+    }
+}
+
+TEST_F(SectionTest, SectionsAcrossTheEndOfTheReadBuffer)
+{
+    // Each piece placed at every offset around the end of the first 128 KiB
+    // read, behind lines that lie before it, so that every one of its bytes
+    // is once the last of the buffer and once the first of the next.
+    const std::size_t bufferEnd = 128 * 1024;
+    const std::vector<std::string> pieces = {
+        "@@ 1\r\none\r\ntwo\r\n@@ 2\r\nnot\r\n",
+        "@@ 2\r\nB\r\n@@ 1\r\nA\rB\r\r\n\r\nC\r\n@@",
+        "@@ 1\r\nA\r\nB\x1a" "C\r\n",
+        "@@ 2\r\nB\x1a" "C\r\n@@ 1\r\nA\r\n",
+        "@x@\r\n@@ 1\r\n\x1a",
+        "@@ 1\r\nlast",
+        "@@ 1\r\n" + std::string(255, 'w') + "\r\n" + std::string(256, 'v') + "\r\nend\r\n",
+    };
+    UserFileWithLanguage(0);
+    for (const std::string &piece : pieces) {
+        for (std::size_t before = bufferEnd - piece.size() - 1; before <= bufferEnd + 1; ++before) {
+            // Lines of ten bytes, the last one shorter, or a CR alone.
+            std::string text;
+            while (text.size() + 10 <= before)
+                text += "ffffffff\r\n";
+            std::size_t rest = before - text.size();
+            text += rest == 0 ? "" : rest == 1 ? "\r" : std::string(rest - 2, 'f') + "\r\n";
+            text += piece;
+            Write("PG.TXT", text);
+            RunResult result = RunRecord("0");
+            ASSERT_EQ(result.Status, 0) << before;
+            ASSERT_EQ(result.Output, PlainSection(text, 1)) << before << " " << piece;
+        }
     }
 }
 

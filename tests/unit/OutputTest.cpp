@@ -58,4 +58,34 @@ TEST(OutputTest, FinalBytesBehindAFullBufferAreAllWritten)
     EXPECT_EQ(written, pending + "end\r\n");
 }
 
+TEST(OutputTest, LinesAndBytesAroundTheEndOfTheBuffer)
+{
+    // The pending bytes leave room for less than, just, or more than the
+    // line with its CR LF, or the bytes.
+    const std::size_t size = 64 * 1024;
+    for (std::size_t length : {0u, 1u, 2u, 255u}) {
+        const std::string chars(length, 'c');
+        for (std::size_t room = 0; room <= length + 4; ++room) {
+            SCOPED_TRACE(std::to_string(length) + " " + std::to_string(room));
+            const std::string pending(size - room, 'p');
+            Text255 text;
+            text.Length = static_cast<std::uint8_t>(length);
+            chars.copy(reinterpret_cast<char *>(text.Chars), length);
+            EXPECT_EQ(Caught([&] {
+                          WriteBytes(pending.data(), pending.size());
+                          WriteLineOf(chars.data(), length);
+                          FlushOutput();
+                      }),
+                      pending + chars + "\r\n");
+            EXPECT_EQ(Caught([&] {
+                          WriteBytes(pending.data(), pending.size());
+                          WriteLine(text);
+                          WriteBytes(chars.data(), length);
+                          FlushOutput();
+                      }),
+                      pending + chars + "\r\n" + chars);
+        }
+    }
+}
+
 }  // namespace

@@ -10,8 +10,9 @@
 #include "text/Text255.h"
 
 void WriteBytes(const void *bytes, size_t count);
-// The text followed by CR LF.
+// The text, or count characters at chars, followed by CR LF.
 void WriteLine(const Text255 &text);
+void WriteLineOf(const void *chars, size_t count);
 
 // Room behind what is pending, for writing in place: at least least bytes
 // (at most 64 KiB), flushed first when there are fewer, and in room how many

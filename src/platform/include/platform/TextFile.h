@@ -18,12 +18,21 @@ inline constexpr size_t TextBufferSize = 128 * 1024;
 // a block of 16 anywhere in the buffer.
 inline constexpr size_t TextBufferSlack = 16;
 
+// All zero until opened, so that the run's text file takes no code before
+// main to set up (and no constant that would put its buffer into the
+// executable): IsOpen says whether File holds a file.
 struct TextFile {
-    OpenedFile File;
-    FileKind Kind = FileKind::Configuration;
+    OpenedFile File = {0, 0};
+    bool IsOpen = false;
+    FileKind Kind = FileKind{};
     size_t Start = 0;   // next unread byte in Buffer
     size_t End = 0;     // one past the last byte read into Buffer
-    size_t TextEnd = 0; // the first Ctrl-Z in Buffer before End, else End
+    // The first Ctrl-Z in Buffer before End, else End; until TextEndKnown
+    // it is End and a Ctrl-Z may lie before it: each scan of the reader
+    // looks for one together with what it looks for, and only BufferedText
+    // looks for it alone, once per buffer.
+    size_t TextEnd = 0;
+    bool TextEndKnown = false;
     bool Exhausted = false;  // the last read found the end of the file
     int64_t BufferOffset = 0;  // where Buffer[0] lies in the file
     unsigned char Buffer[TextBufferSize + TextBufferSlack];
@@ -36,6 +45,11 @@ struct TextFile {
 // Reads the next line into line; at the end of the text, the empty line.
 // Can end the run: a read that fails gives the runtime error report.
 void ReadTextLine(TextFile &file, Text255 &line);
+
+// Reads the next line as ReadTextLine does, and gives its characters where
+// they lie: in the read buffer when the line lies there whole (valid until
+// the next read from the file), else in line, which it was read into.
+void ReadTextLineInPlace(TextFile &file, Text255 &line, const unsigned char *&chars, size_t &length);
 
 // Consumes, as ReadTextLine would but without keeping them, the next lines
 // that surely do not begin with prefix; stops in front of a line that may
@@ -89,5 +103,6 @@ void CloseTextFile(TextFile &file);
 
 // The text file of the program's run: the configuration, then the command
 // file or the section text, each opened after the one before was closed, so
-// that a run touches the pages of one buffer only.
+// that a run touches the pages of one buffer only. While none is open, the
+// buffer holds the run's other reads: the user record.
 extern TextFile RunTextFile;
