@@ -71,8 +71,12 @@ PORT_SYS = """\
   1   4    1   0        250   2     1     10     00/60   TUY   Telnet
 """
 
-FBB_CONFIG_FILES = ['bbs.sys', 'cron.sys', 'langue.sys', 'redist.sys', 'reject.sys',
+FBB_CONFIG_FILES = ['bbs.sys', 'langue.sys', 'redist.sys', 'reject.sys',
                     'swapp.sys', 'themes.sys']
+# Not the sample's cron.sys: it turns paging the sysop on at some hours of
+# the week, and a "T" that the program relays then waits for the sysop in
+# place of saying that the sysop is not available.
+CRON_SYS = b'TALK NO\nBIP NO\n'
 FBB_FOLDERS = ['data/log', 'data/oldmail', 'data/sat', 'data/wp', 'config', 'dos', 'yapp',
                'docs', 'pg', 'fdir', 'sdir', 'tdir'] + \
     ['msg/mail%d' % n for n in range(10)] + ['cmp/mail%d' % n for n in range(10)]
@@ -365,6 +369,7 @@ def set_up(root, bbspg):
     for name in FBB_CONFIG_FILES:
         shutil.copy(os.path.join('/etc/ax25/fbb', name), config)
     shutil.copytree('/etc/ax25/fbb/lang', os.path.join(config, 'lang'))
+    write(os.path.join(config, 'cron.sys'), CRON_SYS)
     write(os.path.join(config, 'forward.sys'), b'# no forwarding\n')
     write(os.path.join(config, 'passwd.sys'), b'127.0.0.1 +\n')
     write(os.path.join(config, 'port.sys'), PORT_SYS.format(port=TELNET_PORT).encode())
