@@ -17,7 +17,8 @@ struct CommandLineStore {
     Text255 Words[KeptArguments];  // argument n is Words[n - 1]
     FileName Name;
 };
-CommandLineStore Store{};
+// On a page of its own start, which the words and the name's front share.
+alignas(4096) CommandLineStore Store{};
 int WordsOnCommandLine = 0;
 
 // Code 32 or less; the closing NUL is one as well.

@@ -11,7 +11,8 @@ namespace {
 
 constexpr size_t OutputBufferSize = 64 * 1024;
 
-unsigned char Pending[OutputBufferSize];
+// On a page of its own start: a run's output up to 4 KiB touches one page.
+alignas(4096) unsigned char Pending[OutputBufferSize];
 size_t PendingCount = 0;
 
 // Writes everything pending; false when a write fails. Either way nothing

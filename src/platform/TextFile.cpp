@@ -168,7 +168,9 @@ size_t LastCarriageReturn(const TextFile &file)
 
 }  // namespace
 
-constinit TextFile RunTextFile{};
+// On a page of its own start, so that a file of up to some 4,000 bytes
+// touches one page of the buffer.
+alignas(4096) constinit TextFile RunTextFile{};
 
 int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName)
 {

@@ -23,6 +23,6 @@ struct Settings {
     Text255 SubProgramDir;      // prefix of the sub-programs' names
     uint8_t RunMode = 0;   // 1 section display, 2 command relay
     uint8_t EndOption = 0; // the run modes' end option, 0 or 1
-    ExceptionEntry ExceptionTable[ExceptionCapacity];  // slots left empty: all fields empty or 0
     uint32_t FilledSlots = 0;  // bit n - 1 set: slot n holds the fields of its line
+    ExceptionEntry ExceptionTable[ExceptionCapacity];  // slots left empty: all fields empty or 0
 };

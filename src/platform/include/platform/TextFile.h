@@ -8,7 +8,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "Block16.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
 #include "text/Text255.h"
@@ -68,31 +67,6 @@ bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned ch
 // Consumes count bytes of what BufferedText gave: whole lines with their
 // line ends, as ReadTextLine would.
 void SkipBufferedText(TextFile &file, size_t count);
-
-// The line at at, read in place from what BufferedText gave, when its
-// carriage return lies before limit and within 255 characters: its first
-// character and its length, and at moved behind its line end (the carriage
-// return and one line feed behind it), as ReadTextLine would consume it.
-// False when it does not; nothing is moved then.
-inline bool TakeLineInPlace(const unsigned char *&at, const unsigned char *limit, const unsigned char *&chars,
-                            size_t &length)
-{
-    const unsigned char *reach = limit - at > TextCapacity + 1 ? at + TextCapacity + 1 : limit;
-    const unsigned char *cr = at;
-    MarkBits bits;
-    while ((bits = MarksIn16(cr, '\r', '\r', '\r')) == 0) {
-        cr += 16;
-        if (cr >= reach)
-            return false;
-    }
-    cr += FirstMark(bits);
-    if (cr >= reach)
-        return false;
-    chars = at;
-    length = static_cast<size_t>(cr - at);
-    at = cr + (cr[1] == '\n' ? 2 : 1);
-    return true;
-}
 
 // True when no character is left or the next one is a Ctrl-Z. Consumes no
 // character, but may read the next part of the file to see one, and so can
