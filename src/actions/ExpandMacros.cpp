@@ -52,6 +52,16 @@ const unsigned char *FindChar(const Text255 &text, unsigned char c)
     return found == end ? nullptr : found;
 }
 
+constexpr int Block = 16;
+
+// What is stored for a mark that stands for bytes of its own, padded so that
+// 16 may be read.
+const unsigned char Ampersand16[Block] = {'&'};
+const unsigned char LineBreak16[Block] = {'\n', '\r'};
+const unsigned char LineEnd16[Block] = {'\r', '\n'};
+
+constexpr intptr_t Careful = TextCapacity + 1;
+
 }  // namespace
 
 MacroValues TakeMacroValues()
@@ -61,16 +71,26 @@ MacroValues TakeMacroValues()
         const Text255 &value = Argument(FirstMacroArgument + k);
         values.Value[k] = &value;
         // A value with an ampersand never goes in by a sweep.
-        values.SweptLength[k] = FindChar(value, '&') != nullptr ? TextCapacity + 1 : value.Length;
+        bool holdsAmpersand = FindChar(value, '&') != nullptr;
+        values.SweptLength[k] = holdsAmpersand ? TextCapacity + 1 : value.Length;
         if (value.Length - 2 > values.MostGrowth)
             values.MostGrowth = value.Length - 2;
+        // A value longer than a block takes more than one store; a block
+        // that holds a token of such a value is done again the careful way,
+        // and until then the output moves on as if the value were 2 long.
+        bool careful = holdsAmpersand || value.Length > Block;
+        intptr_t growth = careful ? 0 : value.Length - 2;
+        values.Kinds[k] = {value.Chars, growth, careful ? Careful : growth > 0 ? growth : 0, 2};
     }
+    values.Kinds[PlainAmpersand] = {Ampersand16, 0, 0, 1};
+    values.Kinds[DoubleAmpersand] = {Ampersand16, 0, Careful, 1};
+    values.Kinds[Comma] = {LineBreak16, 1, 1, 1};
+    values.Kinds[CarriageReturnLineFeed] = {LineEnd16, 0, 0, 2};
+    values.Kinds[CarriageReturnAlone] = {LineEnd16, 1, 0, 1};
     return values;
 }
 
 namespace {
-
-constexpr int Block = 16;
 
 // The sweep over the input into the output. Between two marks (a comma, an
 // ampersand, a line's carriage return) the bytes go over unchanged, to the
@@ -194,37 +214,124 @@ void BeginSweep(Sweep &sweep, const unsigned char *chars, const unsigned char *l
     return true;
 }
 
-// The input is looked at in blocks of 16 at fixed places, each copied whole
-// to where its plain bytes belong; the marks of a block are then taken one
-// by one. With Lines, each line ends at a carriage return, and the sweep
-// stops at the line's limit and when out has less than SweptLineRoom left
-// for the next line; else the one line is the text up to limit and ends
-// there. False when the current line cannot be swept. (A copy for each:
-// with the choice made while it runs the relay takes half as long again.)
+// The careful sweep: the input is looked at in blocks of 16 at fixed
+// places, each copied whole to where its plain bytes belong; the marks of a
+// block are then taken one by one, each checked. With Lines, the one line
+// ends at a carriage return before its limit, and the sweep is true when it
+// did (out must have SweptLineRoom left for it); else the one line is
+// the text up to limit, and the sweep is true when it could stand for the
+// passes. (A copy for each: with the choice made while it runs the relay
+// takes half as long again.)
 template <bool Lines>
-bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values, const unsigned char *outEnd)
+bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values)
 {
     for (const unsigned char *block = sweep.Line;; block += Block) {
         if (block >= sweep.LineLimit)
-            return true;
+            return !Lines;
         const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
         Copy16(OutputOf(sweep, from), from);
         MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&');
         for (; bits != 0; bits = WithoutFirstMark(bits)) {
             const unsigned char *mark = block + FirstMark(bits);
             if (mark >= sweep.LineLimit)
-                return true;
+                return !Lines;
             if (!Lines || *mark != '\r') {
                 if (!TakeMark(sweep, mark, values))
                     return false;
                 continue;
             }
-            if (!EndLine(sweep, mark, limit, values))
-                return false;
-            if (outEnd - sweep.LineOut < static_cast<ptrdiff_t>(SweptLineRoom))
-                return true;
+            return EndLine(sweep, mark, limit, values);
         }
     }
+}
+
+// The kind of a mark, by the byte behind it and the mark's two low bits (0
+// for a comma, 1 for a carriage return, 2 for an ampersand).
+struct KindTable {
+    uint8_t Of[256 << 2];
+};
+
+static_assert((',' & 3) == 0 && ('\r' & 3) == 1 && ('&' & 3) == 2);
+
+constexpr KindTable MakeKindTable()
+{
+    KindTable table{};
+    for (int next = 0; next < 256; ++next) {
+        table.Of[next << 2 | (',' & 3)] = Comma;
+        table.Of[next << 2 | ('\r' & 3)] = next == '\n' ? CarriageReturnLineFeed : CarriageReturnAlone;
+        uint8_t ampersand = next == '&' ? DoubleAmpersand : PlainAmpersand;
+        if (next >= '1' && next < '1' + MacroCount)
+            ampersand = static_cast<uint8_t>(next - '1');
+        table.Of[next << 2 | ('&' & 3)] = ampersand;
+    }
+    return table;
+}
+
+constexpr KindTable KindOfMarks = MakeKindTable();
+
+[[gnu::always_inline]] inline const MarkKind &KindOf(const unsigned char *mark, const MacroValues &values)
+{
+    return values.Kinds[KindOfMarks.Of[mark[1] << 2 | (mark[0] & 3)]];
+}
+
+[[gnu::always_inline]] inline unsigned char *At(uintptr_t address)
+{
+    return reinterpret_cast<unsigned char *>(address);
+}
+
+// Room that one block needs in out in the sweep of whole blocks: 8 values
+// of 16 bytes, each 14 longer than its token, and 16 bytes stored whole
+// behind the last mark, whose digit may lie in the next block.
+constexpr ptrdiff_t WholeBlockRoom = 3 * Block + Block / 2 * (Block - 2);
+
+// The sweep of whole blocks, from the line sweep is at: every mark is
+// written as its kind says, without a branch on what it is. It goes on
+// while a block lies before limit and out has WholeBlockRoom left, and
+// leaves sweep at the start of the line it stopped in, which is the line
+// of the first carriage return of a block that held a mark only the careful
+// sweep can do or whose line's longest pass may pass 255. Of that it keeps
+// a bound: the line's length up to the end of the block, and the weights of
+// its marks and of those in front of it in the block it began in.
+void SweepWholeBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values,
+                      const unsigned char *outEnd)
+{
+    const unsigned char *line = sweep.Line;
+    uintptr_t delta = sweep.Delta;  // from the input to the output
+    uintptr_t lineDelta = delta;    // as it was where the line began
+    uintptr_t weight = 0;           // of the marks so far
+    uintptr_t lineWeight = reinterpret_cast<uintptr_t>(line);  // its start, with the weight in front
+    uintptr_t deltaBehind[Block] = {};  // behind each mark of the block
+    const unsigned char *resume = line;
+    uintptr_t outLimit = reinterpret_cast<uintptr_t>(outEnd) - WholeBlockRoom;
+    for (const unsigned char *block = line;
+         limit - block >= Block && reinterpret_cast<uintptr_t>(block) + delta <= outLimit; block += Block) {
+        uintptr_t blockWeight = weight;
+        const unsigned char *from = resume > block ? resume : block;
+        Copy16(At(reinterpret_cast<uintptr_t>(from) + delta), from);
+        for (MarkBits bits = MarksIn16(block, '\r', ',', '&'); bits != 0; bits = WithoutFirstMark(bits)) {
+            int i = FirstMark(bits);
+            const unsigned char *mark = block + i;
+            const MarkKind &kind = KindOf(mark, values);
+            Copy16(At(reinterpret_cast<uintptr_t>(mark) + delta), kind.From);
+            delta += static_cast<uintptr_t>(kind.Shift);
+            weight += static_cast<uintptr_t>(kind.Weight);
+            resume = mark + kind.Taken;
+            Copy16(At(reinterpret_cast<uintptr_t>(resume) + delta), resume);
+            deltaBehind[i] = delta;
+        }
+        if (reinterpret_cast<uintptr_t>(block + Block) + weight - lineWeight > TextCapacity)
+            break;
+        // The next line begins behind the block's last carriage return.
+        MarkBits ends = MarksIn16(block, '\r', '\r', '\r');
+        int last = LastMark(ends);
+        const unsigned char *behind = block + last + (block[last + 1] == '\n' ? 2 : 1);
+        line = ends != 0 ? behind : line;
+        lineDelta = ends != 0 ? deltaBehind[last] : lineDelta;
+        lineWeight = ends != 0 ? reinterpret_cast<uintptr_t>(behind) + blockWeight : lineWeight;
+    }
+    sweep.Delta = lineDelta;
+    sweep.Resume = line;
+    BeginLine(sweep, line, limit);
 }
 
 }  // namespace
@@ -237,7 +344,13 @@ size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *li
         return 0;
     Sweep sweep;
     BeginSweep(sweep, chars, limit, out);
-    SweepBlocks<true>(sweep, limit, values, out + room);
+    // The careful sweep takes each line that the sweep of whole blocks
+    // leaves, and hands back when it has done it.
+    unsigned char *outEnd = out + room;
+    do
+        SweepWholeBlocks(sweep, limit, values, outEnd);
+    while (outEnd - sweep.LineOut >= static_cast<ptrdiff_t>(SweptLineRoom) &&
+           SweepBlocks<true>(sweep, limit, values));
     written = static_cast<size_t>(sweep.LineOut - out);
     return static_cast<size_t>(sweep.Line - chars);
 }
@@ -252,7 +365,7 @@ int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &
     Sweep sweep;
     BeginSweep(sweep, text, text + length, swept);
     const unsigned char *end = text + length;
-    if (!SweepBlocks<false>(sweep, end, values, swept + sizeof swept) || !LineFits(sweep, end, values))
+    if (!SweepBlocks<false>(sweep, end, values) || !LineFits(sweep, end, values))
         return -1;
     int done = static_cast<int>(OutputOf(sweep, end) - swept);
     memcpy(out, swept, static_cast<size_t>(done));

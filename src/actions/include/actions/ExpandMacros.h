@@ -10,15 +10,39 @@
 
 inline constexpr int MacroCount = 5;
 
+// What a mark of the command file (a comma, an ampersand with the byte
+// behind it, a carriage return with the byte behind it) stands for in the
+// sweep of whole blocks: the 16 bytes at From are stored where it begins in
+// the output, the output then moves on by Shift more than the input, and the
+// line's longest pass by Weight more; a Weight of 256 or more says that only
+// the careful sweep or the exact way can do it.
+struct MarkKind {
+    const unsigned char *From;
+    intptr_t Shift;
+    intptr_t Weight;
+    intptr_t Taken;  // the input bytes it stands for
+};
+
+// The kinds of mark: "&1" to "&5" first, in the order of their values.
+enum MarkKindIndex : uint8_t {
+    PlainAmpersand = MacroCount,
+    DoubleAmpersand,
+    Comma,
+    CarriageReturnLineFeed,
+    CarriageReturnAlone,
+    MarkKindCount
+};
+
 // The values of the tokens "&1" to "&5", arguments 5 to 9, looked at once
 // for all the lines of a run: each value, its length for the sweeps (256
-// when it holds an ampersand: such a value never goes in by a sweep), and
-// how much longer than its token the longest value makes a text (0 when
-// none is longer than 2).
+// when it holds an ampersand: such a value never goes in by a sweep), how
+// much longer than its token the longest value makes a text (0 when none is
+// longer than 2), and the kinds of mark with these values.
 struct MacroValues {
     const Text255 *Value[MacroCount];
     int SweptLength[MacroCount];
     int MostGrowth = 0;
+    MarkKind Kinds[MarkKindCount];
 };
 MacroValues TakeMacroValues();
 

@@ -27,6 +27,12 @@ inline int FirstMark(MarkBits bits)
     return __builtin_ctzll(bits) >> 2;
 }
 
+// The index of the last byte marked, or 0 when none is.
+inline int LastMark(MarkBits bits)
+{
+    return (63 - __builtin_clzll(bits | 1)) >> 2;
+}
+
 inline MarkBits WithoutFirstMark(MarkBits bits)
 {
     return bits & (bits - 1);

@@ -25,6 +25,12 @@ inline int FirstMark(MarkBits bits)
     return __builtin_ctz(bits);
 }
 
+// The index of the last byte marked, or 0 when none is.
+inline int LastMark(MarkBits bits)
+{
+    return 31 - __builtin_clz(bits | 1);
+}
+
 inline MarkBits WithoutFirstMark(MarkBits bits)
 {
     return bits & (bits - 1);
