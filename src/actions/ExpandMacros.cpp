@@ -58,7 +58,6 @@ constexpr int Block = 16;
 // 16 may be read.
 const unsigned char Ampersand16[Block] = {'&'};
 const unsigned char LineBreak16[Block] = {'\n', '\r'};
-const unsigned char LineEnd16[Block] = {'\r', '\n'};
 
 constexpr intptr_t Careful = TextCapacity + 1;
 
@@ -85,8 +84,6 @@ MacroValues TakeMacroValues()
     values.Kinds[PlainAmpersand] = {Ampersand16, 0, 0, 1};
     values.Kinds[DoubleAmpersand] = {Ampersand16, 0, Careful, 1};
     values.Kinds[Comma] = {LineBreak16, 1, 1, 1};
-    values.Kinds[CarriageReturnLineFeed] = {LineEnd16, 0, 0, 2};
-    values.Kinds[CarriageReturnAlone] = {LineEnd16, 1, 0, 1};
     return values;
 }
 
@@ -246,19 +243,18 @@ bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &va
 }
 
 // The kind of a mark, by the byte behind it and the mark's two low bits (0
-// for a comma, 1 for a carriage return, 2 for an ampersand).
+// for a comma, 2 for an ampersand).
 struct KindTable {
     uint8_t Of[256 << 2];
 };
 
-static_assert((',' & 3) == 0 && ('\r' & 3) == 1 && ('&' & 3) == 2);
+static_assert((',' & 3) != ('&' & 3));
 
 constexpr KindTable MakeKindTable()
 {
     KindTable table{};
     for (int next = 0; next < 256; ++next) {
         table.Of[next << 2 | (',' & 3)] = Comma;
-        table.Of[next << 2 | ('\r' & 3)] = next == '\n' ? CarriageReturnLineFeed : CarriageReturnAlone;
         uint8_t ampersand = next == '&' ? DoubleAmpersand : PlainAmpersand;
         if (next >= '1' && next < '1' + MacroCount)
             ampersand = static_cast<uint8_t>(next - '1');
@@ -279,57 +275,87 @@ constexpr KindTable KindOfMarks = MakeKindTable();
     return reinterpret_cast<unsigned char *>(address);
 }
 
-// Room that one block needs in out in the sweep of whole blocks: 8 values
-// of 16 bytes, each 14 longer than its token, and 16 bytes stored whole
-// behind the last mark, whose digit may lie in the next block.
-constexpr ptrdiff_t WholeBlockRoom = 3 * Block + Block / 2 * (Block - 2);
+// The sweep of whole spans takes 32 bytes at a time, so that the end of a
+// span's marks, which no processor can foresee, comes once in 32 bytes.
+constexpr int Span = 2 * Block;
 
-// The sweep of whole blocks, from the line sweep is at: every mark is
-// written as its kind says, without a branch on what it is. It goes on
-// while a block lies before limit and out has WholeBlockRoom left, and
-// leaves sweep at the start of the line it stopped in, which is the line
-// of the first carriage return of a block that held a mark only the careful
-// sweep can do or whose line's longest pass may pass 255. Of that it keeps
-// a bound: the line's length up to the end of the block, and the weights of
-// its marks and of those in front of it in the block it began in.
-void SweepWholeBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values,
-                      const unsigned char *outEnd)
+[[gnu::always_inline]] inline void Copy32(unsigned char *to, const unsigned char *from)
+{
+    Copy16(to, from);
+    Copy16(to + Block, from + Block);
+}
+
+// The index of the last byte marked, or 0 when none is.
+[[gnu::always_inline]] inline int LastMarkOf32(uint32_t bits)
+{
+    return 31 - __builtin_clz(bits | 1);
+}
+
+// Room that one span needs in out: 16 values of 16 bytes, each 14 longer
+// than its token, and 32 bytes stored whole behind the last mark, whose
+// digit may lie in the next span.
+constexpr ptrdiff_t WholeSpanRoom = 2 * Span + Span / 2 * (Block - 2);
+
+// Where the output stands at line, which lies in the span at span, 2 to 33
+// bytes on: what it stood at at the span's start, moved on by the marks in
+// front of line.
+uintptr_t DeltaAt(const unsigned char *line, const unsigned char *span, uintptr_t delta, const MacroValues &values)
+{
+    uint32_t before = line - span >= Span ? ~uint32_t{0} : (uint32_t{1} << (line - span)) - 1;
+    for (uint32_t bits = MarksIn32(span, ',', '&', '&') & before; bits != 0; bits &= bits - 1)
+        delta += static_cast<uintptr_t>(KindOf(span + __builtin_ctz(bits), values).Shift);
+    return delta;
+}
+
+// The sweep of whole spans, from the line sweep is at: every comma and
+// ampersand is written as its kind says, without a branch on what it is; a
+// carriage return with a line feed behind it is copied as it stands, and
+// only moves the line's start. It goes on while a span and the one behind
+// it lie before limit (the bytes behind a mark are read 32 at a time) and
+// out has WholeSpanRoom left, and leaves sweep at the start of the line it
+// stopped in: the line of the first carriage return of a span that held a
+// carriage return alone or a mark only the careful sweep can do, or whose
+// line's longest pass may pass 255. Of that it keeps a bound: the line's
+// length up to the end of the span, and the weights of its marks and of
+// those in front of it in the span it began in.
+void SweepWholeSpans(Sweep &sweep, const unsigned char *limit, const MacroValues &values,
+                     const unsigned char *outEnd)
 {
     const unsigned char *line = sweep.Line;
     uintptr_t delta = sweep.Delta;  // from the input to the output
-    uintptr_t lineDelta = delta;    // as it was where the line began
     uintptr_t weight = 0;           // of the marks so far
     uintptr_t lineWeight = reinterpret_cast<uintptr_t>(line);  // its start, with the weight in front
-    uintptr_t deltaBehind[Block] = {};  // behind each mark of the block
+    const unsigned char *lineSpan = nullptr;  // the span the line began in, once one has ended
+    uintptr_t lineSpanDelta = delta;          // at that span's start
     const unsigned char *resume = line;
-    uintptr_t outLimit = reinterpret_cast<uintptr_t>(outEnd) - WholeBlockRoom;
-    for (const unsigned char *block = line;
-         limit - block >= Block && reinterpret_cast<uintptr_t>(block) + delta <= outLimit; block += Block) {
-        uintptr_t blockWeight = weight;
-        const unsigned char *from = resume > block ? resume : block;
-        Copy16(At(reinterpret_cast<uintptr_t>(from) + delta), from);
-        for (MarkBits bits = MarksIn16(block, '\r', ',', '&'); bits != 0; bits = WithoutFirstMark(bits)) {
-            int i = FirstMark(bits);
-            const unsigned char *mark = block + i;
+    uintptr_t outLimit = reinterpret_cast<uintptr_t>(outEnd) - WholeSpanRoom;
+    for (const unsigned char *span = line;
+         limit - span >= 2 * Span && reinterpret_cast<uintptr_t>(span) + delta <= outLimit; span += Span) {
+        uintptr_t spanDelta = delta;
+        uintptr_t spanWeight = weight;
+        const unsigned char *from = resume > span ? resume : span;
+        Copy32(At(reinterpret_cast<uintptr_t>(from) + delta), from);
+        for (uint32_t bits = MarksIn32(span, ',', '&', '&'); bits != 0; bits &= bits - 1) {
+            const unsigned char *mark = span + __builtin_ctz(bits);
             const MarkKind &kind = KindOf(mark, values);
             Copy16(At(reinterpret_cast<uintptr_t>(mark) + delta), kind.From);
             delta += static_cast<uintptr_t>(kind.Shift);
             weight += static_cast<uintptr_t>(kind.Weight);
             resume = mark + kind.Taken;
-            Copy16(At(reinterpret_cast<uintptr_t>(resume) + delta), resume);
-            deltaBehind[i] = delta;
+            Copy32(At(reinterpret_cast<uintptr_t>(resume) + delta), resume);
         }
-        if (reinterpret_cast<uintptr_t>(block + Block) + weight - lineWeight > TextCapacity)
+        uint32_t ends = MarksIn32(span, '\r', '\r', '\r');
+        uint32_t alone = ends & ~MarksIn32(span + 1, '\n', '\n', '\n');
+        if ((reinterpret_cast<uintptr_t>(span + Span) + weight - lineWeight > TextCapacity) | (alone != 0))
             break;
-        // The next line begins behind the block's last carriage return.
-        MarkBits ends = MarksIn16(block, '\r', '\r', '\r');
-        int last = LastMark(ends);
-        const unsigned char *behind = block + last + (block[last + 1] == '\n' ? 2 : 1);
+        // The next line begins behind the span's last line end.
+        const unsigned char *behind = span + LastMarkOf32(ends) + 2;
         line = ends != 0 ? behind : line;
-        lineDelta = ends != 0 ? deltaBehind[last] : lineDelta;
-        lineWeight = ends != 0 ? reinterpret_cast<uintptr_t>(behind) + blockWeight : lineWeight;
+        lineWeight = ends != 0 ? reinterpret_cast<uintptr_t>(behind) + spanWeight : lineWeight;
+        lineSpan = ends != 0 ? span : lineSpan;
+        lineSpanDelta = ends != 0 ? spanDelta : lineSpanDelta;
     }
-    sweep.Delta = lineDelta;
+    sweep.Delta = lineSpan != nullptr ? DeltaAt(line, lineSpan, lineSpanDelta, values) : lineSpanDelta;
     sweep.Resume = line;
     BeginLine(sweep, line, limit);
 }
@@ -344,11 +370,11 @@ size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *li
         return 0;
     Sweep sweep;
     BeginSweep(sweep, chars, limit, out);
-    // The careful sweep takes each line that the sweep of whole blocks
+    // The careful sweep takes each line that the sweep of whole spans
     // leaves, and hands back when it has done it.
     unsigned char *outEnd = out + room;
     do
-        SweepWholeBlocks(sweep, limit, values, outEnd);
+        SweepWholeSpans(sweep, limit, values, outEnd);
     while (outEnd - sweep.LineOut >= static_cast<ptrdiff_t>(SweptLineRoom) &&
            SweepBlocks<true>(sweep, limit, values));
     written = static_cast<size_t>(sweep.LineOut - out);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <emmintrin.h>
+#include <stdint.h>
 
 // One bit for each byte of the block, the lowest for its first byte.
 using MarkBits = unsigned;
@@ -19,16 +20,17 @@ inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned cha
     return static_cast<MarkBits>(_mm_movemask_epi8(found));
 }
 
+// One bit for each byte of the 32 at at that is a, b or c, the lowest for
+// the first byte. All 32 must be readable.
+inline uint32_t MarksIn32(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
+{
+    return MarksIn16(at, a, b, c) | MarksIn16(at + 16, a, b, c) << 16;
+}
+
 // The index of the first byte marked; bits must not be 0.
 inline int FirstMark(MarkBits bits)
 {
     return __builtin_ctz(bits);
-}
-
-// The index of the last byte marked, or 0 when none is.
-inline int LastMark(MarkBits bits)
-{
-    return 31 - __builtin_clz(bits | 1);
 }
 
 inline MarkBits WithoutFirstMark(MarkBits bits)
