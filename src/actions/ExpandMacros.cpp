@@ -355,7 +355,14 @@ void SweepWholeSpans(Sweep &sweep, const unsigned char *limit, const MacroValues
         lineSpan = ends != 0 ? span : lineSpan;
         lineSpanDelta = ends != 0 ? spanDelta : lineSpanDelta;
     }
-    sweep.Delta = lineSpan != nullptr ? DeltaAt(line, lineSpan, lineSpanDelta, values) : lineSpanDelta;
+    if (lineSpan != nullptr) {
+        sweep.Delta = DeltaAt(line, lineSpan, lineSpanDelta, values);
+        // The line feed of a line end at a span's last place is copied
+        // only with the next span.
+        OutputOf(sweep, line)[-1] = '\n';
+    } else {
+        sweep.Delta = lineSpanDelta;
+    }
     sweep.Resume = line;
     BeginLine(sweep, line, limit);
 }
