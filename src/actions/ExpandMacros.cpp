@@ -74,9 +74,9 @@ MacroValues TakeMacroValues()
         values.SweptLength[k] = holdsAmpersand ? TextCapacity + 1 : value.Length;
         if (value.Length - 2 > values.MostGrowth)
             values.MostGrowth = value.Length - 2;
-        // A value longer than a block takes more than one store; a block
-        // that holds a token of such a value is done again the careful way,
-        // and until then the output moves on as if the value were 2 long.
+        // A value longer than a block takes more than one store; a span that
+        // holds a token of such a value is done again the careful way, and
+        // until then the output moves on as if the value were 2 long.
         bool careful = holdsAmpersand || value.Length > Block;
         intptr_t growth = careful ? 0 : value.Length - 2;
         values.Kinds[k] = {value.Chars, growth, careful ? Careful : growth > 0 ? growth : 0, 2};

@@ -12,10 +12,10 @@ inline constexpr int MacroCount = 5;
 
 // What a mark of the command file (a comma, or an ampersand with the byte
 // behind it) stands for in the sweep of whole spans of 32 bytes: the 16
-// bytes at From are stored where it begins in
-// the output, the output then moves on by Shift more than the input, and the
-// line's longest pass by Weight more; a Weight of 256 or more says that only
-// the careful sweep or the exact way can do it.
+// bytes at From are stored where it begins in the output, the output then
+// moves on by Shift more than the input, and the line's longest pass by
+// Weight more; a Weight of 256 or more says that only the careful sweep or
+// the exact way can do it.
 struct MarkKind {
     const unsigned char *From;
     intptr_t Shift;

@@ -1,6 +1,6 @@
-// The bytes of a block of 16 that are one of three, with NEON, inline for
-// the readers and the relay's sweep (the build puts this folder on the
-// include path on arm64).
+// The bytes of a block of 16, or of two, that are one of three, with NEON,
+// inline for the readers and the relay's sweep (the build puts this folder
+// on the include path on arm64).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -15,7 +15,8 @@ using MarkBits = uint64_t;
 inline uint8x16_t FoundIn16(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
 {
     uint8x16_t bytes = vld1q_u8(at);
-    return vorrq_u8(vceqq_u8(bytes, vdupq_n_u8(a)), vorrq_u8(vceqq_u8(bytes, vdupq_n_u8(b)), vceqq_u8(bytes, vdupq_n_u8(c))));
+    return vorrq_u8(vceqq_u8(bytes, vdupq_n_u8(a)),
+                    vorrq_u8(vceqq_u8(bytes, vdupq_n_u8(b)), vceqq_u8(bytes, vdupq_n_u8(c))));
 }
 
 // The bytes of the 16 at at that are a, b or c. All 16 must be readable.
@@ -32,7 +33,8 @@ inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned cha
 inline uint32_t MarksIn32(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
 {
     const uint8x16_t weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-    uint8x16_t sums = vpaddq_u8(vandq_u8(FoundIn16(at, a, b, c), weights), vandq_u8(FoundIn16(at + 16, a, b, c), weights));
+    uint8x16_t sums =
+        vpaddq_u8(vandq_u8(FoundIn16(at, a, b, c), weights), vandq_u8(FoundIn16(at + 16, a, b, c), weights));
     sums = vpaddq_u8(sums, sums);
     sums = vpaddq_u8(sums, sums);
     return vgetq_lane_u32(vreinterpretq_u32_u8(sums), 0);

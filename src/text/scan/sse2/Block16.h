@@ -1,6 +1,6 @@
-// The bytes of a block of 16 that are one of three, with SSE2, inline for
-// the readers and the relay's sweep (the build puts this folder on the
-// include path on x86-64).
+// The bytes of a block of 16, or of two, that are one of three, with SSE2,
+// inline for the readers and the relay's sweep (the build puts this folder
+// on the include path on x86-64).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 

@@ -1,6 +1,7 @@
-// The bytes of a block of 16 that are one of three, two 64-bit words at a
-// time, inline for the readers and the relay's sweep (the build puts this
-// folder on the include path where no vector unit is sure to be there).
+// The bytes of a block of 16, or of two, that are one of three, two 64-bit
+// words at a time, inline for the readers and the relay's sweep (the build
+// puts this folder on the include path where no vector unit is sure to be
+// there).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
