@@ -54,19 +54,22 @@ MacroValues TakeMacroValues();
 // replaced, whatever the order.
 int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out);
 
-// Room that ExpandLinesInOneSweep needs in out for one more line: twice a
-// line's 256 bytes (the plain bytes in front of the last mark, and what a
-// line of 255 may hold behind it) and two blocks of 16 copied whole.
+// Room that ExpandLinesInOneSweep needs in out for one more line taken line
+// by line: twice a line's 256 bytes (the plain bytes in front of the last
+// mark, and what a line of 255 may hold behind it) and two blocks of 16
+// copied whole. (Where it takes 32 bytes at a time, whatever the lines, it
+// needs less: 288 for each 32.)
 inline constexpr size_t SweptLineRoom = 2 * (TextCapacity + 1) + 2 * 16;
 
 // The same sweep for the lines from chars on, each up to its carriage
 // return, with the search for the line end done in the same scan, each
 // written to out followed by CR LF: as many lines as one sweep can stand for
 // the passes of, whose carriage return lies before limit and within 255
-// characters of the line's start, while out has SweptLineRoom left of its
-// room. Gives the number of bytes taken from chars (whole lines and their
-// line ends, with one line feed behind a carriage return), and in written
-// the number written. 17 bytes at and behind limit must be readable.
+// characters of the line's start, while out has room for them (it takes
+// none when room is less than SweptLineRoom). Gives the number of bytes
+// taken from chars (whole lines and their line ends, with one line feed
+// behind a carriage return), and in written the number written. 17 bytes at
+// and behind limit must be readable.
 size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
                              unsigned char *out, size_t room, size_t &written);
 
