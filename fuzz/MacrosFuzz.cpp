@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (taken != 0)
             FUZZ_CHECK(std::string(reinterpret_cast<const char *>(output), written) == expected + "\r\n");
     }
-    // The same line many times over, so that the sweep of whole spans takes
-    // it at many places of a span: whole lines, each what the passes give.
+    // The same line many times over, so that the sweep takes it at many
+    // places of a block: whole lines, each what the passes give.
     if (text.find('\r') == std::string::npos && (text.empty() || text[0] != '\n')) {
         static unsigned char input[1024 + TextCapacity + 2 + 64];
         static unsigned char output[64 * 1024];

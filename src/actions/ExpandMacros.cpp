@@ -52,15 +52,6 @@ const unsigned char *FindChar(const Text255 &text, unsigned char c)
     return found == end ? nullptr : found;
 }
 
-constexpr int Block = 16;
-
-// What is stored for a mark that stands for bytes of its own, padded so that
-// 16 may be read.
-const unsigned char Ampersand16[Block] = {'&'};
-const unsigned char LineBreak16[Block] = {'\n', '\r'};
-
-constexpr intptr_t Careful = TextCapacity + 1;
-
 }  // namespace
 
 MacroValues TakeMacroValues()
@@ -70,24 +61,16 @@ MacroValues TakeMacroValues()
         const Text255 &value = Argument(FirstMacroArgument + k);
         values.Value[k] = &value;
         // A value with an ampersand never goes in by a sweep.
-        bool holdsAmpersand = FindChar(value, '&') != nullptr;
-        values.SweptLength[k] = holdsAmpersand ? TextCapacity + 1 : value.Length;
+        values.SweptLength[k] = FindChar(value, '&') != nullptr ? TextCapacity + 1 : value.Length;
         if (value.Length - 2 > values.MostGrowth)
             values.MostGrowth = value.Length - 2;
-        // A value longer than a block takes more than one store; a span that
-        // holds a token of such a value is done again the careful way, and
-        // until then the output moves on as if the value were 2 long.
-        bool careful = holdsAmpersand || value.Length > Block;
-        intptr_t growth = careful ? 0 : value.Length - 2;
-        values.Kinds[k] = {value.Chars, growth, careful ? Careful : growth > 0 ? growth : 0, 2};
     }
-    values.Kinds[PlainAmpersand] = {Ampersand16, 0, 0, 1};
-    values.Kinds[DoubleAmpersand] = {Ampersand16, 0, Careful, 1};
-    values.Kinds[Comma] = {LineBreak16, 1, 1, 1};
     return values;
 }
 
 namespace {
+
+constexpr int Block = 16;
 
 // The sweep over the input into the output. Between two marks (a comma, an
 // ampersand, a line's carriage return) the bytes go over unchanged, to the
@@ -211,160 +194,37 @@ void BeginSweep(Sweep &sweep, const unsigned char *chars, const unsigned char *l
     return true;
 }
 
-// The careful sweep: the input is looked at in blocks of 16 at fixed
-// places, each copied whole to where its plain bytes belong; the marks of a
-// block are then taken one by one, each checked. With Lines, the one line
-// ends at a carriage return before its limit, and the sweep is true when it
-// did (out must have SweptLineRoom left for it); else the one line is
-// the text up to limit, and the sweep is true when it could stand for the
-// passes. (A copy for each: with the choice made while it runs the relay
-// takes half as long again.)
+// The input is looked at in blocks of 16 at fixed places, each copied whole
+// to where its plain bytes belong; the marks of a block are then taken one
+// by one. With Lines, each line ends at a carriage return, and the sweep
+// stops at the line's limit and when out has less than SweptLineRoom left
+// for the next line; else the one line is the text up to limit and ends
+// there. False when the current line cannot be swept. (A copy for each:
+// with the choice made while it runs the relay takes half as long again.)
 template <bool Lines>
-bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values)
+bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values, const unsigned char *outEnd)
 {
     for (const unsigned char *block = sweep.Line;; block += Block) {
         if (block >= sweep.LineLimit)
-            return !Lines;
+            return true;
         const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
         Copy16(OutputOf(sweep, from), from);
         MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&');
         for (; bits != 0; bits = WithoutFirstMark(bits)) {
             const unsigned char *mark = block + FirstMark(bits);
             if (mark >= sweep.LineLimit)
-                return !Lines;
+                return true;
             if (!Lines || *mark != '\r') {
                 if (!TakeMark(sweep, mark, values))
                     return false;
                 continue;
             }
-            return EndLine(sweep, mark, limit, values);
+            if (!EndLine(sweep, mark, limit, values))
+                return false;
+            if (outEnd - sweep.LineOut < static_cast<ptrdiff_t>(SweptLineRoom))
+                return true;
         }
     }
-}
-
-// The kind of a mark, by the byte behind it and the mark's two low bits (0
-// for a comma, 2 for an ampersand).
-struct KindTable {
-    uint8_t Of[256 << 2];
-};
-
-static_assert((',' & 3) != ('&' & 3));
-
-constexpr KindTable MakeKindTable()
-{
-    KindTable table{};
-    for (int next = 0; next < 256; ++next) {
-        table.Of[next << 2 | (',' & 3)] = Comma;
-        uint8_t ampersand = next == '&' ? DoubleAmpersand : PlainAmpersand;
-        if (next >= '1' && next < '1' + MacroCount)
-            ampersand = static_cast<uint8_t>(next - '1');
-        table.Of[next << 2 | ('&' & 3)] = ampersand;
-    }
-    return table;
-}
-
-constexpr KindTable KindOfMarks = MakeKindTable();
-
-[[gnu::always_inline]] inline const MarkKind &KindOf(const unsigned char *mark, const MacroValues &values)
-{
-    return values.Kinds[KindOfMarks.Of[mark[1] << 2 | (mark[0] & 3)]];
-}
-
-[[gnu::always_inline]] inline unsigned char *At(uintptr_t address)
-{
-    return reinterpret_cast<unsigned char *>(address);
-}
-
-// The sweep of whole spans takes 32 bytes at a time, so that the end of a
-// span's marks, which no processor can foresee, comes once in 32 bytes.
-constexpr int Span = 2 * Block;
-
-[[gnu::always_inline]] inline void Copy32(unsigned char *to, const unsigned char *from)
-{
-    Copy16(to, from);
-    Copy16(to + Block, from + Block);
-}
-
-// The index of the last byte marked, or 0 when none is.
-[[gnu::always_inline]] inline int LastMarkOf32(uint32_t bits)
-{
-    return 31 - __builtin_clz(bits | 1);
-}
-
-// Room that one span needs in out: 16 values of 16 bytes, each 14 longer
-// than its token, and 32 bytes stored whole behind the last mark, whose
-// digit may lie in the next span.
-constexpr ptrdiff_t WholeSpanRoom = 2 * Span + Span / 2 * (Block - 2);
-
-// Where the output stands at line, which lies in the span at span, 2 to 33
-// bytes on: what it stood at at the span's start, moved on by the marks in
-// front of line.
-uintptr_t DeltaAt(const unsigned char *line, const unsigned char *span, uintptr_t delta, const MacroValues &values)
-{
-    uint32_t before = line - span >= Span ? ~uint32_t{0} : (uint32_t{1} << (line - span)) - 1;
-    for (uint32_t bits = MarksIn32(span, ',', '&', '&') & before; bits != 0; bits &= bits - 1)
-        delta += static_cast<uintptr_t>(KindOf(span + __builtin_ctz(bits), values).Shift);
-    return delta;
-}
-
-// The sweep of whole spans, from the line sweep is at: every comma and
-// ampersand is written as its kind says, without a branch on what it is; a
-// carriage return with a line feed behind it is copied as it stands, and
-// only moves the line's start. It goes on while a span and the one behind
-// it lie before limit (the bytes behind a mark are read 32 at a time) and
-// out has WholeSpanRoom left, and leaves sweep at the start of the line it
-// stopped in: the line of the first carriage return of a span that held a
-// carriage return alone or a mark only the careful sweep can do, or whose
-// line's longest pass may pass 255. Of that it keeps a bound: the line's
-// length up to the end of the span, and the weights of its marks and of
-// those in front of it in the span it began in.
-void SweepWholeSpans(Sweep &sweep, const unsigned char *limit, const MacroValues &values,
-                     const unsigned char *outEnd)
-{
-    const unsigned char *line = sweep.Line;
-    uintptr_t delta = sweep.Delta;  // from the input to the output
-    uintptr_t weight = 0;           // of the marks so far
-    uintptr_t lineWeight = reinterpret_cast<uintptr_t>(line);  // its start, with the weight in front
-    const unsigned char *lineSpan = nullptr;  // the span the line began in, once one has ended
-    uintptr_t lineSpanDelta = delta;          // at that span's start
-    const unsigned char *resume = line;
-    uintptr_t outLimit = reinterpret_cast<uintptr_t>(outEnd) - WholeSpanRoom;
-    for (const unsigned char *span = line;
-         limit - span >= 2 * Span && reinterpret_cast<uintptr_t>(span) + delta <= outLimit; span += Span) {
-        uintptr_t spanDelta = delta;
-        uintptr_t spanWeight = weight;
-        const unsigned char *from = resume > span ? resume : span;
-        Copy32(At(reinterpret_cast<uintptr_t>(from) + delta), from);
-        for (uint32_t bits = MarksIn32(span, ',', '&', '&'); bits != 0; bits &= bits - 1) {
-            const unsigned char *mark = span + __builtin_ctz(bits);
-            const MarkKind &kind = KindOf(mark, values);
-            Copy16(At(reinterpret_cast<uintptr_t>(mark) + delta), kind.From);
-            delta += static_cast<uintptr_t>(kind.Shift);
-            weight += static_cast<uintptr_t>(kind.Weight);
-            resume = mark + kind.Taken;
-            Copy32(At(reinterpret_cast<uintptr_t>(resume) + delta), resume);
-        }
-        uint32_t ends = MarksIn32(span, '\r', '\r', '\r');
-        uint32_t alone = ends & ~MarksIn32(span + 1, '\n', '\n', '\n');
-        if ((reinterpret_cast<uintptr_t>(span + Span) + weight - lineWeight > TextCapacity) | (alone != 0))
-            break;
-        // The next line begins behind the span's last line end.
-        const unsigned char *behind = span + LastMarkOf32(ends) + 2;
-        line = ends != 0 ? behind : line;
-        lineWeight = ends != 0 ? reinterpret_cast<uintptr_t>(behind) + spanWeight : lineWeight;
-        lineSpan = ends != 0 ? span : lineSpan;
-        lineSpanDelta = ends != 0 ? spanDelta : lineSpanDelta;
-    }
-    if (lineSpan != nullptr) {
-        sweep.Delta = DeltaAt(line, lineSpan, lineSpanDelta, values);
-        // The line feed of a line end at a span's last place is copied
-        // only with the next span.
-        OutputOf(sweep, line)[-1] = '\n';
-    } else {
-        sweep.Delta = lineSpanDelta;
-    }
-    sweep.Resume = line;
-    BeginLine(sweep, line, limit);
 }
 
 }  // namespace
@@ -377,13 +237,7 @@ size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *li
         return 0;
     Sweep sweep;
     BeginSweep(sweep, chars, limit, out);
-    // The careful sweep takes each line that the sweep of whole spans
-    // leaves, and hands back when it has done it.
-    unsigned char *outEnd = out + room;
-    do
-        SweepWholeSpans(sweep, limit, values, outEnd);
-    while (outEnd - sweep.LineOut >= static_cast<ptrdiff_t>(SweptLineRoom) &&
-           SweepBlocks<true>(sweep, limit, values));
+    SweepBlocks<true>(sweep, limit, values, out + room);
     written = static_cast<size_t>(sweep.LineOut - out);
     return static_cast<size_t>(sweep.Line - chars);
 }
@@ -398,7 +252,7 @@ int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &
     Sweep sweep;
     BeginSweep(sweep, text, text + length, swept);
     const unsigned char *end = text + length;
-    if (!SweepBlocks<false>(sweep, end, values) || !LineFits(sweep, end, values))
+    if (!SweepBlocks<false>(sweep, end, values, swept + sizeof swept) || !LineFits(sweep, end, values))
         return -1;
     int done = static_cast<int>(OutputOf(sweep, end) - swept);
     memcpy(out, swept, static_cast<size_t>(done));

@@ -35,8 +35,8 @@ struct SweepCase : table::Row {
 // Lines with a mark where the sweep's blocks meet; each runs behind a first
 // line of every length from 0 to 17, so that its marks fall on every place
 // of a block, and then, many times over, behind a first line of every
-// length from 0 to 33, so that the sweep of whole spans of 32 takes them
-// with their marks on every place of a span.
+// length from 0 to 33, so that a sweep that takes many lines at a time
+// meets their marks on every place of a block or of two.
 const SweepCase SweepCases[] = {
     {{"token_across_blocks"}, "ab&1cd,&2\r\nef&3\r\n"},
     {{"CR_LF"}, "abc\r\nde\r\n"},

@@ -240,7 +240,7 @@ TEST(SweepOfLinesTest, TakesNoLineWithoutRoomForOne)
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), written), "SP ALL\n\rB\r\n");
 }
 
-// Lines of tokens of a value of 16, near the most a span of 32 can grow,
+// Lines of tokens of a value of 16, near the most that 32 bytes can grow,
 // and lines of commas: at every room from the least on, the sweep writes
 // only within its room, takes whole lines and gives what the passes give.
 TEST(SweepOfLinesTest, StaysWithinItsRoomAndTakesWholeLines)

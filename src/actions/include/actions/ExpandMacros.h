@@ -10,37 +10,15 @@
 
 inline constexpr int MacroCount = 5;
 
-// What a mark of the command file (a comma, or an ampersand with the byte
-// behind it) stands for in the sweep of whole spans of 32 bytes: the 16
-// bytes at From are stored where it begins in the output, the output then
-// moves on by Shift more than the input, and the line's longest pass by
-// Weight more; a Weight of 256 or more says that only the careful sweep or
-// the exact way can do it.
-struct MarkKind {
-    const unsigned char *From;
-    intptr_t Shift;
-    intptr_t Weight;
-    intptr_t Taken;  // the input bytes it stands for
-};
-
-// The kinds of mark: "&1" to "&5" first, in the order of their values.
-enum MarkKindIndex : uint8_t {
-    PlainAmpersand = MacroCount,
-    DoubleAmpersand,
-    Comma,
-    MarkKindCount
-};
-
 // The values of the tokens "&1" to "&5", arguments 5 to 9, looked at once
 // for all the lines of a run: each value, its length for the sweeps (256
-// when it holds an ampersand: such a value never goes in by a sweep), how
-// much longer than its token the longest value makes a text (0 when none is
-// longer than 2), and the kinds of mark with these values.
+// when it holds an ampersand: such a value never goes in by a sweep), and
+// how much longer than its token the longest value makes a text (0 when
+// none is longer than 2).
 struct MacroValues {
     const Text255 *Value[MacroCount];
     int SweptLength[MacroCount];
     int MostGrowth = 0;
-    MarkKind Kinds[MarkKindCount];
 };
 MacroValues TakeMacroValues();
 
@@ -54,22 +32,19 @@ MacroValues TakeMacroValues();
 // replaced, whatever the order.
 int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &values, unsigned char *out);
 
-// Room that ExpandLinesInOneSweep needs in out for one more line taken line
-// by line: twice a line's 256 bytes (the plain bytes in front of the last
-// mark, and what a line of 255 may hold behind it) and two blocks of 16
-// copied whole. (Where it takes 32 bytes at a time, whatever the lines, it
-// needs less: 288 for each 32.)
+// Room that ExpandLinesInOneSweep needs in out for one more line: twice a
+// line's 256 bytes (the plain bytes in front of the last mark, and what a
+// line of 255 may hold behind it) and two blocks of 16 copied whole.
 inline constexpr size_t SweptLineRoom = 2 * (TextCapacity + 1) + 2 * 16;
 
 // The same sweep for the lines from chars on, each up to its carriage
 // return, with the search for the line end done in the same scan, each
 // written to out followed by CR LF: as many lines as one sweep can stand for
 // the passes of, whose carriage return lies before limit and within 255
-// characters of the line's start, while out has room for them (it takes
-// none when room is less than SweptLineRoom). Gives the number of bytes
-// taken from chars (whole lines and their line ends, with one line feed
-// behind a carriage return), and in written the number written. 17 bytes at
-// and behind limit must be readable.
+// characters of the line's start, while out has SweptLineRoom left of its
+// room. Gives the number of bytes taken from chars (whole lines and their
+// line ends, with one line feed behind a carriage return), and in written
+// the number written. 17 bytes at and behind limit must be readable.
 size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
                              unsigned char *out, size_t room, size_t &written);
 

@@ -1,11 +1,10 @@
-// The bytes of a block of 16, or of two, that are one of three, with SSE2,
-// inline for the readers and the relay's sweep (the build puts this folder
-// on the include path on x86-64).
+// The bytes of a block of 16 that are one of three, with SSE2, inline for
+// the readers and the relay's sweep (the build puts this folder on the
+// include path on x86-64).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <emmintrin.h>
-#include <stdint.h>
 
 // One bit for each byte of the block, the lowest for its first byte.
 using MarkBits = unsigned;
@@ -18,13 +17,6 @@ inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned cha
                                  _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(b))),
                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c)))));
     return static_cast<MarkBits>(_mm_movemask_epi8(found));
-}
-
-// One bit for each byte of the 32 at at that is a, b or c, the lowest for
-// the first byte. All 32 must be readable.
-inline uint32_t MarksIn32(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
-{
-    return MarksIn16(at, a, b, c) | MarksIn16(at + 16, a, b, c) << 16;
 }
 
 // The index of the first byte marked; bits must not be 0.

@@ -1,7 +1,6 @@
-// The bytes of a block of 16, or of two, that are one of three, two 64-bit
-// words at a time, inline for the readers and the relay's sweep (the build
-// puts this folder on the include path where no vector unit is sure to be
-// there).
+// The bytes of a block of 16 that are one of three, two 64-bit words at a
+// time, inline for the readers and the relay's sweep (the build puts this
+// folder on the include path where no vector unit is sure to be there).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -34,13 +33,6 @@ inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned cha
     uint64_t words[2];
     memcpy(words, at, sizeof words);
     return MarksOf64(words[0], a, b, c) | MarksOf64(words[1], a, b, c) << 8;
-}
-
-// One bit for each byte of the 32 at at that is a, b or c, the lowest for
-// the first byte. All 32 must be readable.
-inline uint32_t MarksIn32(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
-{
-    return MarksIn16(at, a, b, c) | MarksIn16(at + 16, a, b, c) << 16;
 }
 
 // The index of the first byte marked; bits must not be 0.
