@@ -66,5 +66,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (taken != 0)
             FUZZ_CHECK(std::string(reinterpret_cast<const char *>(output), written) == expected + "\r\n");
     }
+    // The same line many times over, so that the sweep takes it at many
+    // places of a block: whole lines, each what the passes give.
+    if (text.find('\r') == std::string::npos && (text.empty() || text[0] != '\n')) {
+        static unsigned char input[1024 + TextCapacity + 2 + 64];
+        static unsigned char output[64 * 1024];
+        std::string once = text + "\r\n";
+        std::size_t filled = 0;
+        while (filled < 1024) {
+            std::copy(once.begin(), once.end(), input + filled);
+            filled += once.size();
+        }
+        std::size_t written = 0;
+        std::size_t taken =
+            ExpandLinesInOneSweep(input, input + filled - 1, macroValues, output, sizeof output, written);
+        FUZZ_CHECK(taken % once.size() == 0);
+        std::string relayed;
+        for (std::size_t n = 0; n < taken / once.size(); ++n)
+            relayed += expected + "\r\n";
+        FUZZ_CHECK(std::string(reinterpret_cast<const char *>(output), written) == relayed);
+    }
     return 0;
 }

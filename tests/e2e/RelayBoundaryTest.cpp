@@ -34,7 +34,9 @@ struct SweepCase : table::Row {
 
 // Lines with a mark where the sweep's blocks meet; each runs behind a first
 // line of every length from 0 to 17, so that its marks fall on every place
-// of a block.
+// of a block, and then, many times over, behind a first line of every
+// length from 0 to 33, so that a sweep that takes many lines at a time
+// meets their marks on every place of a block or of two.
 const SweepCase SweepCases[] = {
     {{"token_across_blocks"}, "ab&1cd,&2\r\nef&3\r\n"},
     {{"CR_LF"}, "abc\r\nde\r\n"},
@@ -54,6 +56,13 @@ const SweepCase SweepCases[] = {
     {{"passes_that_fit_only_in_their_order"}, X(205) + "&1&2&1\r\n" + X(189) + "&1&2&1\r\n"},
     {{"a_later_pass_shrinks_what_an_earlier_one_grew"}, X(240) + "&1&2&2&2\r\n"},
     {{"Ctrl_Z_in_a_line"}, "abc,&1\r\nde\x1a" "f,&2\r\n"},
+    {{"tokens_filling_a_span"}, "&1&1&1&1&1&1&1&1&1&1&1&1&1&1&1&1\r\n"},
+    {{"tokens_filling_a_span_but_one"}, "&2&2&2&2&2&2&2&2&2&2&2&2&2&2&2x\r\n"},
+    {{"commas_filling_a_span"}, std::string(32, ',') + "\r\n" + std::string(31, ',') + "\r\n"},
+    {{"line_ends_in_a_row"}, "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"},
+    {{"line_end_then_LF_CR"}, "ab\r\n\n\r,&1\r\n"},
+    {{"double_ampersand_after_a_line_end"}, "x&1\r\n&&1,&2\r\n"},
+    {{"long_line_of_tokens"}, X(150) + "&1&2&3&4&5,&1&2&3&4&5,&1&2\r\n"},
 };
 
 class RelayOutputTest : public ProgramTestWithFile {
@@ -71,6 +80,16 @@ TEST_P(SweepBoundaryTest, RelayGivesWhatThePassesGive)
     for (std::size_t front = 0; front <= 17; ++front) {
         SCOPED_TRACE("first line of " + std::to_string(front));
         std::string file = std::string(front, 'p') + "\r\n" + GetParam().Lines + "last,&1\r\n";
+        Write("PG.CMD", file);
+        for (const auto &caller : Callers)
+            EXPECT_RUN(Run(caller), Relayed(file, caller), 3);
+    }
+    std::string lines;
+    while (lines.size() < 400)
+        lines += GetParam().Lines;
+    for (std::size_t front = 0; front <= 33; ++front) {
+        SCOPED_TRACE("many times, first line of " + std::to_string(front));
+        std::string file = std::string(front, 'p') + "\r\n" + lines + "last,&1\r\n";
         Write("PG.CMD", file);
         for (const auto &caller : Callers)
             EXPECT_RUN(Run(caller), Relayed(file, caller), 3);

@@ -240,4 +240,41 @@ TEST(SweepOfLinesTest, TakesNoLineWithoutRoomForOne)
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), written), "SP ALL\n\rB\r\n");
 }
 
+// Lines of tokens of a value of 16, near the most that 32 bytes can grow,
+// and lines of commas: at every room from the least on, the sweep writes
+// only within its room, takes whole lines and gives what the passes give.
+TEST(SweepOfLinesTest, StaysWithinItsRoomAndTakesWholeLines)
+{
+    const std::string value(16, 'v');
+    SetMacroValues({value, "ab"});
+    std::string tokens;
+    for (int k = 0; k < 14; ++k)
+        tokens += "&1";
+    std::string lines;
+    for (int n = 0; lines.size() < 4000; ++n) {
+        std::string line = n % 3 == 0   ? std::string(n % 15, 'x') + tokens
+                           : n % 3 == 1 ? std::string(n % 23, ',') + "&2"
+                                        : tokens + "&1";
+        lines += line + "\r\n";
+    }
+    std::vector<unsigned char> input(lines.begin(), lines.end());
+    input.resize(input.size() + 64, 0);
+    const unsigned char *limit = input.data() + lines.size() - 1;
+    constexpr std::size_t Guard = 64;
+    std::vector<unsigned char> out;
+    for (std::size_t room = SweptLineRoom; room < SweptLineRoom + 700; ++room) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        out.assign(room + Guard, 0xEE);
+        std::size_t written = 0;
+        std::size_t taken = ExpandLinesInOneSweep(input.data(), limit, TakeMacroValues(), out.data(), room, written);
+        ASSERT_LE(written, room);
+        ASSERT_EQ(std::vector<unsigned char>(out.begin() + static_cast<std::ptrdiff_t>(room), out.end()),
+                  std::vector<unsigned char>(Guard, 0xEE));
+        ASSERT_GT(taken, 0u);
+        ASSERT_EQ(lines.substr(taken - 2, 2), "\r\n");
+        std::string relayed = reference::Relayed(lines.substr(0, taken), {"", "", "", "", value, "ab"});
+        ASSERT_EQ(std::string(reinterpret_cast<const char *>(out.data()), written), relayed);
+    }
+}
+
 }  // namespace
