@@ -3,6 +3,7 @@
 // 16 and takes many lines at a time, and the configuration reader, which
 // fills only the caller's slots.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "ExceptionLines.h"
 #include "Messages.h"
 #include "Reference.h"
 #include "RunCase.h"
@@ -123,20 +124,6 @@ struct CallerCase : table::Row {
 };
 
 const std::string Relay = "R\r\n";
-
-std::vector<std::string> Others(int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i)
-        lines.push_back("DL" + std::to_string(i) + "AA 1 0 other " + std::to_string(i));
-    return lines;
-}
-
-std::vector<std::string> With(std::vector<std::string> lines, const std::string &line)
-{
-    lines.push_back(line);
-    return lines;
-}
 
 const CallerCase CallerCases[] = {
     {{"word_as_long_as_the_key"}, {"I7ABC 1 0 hello"}, "I7ABC-1", "hello\r\n", 0},

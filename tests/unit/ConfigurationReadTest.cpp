@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ConfigurationModel.h"
+#include "ExceptionLines.h"
 #include "Table.h"
 #include "TestText.h"
 #include "config/Configuration.h"
@@ -42,20 +43,6 @@ std::string Section(const std::vector<std::string> &lines)
     for (const std::string &line : lines)
         file += line + "\r\n";
     return file + "-----\r\n";
-}
-
-std::vector<std::string> Others(int count)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i)
-        lines.push_back("DL" + std::to_string(i) + "AA 1 0 other " + std::to_string(i));
-    return lines;
-}
-
-std::vector<std::string> With(std::vector<std::string> lines, const std::string &line)
-{
-    lines.push_back(line);
-    return lines;
 }
 
 std::vector<std::string> Before(const std::string &line, std::vector<std::string> lines)
