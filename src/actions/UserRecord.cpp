@@ -47,20 +47,14 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, con
     int64_t wideAt = number * static_cast<int64_t>(WideRecordSize);
     int64_t span = wideAt + static_cast<int64_t>(WideRecordSize) - narrowAt;
     unsigned char *narrow = RunTextFile.Buffer;
-    unsigned char *wide;
-    bool wideWhole;
-    if (number >= 0 && span <= OneReadSpan) {
-        size_t got = ReadBytesAt(file, FileKind::UserFile, narrowAt, narrow, static_cast<size_t>(span));
-        if (got < NarrowRecordSize)
-            EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
-        wide = narrow + (wideAt - narrowAt);
-        wideWhole = got == static_cast<size_t>(span);
-    } else {
-        if (ReadBytesAt(file, FileKind::UserFile, narrowAt, narrow, NarrowRecordSize) < NarrowRecordSize)
-            EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
-        wide = narrow + NarrowRecordSize;
-        wideWhole = ReadBytesAt(file, FileKind::UserFile, wideAt, wide, WideRecordSize) == WideRecordSize;
-    }
+    bool oneRead = number >= 0 && span <= OneReadSpan;
+    size_t first = oneRead ? static_cast<size_t>(span) : NarrowRecordSize;
+    size_t got = ReadBytesAt(file, FileKind::UserFile, narrowAt, narrow, first);
+    if (got < NarrowRecordSize)
+        EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
+    unsigned char *wide = oneRead ? narrow + (wideAt - narrowAt) : narrow + NarrowRecordSize;
+    bool wideWhole = oneRead ? got == first
+                             : ReadBytesAt(file, FileKind::UserFile, wideAt, wide, WideRecordSize) == WideRecordSize;
     CloseInputFile(file);
 
     Text255 key = BaseCallsign(callsign);
