@@ -5,16 +5,15 @@
 #include "config/Settings.h"
 #include "text/Words.h"
 
+// A "-" behind the sixth character changes nothing of the key, so the look
+// for it and the copy stop there together.
 Text255 BaseCallsign(const Text255 &argument)
 {
     Text255 key;
+    int reach = argument.Length < CallLength ? argument.Length : CallLength;
     int length = 0;
-    while (length < argument.Length && argument.Chars[length] != '-')
-        ++length;
-    if (length > CallLength)
-        length = CallLength;
-    for (int i = 0; i < length; ++i)
-        key.Chars[i] = UpperAscii(argument.Chars[i]);
+    for (; length < reach && argument.Chars[length] != '-'; ++length)
+        key.Chars[length] = UpperAscii(argument.Chars[length]);
     key.Length = static_cast<uint8_t>(length);
     return key;
 }

@@ -19,10 +19,13 @@ char OwnPathChars[PATH_MAX];
 // kernel says we run. Empty when neither gives a path that fits.
 void FindOwnPath(const char *argv0)
 {
-    if (argv0 != nullptr && strchr(argv0, '/') != nullptr) {
+    if (argv0 != nullptr) {
+        // Looked for from the end: the file name behind the last "/" is short.
         size_t length = strlen(argv0);
-        KeepOwnPath(argv0, length < sizeof OwnPathChars ? length : 0);
-        return;
+        if (memrchr(argv0, '/', length) != nullptr) {
+            KeepOwnPath(argv0, length < sizeof OwnPathChars ? length : 0);
+            return;
+        }
     }
     ssize_t length = readlink("/proc/self/exe", OwnPathChars, sizeof OwnPathChars);
     KeepOwnPath(OwnPathChars, length > 0 && static_cast<size_t>(length) < sizeof OwnPathChars
