@@ -9,12 +9,14 @@
 namespace {
 
 struct sigaction SigchldFound;
+// Zero from the start, an empty mask and no flags, so that a change sets
+// the handler alone.
+struct sigaction Disposition;
 
 void SetDisposition(int signalNumber, void (*handler)(int))
 {
-    struct sigaction action = {};  // an empty mask, no flags
-    action.sa_handler = handler;
-    sigaction(signalNumber, &action, nullptr);
+    Disposition.sa_handler = handler;
+    sigaction(signalNumber, &Disposition, nullptr);
 }
 
 }  // namespace
