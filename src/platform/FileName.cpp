@@ -12,11 +12,6 @@ NamePart PartOf(const Text255 &text)
     return {text.Chars, text.Length};
 }
 
-NamePart PartOf(const char *chars)
-{
-    return {reinterpret_cast<const unsigned char *>(chars), strlen(chars), false};
-}
-
 namespace {
 
 bool HoldsNul(const NamePart &part, const char *copy)

@@ -172,7 +172,7 @@ size_t LastCarriageReturn(const TextFile &file)
 // touches one page of the buffer.
 alignas(4096) constinit TextFile RunTextFile{};
 
-int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName)
+int OpenTextFileNamed(TextFile &file, FileKind kind, NamePart prefix, NamePart fixedName)
 {
     file.Kind = kind;
     file.Start = 0;
@@ -181,7 +181,7 @@ int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fix
     file.TextEndKnown = false;
     file.Exhausted = false;
     file.BufferOffset = 0;
-    int err = OpenInputFile(prefix, fixedName, file.File);
+    int err = OpenInputFileNamed(prefix, fixedName, file.File);
     file.IsOpen = err == 0;
     return err;
 }

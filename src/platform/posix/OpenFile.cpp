@@ -41,11 +41,10 @@ void LowerTail(FileName &name, size_t count)
 
 }  // namespace
 
-int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
+int OpenInputFileNamed(NamePart prefix, NamePart fixed, OpenedFile &file)
 {
     // A path can be far longer than any stack frame of the program may be.
     FileName &name = OpenNameBuffer();
-    NamePart fixed = PartOf(fixedName);
     int err = FormSystemName(name, prefix, fixed);
     if (err != 0)
         return err;

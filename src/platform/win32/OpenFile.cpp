@@ -27,11 +27,11 @@ bool IsRegularFile(HANDLE file)
 
 }  // namespace
 
-int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
+int OpenInputFileNamed(NamePart prefix, NamePart fixedName, OpenedFile &file)
 {
     // A path can be far longer than any stack frame of the program may be.
     FileName &name = OpenNameBuffer();
-    if (int err = FormSystemName(name, prefix, PartOf(fixedName)); err != 0)
+    if (int err = FormSystemName(name, prefix, fixedName); err != 0)
         return err;
     SystemHandle handle = SysOpen(name.Chars);
     if (handle == NoHandle)

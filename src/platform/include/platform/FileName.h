@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <string.h>
 
 #include "text/Text255.h"
 
@@ -21,7 +22,12 @@ struct NamePart {
 };
 
 NamePart PartOf(const Text255 &text);
-NamePart PartOf(const char *chars);
+// Inline where it is called, so that the length of a name written out in
+// the program is known there.
+[[gnu::always_inline]] inline NamePart PartOf(const char *chars)
+{
+    return {reinterpret_cast<const unsigned char *>(chars), strlen(chars), false};
+}
 
 // Why a name could not be formed.
 enum class NameFault {

@@ -20,7 +20,13 @@ struct OpenedFile {
 // in lower case is tried too. Returns 0, or the error number of the failure:
 // that of the lower-case name when a file of that name exists, else that of
 // the first.
-[[nodiscard]] int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file);
+[[nodiscard]] int OpenInputFileNamed(NamePart prefix, NamePart fixedName, OpenedFile &file);
+// The same for a fixed name written out where it is called, whose length the
+// compiler then knows.
+[[nodiscard, gnu::always_inline]] inline int OpenInputFile(NamePart prefix, const char *fixedName, OpenedFile &file)
+{
+    return OpenInputFileNamed(prefix, PartOf(fixedName), file);
+}
 
 // Reads up to count bytes at the file's position (ReadFileBytes) or at
 // offset, 0 or more (ReadFileBytesAt). Returns how many bytes were read, 0

@@ -39,7 +39,13 @@ struct TextFile {
 
 // Opens prefix + fixedName (see OpenInputFile); 0 or the error number. Kind
 // names the file in runtime error reports.
-[[nodiscard]] int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix, const char *fixedName);
+[[nodiscard]] int OpenTextFileNamed(TextFile &file, FileKind kind, NamePart prefix, NamePart fixedName);
+// The same for a fixed name written out where it is called (as OpenInputFile).
+[[nodiscard, gnu::always_inline]] inline int OpenTextFile(TextFile &file, FileKind kind, NamePart prefix,
+                                                          const char *fixedName)
+{
+    return OpenTextFileNamed(file, kind, prefix, PartOf(fixedName));
+}
 
 // Reads the next line into line; at the end of the text, the empty line.
 // Can end the run: a read that fails gives the runtime error report.
