@@ -180,10 +180,14 @@ bool IsTerminator(const Line &line)
 // lower is the key's first character in lower case.
 [[gnu::always_inline]] inline bool SurelyOthers(const unsigned char *chars, const Text255 &key, unsigned char lower)
 {
-    if (*chars == '-')
-        return false;
-    while (*chars == Space)
-        ++chars;
+    // A callsign's first character mostly lies behind "-" and the space,
+    // which one compare then passes over.
+    if (*chars <= '-') {
+        if (*chars == '-')
+            return false;
+        while (*chars == Space)
+            ++chars;
+    }
     if (*chars != key.Chars[0] && *chars != lower)
         return true;
     for (int i = 1; i < key.Length; ++i)
