@@ -180,8 +180,8 @@ bool IsTerminator(const Line &line)
 // lower is the key's first character in lower case.
 [[gnu::always_inline]] inline bool SurelyOthers(const unsigned char *chars, const Text255 &key, unsigned char lower)
 {
-    // A callsign's first character mostly lies behind "-" and the space,
-    // which one compare then passes over.
+    // A callsign begins with a letter or a digit, above "-" and the space:
+    // one compare tells such a line from both.
     if (*chars <= '-') {
         if (*chars == '-')
             return false;
