@@ -1,9 +1,8 @@
 // The configuration's lines taken in place from the read buffer, one after
 // the other: each window of the text (64 bytes, or 16 with NEON) is looked
 // at once for all the carriage returns in it and for a Ctrl-Z, and a line
-// the buffer does not hold whole, or not in front of a Ctrl-Z, is left to
-// the usual read. Inline, so that a walk over many
-// lines stays in registers.
+// the buffer does not hold whole in front of a Ctrl-Z is left to the usual
+// read. Inline, so that a walk over many lines stays in registers.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -49,33 +48,39 @@ inline constexpr unsigned char EndOfTextByte = 26;  // Ctrl-Z
 }
 
 // The window's first Ctrl-Z in front of left, as the new left; else left.
+// Of the window only the blocks that begin in front of left are read.
 // Apart, since a configuration seldom holds one.
 [[gnu::noinline]] inline ptrdiff_t CutAtEndOfText(const unsigned char *window, ptrdiff_t left)
 {
-    for (ptrdiff_t at = 0; at < left && at < WindowBytes; ++at)
-        if (window[at] == EndOfTextByte)
-            return at;
+    for (int i = 0; i < WindowBlocks && left > 16 * i; ++i) {
+        MarkBits found = EndsOfTextInBlock(window, i);
+        if (found != 0) {
+            ptrdiff_t at = 16 * i + FirstMark(found);
+            return at < left ? at : left;
+        }
+    }
     return left;
 }
 
-// For a window that reaches past the limit by more than 16 bytes, of which
-// only the blocks that begin in front of the limit are read (16 bytes can be
-// read at and behind it): its carriage returns, and whether it holds a
-// Ctrl-Z. Apart, since it is the last window of the buffer.
-[[gnu::noinline]] inline uint64_t CarriageReturnsInPart(const unsigned char *window, ptrdiff_t left)
+// What a window holds: its carriage returns, and whether a Ctrl-Z.
+struct WindowMarks {
+    uint64_t Ends;
+    bool EndOfText;
+};
+
+// The marks of a window that reaches past the limit by more than 16 bytes,
+// of which only the blocks that begin in front of the limit are read (16
+// bytes can be read at and behind it). Apart, since it is the last window of
+// the buffer.
+[[gnu::noinline]] inline WindowMarks MarksInPart(const unsigned char *window, ptrdiff_t left)
 {
     uint64_t ends = 0;
-    for (int i = 0; left > 16 * i; ++i)
+    MarkBits endsOfText = 0;
+    for (int i = 0; left > 16 * i; ++i) {
         ends |= CarriageReturnsOfBlock(window, i);
-    return ends;
-}
-
-[[gnu::noinline]] inline bool EndOfTextInPart(const unsigned char *window, ptrdiff_t left)
-{
-    MarkBits found = 0;
-    for (int i = 0; left > 16 * i; ++i)
-        found |= EndsOfTextInBlock(window, i);
-    return found != 0;
+        endsOfText |= EndsOfTextInBlock(window, i);
+    }
+    return {ends, endsOfText != 0};
 }
 
 // Looks at the window at Window: its carriage returns, and the limit cut at
@@ -89,8 +94,9 @@ inline constexpr unsigned char EndOfTextByte = 26;  // Ctrl-Z
         lines.Ends = CarriageReturnsOfBlock(window, 0);
         endOfText = EndsOfTextInBlock(window, 0) != 0;
     } else if (lines.Left < WindowBytes - 16) {
-        lines.Ends = CarriageReturnsInPart(window, lines.Left);
-        endOfText = EndOfTextInPart(window, lines.Left);
+        WindowMarks marks = MarksInPart(window, lines.Left);
+        lines.Ends = marks.Ends;
+        endOfText = marks.EndOfText;
     } else {
         lines.Ends = CarriageReturnsOfBlock(window, 0) | CarriageReturnsOfBlock(window, 1) |
                      CarriageReturnsOfBlock(window, 2) | CarriageReturnsOfBlock(window, 3);
