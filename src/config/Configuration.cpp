@@ -153,13 +153,15 @@ bool GivesCall(const Line &line, const Text255 &key)
 // with the line, so that nothing in front of or behind it is read or written.
 void CopyLine(Text255 &text, const Line &line)
 {
+    const unsigned char *from = line.Chars;
+    unsigned char *to = text.Chars;
     size_t length = line.Length;
     if (length >= 16) {
         for (size_t at = 0; at + 16 < length; at += 16)
-            Copy16(text.Chars + at, line.Chars + at);
-        Copy16(text.Chars + length - 16, line.Chars + length - 16);
+            Copy16(to + at, from + at);
+        Copy16(to + length - 16, from + length - 16);
     } else {
-        memcpy(text.Chars, line.Chars, length);
+        memcpy(to, from, length);
     }
     text.Length = static_cast<uint8_t>(length);
 }
