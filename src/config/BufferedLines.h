@@ -41,7 +41,7 @@ inline constexpr unsigned char EndOfTextByte = 26;  // Ctrl-Z
     return uint64_t{MarksIn16(window + 16 * i, '\r', '\r', '\r')} << (16 * i);
 }
 
-// The Ctrl-Zs of block i of the window at window, anywhere in the word.
+// The Ctrl-Zs of block i of the window at window, as the block's own marks.
 [[gnu::always_inline]] inline MarkBits EndsOfTextInBlock(const unsigned char *window, int i)
 {
     return MarksIn16(window + 16 * i, EndOfTextByte, EndOfTextByte, EndOfTextByte);
