@@ -1,6 +1,7 @@
 // Fuzz target: the configuration reader on arbitrary file contents, held
 // against a plain model of the rules: the same message, or the same settings
-// and exception table.
+// and exception table; read again for callers, and with the file coming in
+// small parts.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <unistd.h>
 
@@ -52,6 +53,30 @@ void CheckCallerRead(const Settings &settings, const ConfigurationResult &result
     }
 }
 
+// Reads again with the file coming in parts of at most parts bytes, so that
+// the end of what the read buffer holds falls at every place of a line: the
+// same outcome and the same settings as the read in one part.
+void CheckReadInParts(const Settings &settings, const ConfigurationResult &result, std::size_t parts)
+{
+    static Settings inParts;
+    inParts = Settings{};
+    FuzzReadLimit = parts;
+    ConfigurationResult again = LoadConfiguration(inParts);
+    FuzzReadLimit = 0;
+    CloseWhatTheRunOpened();
+    FUZZ_CHECK(again.Message == result.Message && again.Value == result.Value && again.Line == result.Line);
+    FUZZ_CHECK(TextEquals(inParts.SystemDir, settings.SystemDir) &&
+               TextEquals(inParts.SubProgramDir, settings.SubProgramDir));
+    FUZZ_CHECK(inParts.RunMode == settings.RunMode && inParts.EndOption == settings.EndOption);
+    FUZZ_CHECK(inParts.FilledSlots == settings.FilledSlots);
+    for (std::size_t slot = 0; slot < 20; ++slot) {
+        const ExceptionEntry &entry = inParts.ExceptionTable[slot];
+        const ExceptionEntry &whole = settings.ExceptionTable[slot];
+        FUZZ_CHECK(TextEquals(entry.Call, whole.Call) && TextEquals(entry.Text, whole.Text));
+        FUZZ_CHECK(entry.Action == whole.Action && entry.EndOption == whole.EndOption);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -97,5 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         near.Chars[near.Length - 1] = near.Chars[near.Length - 1] == 'Z' ? 'Y' : 'Z';
     for (const Text255 &caller : {settings.ExceptionTable[0].Call, settings.ExceptionTable[last].Call, near})
         CheckCallerRead(settings, result, caller);
+
+    // The parts' size from the last byte, so that the fuzzer can choose it.
+    if (size > 0) {
+        std::size_t parts = 1 + data[size - 1] % 64;
+        CheckReadInParts(settings, result, parts);
+        FuzzReadLimit = parts;
+        CheckCallerRead(settings, result, settings.ExceptionTable[0].Call);
+        FuzzReadLimit = 0;
+    }
     return 0;
 }

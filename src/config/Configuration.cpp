@@ -54,7 +54,7 @@ void NoteLine(const Reader &reader, int ConfigurationLines::*part)
     StartBufferedLines(reader.Buffered, reader.File);
 }
 
-inline void ReadLine(Reader &reader, Line &line)
+[[gnu::always_inline]] inline void ReadLine(Reader &reader, Line &line)
 {
     ++reader.Line;
     if (!TakeBufferedLine(reader.Buffered, line.Chars, line.Length))
@@ -149,16 +149,28 @@ bool GivesCall(const Line &line, const Text255 &key)
     return true;
 }
 
+// A line of 16 characters or more in blocks of 16, the last of which ends
+// with the line, so that nothing in front of or behind it is read or written.
 void CopyLine(Text255 &text, const Line &line)
 {
-    memcpy(text.Chars, line.Chars, line.Length);
-    text.Length = static_cast<uint8_t>(line.Length);
+    const unsigned char *from = line.Chars;
+    unsigned char *to = text.Chars;
+    size_t length = line.Length;
+    if (length >= 16) {
+        for (size_t at = 0; at + 16 < length; at += 16)
+            Copy16(to + at, from + at);
+        Copy16(to + length - 16, from + length - 16);
+    } else {
+        memcpy(to, from, length);
+    }
+    text.Length = static_cast<uint8_t>(length);
 }
 
 bool IsTerminator(const Line &line)
 {
     // The first byte alone tells for almost every line.
-    return line.Length >= 5 && line.Chars[0] == '-' && memcmp(line.Chars, "-----", 5) == 0;
+    const unsigned char *c = line.Chars;
+    return line.Length >= 5 && c[0] == '-' && c[1] == '-' && c[2] == '-' && c[3] == '-' && c[4] == '-';
 }
 
 // Whether the line, which lies in place with its carriage return behind it,
@@ -170,10 +182,14 @@ bool IsTerminator(const Line &line)
 // lower is the key's first character in lower case.
 [[gnu::always_inline]] inline bool SurelyOthers(const unsigned char *chars, const Text255 &key, unsigned char lower)
 {
-    if (*chars == '-')
-        return false;
-    while (*chars == Space)
-        ++chars;
+    // A callsign begins with a letter or a digit, above "-" and the space:
+    // one compare tells such a line from both.
+    if (*chars <= '-') {
+        if (*chars == '-')
+            return false;
+        while (*chars == Space)
+            ++chars;
+    }
     if (*chars != key.Chars[0] && *chars != lower)
         return true;
     for (int i = 1; i < key.Length; ++i)

@@ -254,6 +254,15 @@ bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned ch
     return true;
 }
 
+bool BufferedBytes(TextFile &file, const unsigned char *&chars, const unsigned char *&limit)
+{
+    if (!FillBuffer(file))
+        return false;
+    chars = file.Buffer + file.Start;
+    limit = file.Buffer + file.End - 1;
+    return true;
+}
+
 void SkipBufferedText(TextFile &file, size_t count)
 {
     file.Start += count;

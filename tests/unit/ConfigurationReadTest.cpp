@@ -45,6 +45,15 @@ std::string Section(const std::vector<std::string> &lines)
     return file + "-----\r\n";
 }
 
+// Other callers' lines, the first of which holds a Ctrl-Z at byte at of the
+// row's text (24 or more): with nothing in front, the edges of the blocks and
+// windows of the read buffer lie at multiples of 16 and 64 of it, and the
+// buffer's end lies right behind the Ctrl-Z when at + 1 is a multiple of 3.
+std::string CtrlZAt(std::size_t at)
+{
+    return Values + "DL1AA 1 0 " + X(at - Values.size() - 10) + "\x1a" "b\r\nDL2BB 1 0 c\r\nI7ABC 1 0 d\r\n-----\r\n";
+}
+
 std::vector<std::string> Before(const std::string &line, std::vector<std::string> lines)
 {
     lines.insert(lines.begin(), line);
@@ -86,6 +95,17 @@ const Case Cases[] = {
     {{"Ctrl_Z_at_a_line_start"}, Section({"DL1AA 1 0 a", "\x1aI7ABC 1 0 c"}), "I7ABC"},
     {{"Ctrl_Z_in_the_callers_line"}, Section({"I7ABC 1 0 a\x1a"}), "I7ABC"},
     {{"Ctrl_Z_in_a_value_line"}, "./\r\n./\x1a\r\n2\r\n0\r\n-----\r\n", "I7ABC"},
+    {{"Ctrl_Z_in_a_line_passed_over"}, Section({"DL1AA 1 0 a", "DL2BB 1 0 b\x1a" "c", "F1CCC 1 0 d", "I7ABC 1 0 e"}),
+     "I7ABC"},
+    {{"Ctrl_Z_right_behind_a_CR"}, Values + "DL1AA 1 0 a\r\x1a\nI7ABC 1 0 b\r\n-----\r\n", "I7ABC"},
+    {{"Ctrl_Z_right_behind_a_CR_of_the_callers_line"}, Values + "DL1AA 1 0 a\r\nI7ABC 1 0 b\r\x1a-----\r\n", "I7ABC"},
+    {{"Ctrl_Z_at_a_blocks_last_byte"}, CtrlZAt(47), "I7ABC"},
+    {{"Ctrl_Z_at_a_blocks_first_byte"}, CtrlZAt(48), "I7ABC"},
+    {{"Ctrl_Z_as_the_buffers_last_byte"}, CtrlZAt(62), "I7ABC"},
+    {{"Ctrl_Z_at_a_windows_last_byte"}, CtrlZAt(63), "I7ABC"},
+    {{"Ctrl_Z_at_a_windows_first_byte"}, CtrlZAt(64), "I7ABC"},
+    {{"Ctrl_Z_as_the_files_last_byte"}, Section({"DL1AA 1 0 a", "I7ABC 1 0 b"}) + "\x1a", "I7ABC"},
+    {{"Ctrl_Z_behind_a_line_end_at_the_files_end"}, Values + "I7ABC 1 0 a\r\n\x1a", "I7ABC"},
     {{"bad_run_mode"}, "./\r\n./\r\n3\r\n0\r\n-----\r\n", "I7ABC"},
     {{"empty_file"}, "", "I7ABC"},
     {{"no_line_end_at_the_end"}, Values + "I7ABC 1 0 a\r\n-----", "I7ABC"},

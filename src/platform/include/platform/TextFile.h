@@ -70,8 +70,15 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix);
 // ReadTextLine, since it may read the next part of the file.
 bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit);
 
-// Consumes count bytes of what BufferedText gave: whole lines with their
-// line ends, as ReadTextLine would.
+// The unread bytes in the buffer, for a reader that stops at a Ctrl-Z
+// itself: as BufferedText, without the look for a Ctrl-Z, so that one may
+// lie before the limit, which is the buffer's last byte read (the byte
+// behind a carriage return before it is read too). False at the end of the
+// file. Can end the run as BufferedText.
+bool BufferedBytes(TextFile &file, const unsigned char *&chars, const unsigned char *&limit);
+
+// Consumes count bytes of what BufferedText or BufferedBytes gave: whole
+// lines with their line ends, as ReadTextLine would.
 void SkipBufferedText(TextFile &file, size_t count);
 
 // True when no character is left or the next one is a Ctrl-Z. Consumes no
