@@ -181,33 +181,40 @@ bool PassesFit(const unsigned char *line, const unsigned char *end, const MacroV
     return PassesFit(sweep.Line, end, values);
 }
 
-// Writes what the comma or ampersand at mark stands for and moves on behind
-// it; false when one sweep cannot stand for the passes here. A value goes
-// in only while the line's output stays within 255, and so does a comma's
-// pair, which keeps every line's output within 2 * 256 + 32 bytes of its
-// start: up to 255 in front of the last mark, up to 256 + 16 input bytes
-// behind it, and a block copied whole. Checked looks at that for each mark;
-// without it the block is known to stay within 255, and every value to be
-// of at most 16 bytes without an ampersand.
+// Writing what a comma or a token stands for keeps the line's output
+// within 255, which keeps every line's output within 2 * 256 + 32 bytes of
+// its start: up to 255 in front of the last mark, up to 256 + 16 input
+// bytes behind it, and a block copied whole. Checked looks at that for each
+// mark; without it the block is known to stay within 255, and every value
+// to be of at most 16 bytes without an ampersand.
+
+// Writes the line break that the comma at mark stands for and moves on
+// behind it; false when one sweep cannot stand for the passes here.
 template <bool Checked>
-[[gnu::always_inline]] inline bool TakeMark(Sweep &sweep, const unsigned char *mark, const MacroValues &values)
+[[gnu::always_inline]] inline bool TakeComma(Sweep &sweep, const unsigned char *mark)
 {
     unsigned char *out = OutputOf(sweep, mark);
-    ptrdiff_t done = out - sweep.LineOut;
-    if (*mark == ',') {
-        if (Checked && done + 2 > TextCapacity)
-            return false;
-        out[0] = '\n';
-        out[1] = '\r';
-        ++sweep.Delta;
-        Resume(sweep, mark + 1);
-        return true;
-    }
+    if (Checked && out - sweep.LineOut + 2 > TextCapacity)
+        return false;
+    out[0] = '\n';
+    out[1] = '\r';
+    ++sweep.Delta;
+    Resume(sweep, mark + 1);
+    return true;
+}
+
+// Writes the value of the token that begins with the ampersand at mark and
+// moves on behind it (a plain ampersand is copied already); false when one
+// sweep cannot stand for the passes here.
+template <bool Checked>
+[[gnu::always_inline]] inline bool TakeAmpersand(Sweep &sweep, const unsigned char *mark, const MacroValues &values)
+{
     size_t k = static_cast<unsigned char>(mark[1] - '1');
     if (k >= MacroCount)
-        return mark[1] != '&';  // any other ampersand is plain, copied already
+        return mark[1] != '&';
     const MacroValue &value = values.Of[k];
-    if (Checked && done + value.SweptLength > TextCapacity)
+    unsigned char *out = OutputOf(sweep, mark);
+    if (Checked && out - sweep.LineOut + value.SweptLength > TextCapacity)
         return false;
     if (Checked && value.Growth + 2 > Block)
         memcpy(out, value.Text->Chars, value.Text->Length);
@@ -229,52 +236,49 @@ template <bool Checked>
     unsigned char *out = OutputOf(sweep, cr);
     out[0] = '\r';
     out[1] = '\n';
-    const unsigned char *behind = cr + 1;
-    if (*behind == '\n')
-        ++behind;
-    else
-        ++sweep.Delta;
-    BeginLine(sweep, behind, limit);
-    Resume(sweep, behind);
+    if (cr[1] == '\n') {
+        // The bytes behind lie where they belong already, as plain bytes of
+        // this block and of the blocks to come.
+        BeginLine(sweep, cr + 2, limit);
+        return true;
+    }
+    ++sweep.Delta;
+    BeginLine(sweep, cr + 1, limit);
+    Resume(sweep, cr + 1);
     return true;
 }
 
 enum class Swept { Going, Stopped, Failed };
 
-// Takes the marks of the block at block one by one. With Lines, each line
-// ends at a carriage return, and the sweep stops at the line's limit and
-// when out has less than SweptLineRoom left for the next line; else the one
-// line is the text up to limit and ends there. Without Checked the block
-// lies in front of the line's limit and within RoomyBelow of its output.
+// Takes the mark at mark. With Lines, each line ends at a carriage return,
+// and the sweep stops at the line's limit and when out has less than
+// SweptLineRoom left for the next line; else the one line is the text up to
+// limit and ends there. Without Checked the mark's block lies in front of
+// the line's limit and within RoomyBelow of its output.
 template <bool Lines, bool Checked>
-[[gnu::always_inline]] inline Swept TakeMarks(Sweep &sweep, const unsigned char *block, MarkBits bits,
-                                              const unsigned char *limit, const MacroValues &values,
-                                              const unsigned char *outEnd)
+[[gnu::always_inline]] inline Swept TakeOneMark(Sweep &sweep, const unsigned char *mark, const unsigned char *limit,
+                                                const MacroValues &values, const unsigned char *outEnd)
 {
-    for (; bits != 0; bits = WithoutFirstMark(bits)) {
-        const unsigned char *mark = block + static_cast<unsigned>(FirstMark(bits));
-        if (Checked && mark >= sweep.LineLimit)
-            return Swept::Stopped;
-        if (!Lines || *mark != '\r') {
-            if (!TakeMark<Checked>(sweep, mark, values))
-                return Swept::Failed;
-            continue;
-        }
-        if (!EndLine(sweep, mark, limit, values))
-            return Swept::Failed;
-        if (outEnd - sweep.LineOut < static_cast<ptrdiff_t>(SweptLineRoom))
-            return Swept::Stopped;
+    if (Checked && mark >= sweep.LineLimit)
+        return Swept::Stopped;
+    if (!Lines || *mark != '\r') {
+        bool taken = *mark == ',' ? TakeComma<Checked>(sweep, mark) : TakeAmpersand<Checked>(sweep, mark, values);
+        return taken ? Swept::Going : Swept::Failed;
     }
+    if (!EndLine(sweep, mark, limit, values))
+        return Swept::Failed;
+    if (outEnd - sweep.LineOut < static_cast<ptrdiff_t>(SweptLineRoom))
+        return Swept::Stopped;
     return Swept::Going;
 }
 
 // The input is looked at in blocks of 16 at fixed places, each copied whole
-// to where its plain bytes belong, then its marks are taken: without a
-// check each where the whole block lies in front of the line's limit and
-// the line's output leaves room for all it can grow (a line ending in the
-// block leaves the next one more). False when the current line cannot be
-// swept. (A copy for each of Lines and Checked: with the choice made while
-// it runs the relay takes half as long again.)
+// to where its plain bytes belong, then its marks are taken one by one:
+// without a check each where the whole block lies in front of the line's
+// limit and the line's output leaves room for all it can grow (a line
+// ending in the block leaves the next one more). False when the current
+// line cannot be swept. (A copy for each of Lines: with the choice made
+// while it runs the relay takes half as long again.)
 template <bool Lines>
 bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values, const unsigned char *outEnd)
 {
@@ -284,12 +288,14 @@ bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &va
             return true;
         const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
         Copy16(OutputOf(sweep, from), from);
-        MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&');
-        Swept swept = whole && OutputOf(sweep, block) - sweep.LineOut <= values.RoomyBelow
-                          ? TakeMarks<Lines, false>(sweep, block, bits, limit, values, outEnd)
-                          : TakeMarks<Lines, true>(sweep, block, bits, limit, values, outEnd);
-        if (swept != Swept::Going)
-            return swept == Swept::Stopped;
+        bool checked = !whole || OutputOf(sweep, block) - sweep.LineOut > values.RoomyBelow;
+        for (MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&'); bits != 0; bits = WithoutFirstMark(bits)) {
+            const unsigned char *mark = block + static_cast<unsigned>(FirstMark(bits));
+            Swept swept = checked ? TakeOneMark<Lines, true>(sweep, mark, limit, values, outEnd)
+                                  : TakeOneMark<Lines, false>(sweep, mark, limit, values, outEnd);
+            if (swept != Swept::Going)
+                return swept == Swept::Stopped;
+        }
     }
 }
 
