@@ -291,8 +291,9 @@ TEST(SweepOfLinesTest, LineThatGrowsPastItsRoomIsGivenUpWithinIt)
 }
 
 // Lines of tokens of a value of 16, near the most that 32 bytes can grow,
-// and lines of commas: at every room from the least on, the sweep writes
-// only within its room, takes whole lines and gives what the passes give.
+// lines of commas and plain lines (whose CR LF the sweep passes over as
+// plain bytes): at every room from the least on, the sweep writes only
+// within its room, takes whole lines and gives what the passes give.
 TEST(SweepOfLinesTest, StaysWithinItsRoomAndTakesWholeLines)
 {
     const std::string value(16, 'v');
@@ -306,6 +307,8 @@ TEST(SweepOfLinesTest, StaysWithinItsRoomAndTakesWholeLines)
                            : n % 3 == 1 ? std::string(n % 23, ',') + "&2"
                                         : tokens + "&1";
         lines += line + "\r\n";
+        if (n % 5 == 4)
+            lines += std::string(static_cast<std::size_t>(n % 37), 'p') + "\r\n";
     }
     std::vector<unsigned char> input(lines.begin(), lines.end());
     input.resize(input.size() + 64, 0);
