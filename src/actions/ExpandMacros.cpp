@@ -6,6 +6,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/ExpandMacros.h"
 
+#include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -52,39 +53,64 @@ const unsigned char *FindChar(const Text255 &text, unsigned char c)
     return found == end ? nullptr : found;
 }
 
+constexpr int Block = 16;
+
+bool HoldsAmpersand(const Text255 &text)
+{
+    if (text.Length > Block)
+        return FindChar(text, '&') != nullptr;
+    MarkBits bits = MarksIn16(text.Chars, '&', '&', '&');
+    return bits != 0 && FirstMark(bits) < text.Length;
+}
+
+// The most that the marks of a block of 16 may bring a line's output to,
+// counted from the output at the block's start, when no value is longer
+// than longest: a mark lies at most 15 bytes in, the bytes in front of it
+// grow by at most one a comma or longest - 2 a token of two, and what it
+// stands for takes at most longest or 2.
+constexpr int BlockGrowth(int longest)
+{
+    int grown = 7 * (longest - 2) > 15 ? 7 * (longest - 2) : 15;
+    return 15 + grown + (longest > 2 ? longest : 2);
+}
+
 }  // namespace
 
 MacroValues TakeMacroValues()
 {
     MacroValues values;
+    int longest = 0;
+    bool ampersand = false;
     for (int k = 0; k < MacroCount; ++k) {
-        const Text255 &value = Argument(FirstMacroArgument + k);
-        values.Value[k] = &value;
-        // A value with an ampersand never goes in by a sweep.
-        values.SweptLength[k] = FindChar(value, '&') != nullptr ? TextCapacity + 1 : value.Length;
-        if (value.Length - 2 > values.MostGrowth)
-            values.MostGrowth = value.Length - 2;
+        const Text255 &text = Argument(FirstMacroArgument + k);
+        MacroValue &value = values.Of[k];
+        Copy16(value.Head, text.Chars);
+        value.Text = &text;
+        value.Growth = text.Length - 2;
+        bool holdsAmpersand = HoldsAmpersand(text);
+        value.SweptLength = holdsAmpersand ? TextCapacity + 1 : text.Length;
+        ampersand = ampersand || holdsAmpersand;
+        if (-value.Growth > values.MostShrink)
+            values.MostShrink = -value.Growth;
+        if (text.Length > longest)
+            longest = text.Length;
     }
+    if (!ampersand && longest <= Block)
+        values.RoomyBelow = TextCapacity - BlockGrowth(longest);
     return values;
 }
 
 namespace {
 
-constexpr int Block = 16;
-
 // The sweep over the input into the output. Between two marks (a comma, an
 // ampersand, a line's carriage return) the bytes go over unchanged, to the
-// address Delta further on. Of the line being swept it keeps what tells at
-// its end whether any pass, taken in its order, would make it longer than
-// 255: its commas, and how many tokens of each value it held (a byte each).
+// address Delta further on.
 struct Sweep {
     uintptr_t Delta = 0;
     const unsigned char *Resume = nullptr;     // the first input byte behind the last mark
     const unsigned char *Line = nullptr;       // the line being swept
     const unsigned char *LineLimit = nullptr;  // its end must lie in front of this
     unsigned char *LineOut = nullptr;          // where its output begins
-    int Commas = 0;
-    uint64_t TokensOf = 0;  // byte k: the tokens of value k; byte 7: of all
 };
 
 [[gnu::always_inline]] inline unsigned char *OutputOf(const Sweep &sweep, const unsigned char *at)
@@ -97,8 +123,6 @@ struct Sweep {
     sweep.Line = line;
     sweep.LineLimit = limit - line > TextCapacity + 1 ? line + TextCapacity + 1 : limit;
     sweep.LineOut = OutputOf(sweep, line);
-    sweep.Commas = 0;
-    sweep.TokensOf = 0;
 }
 
 void BeginSweep(Sweep &sweep, const unsigned char *chars, const unsigned char *limit, unsigned char *out)
@@ -116,59 +140,87 @@ void BeginSweep(Sweep &sweep, const unsigned char *chars, const unsigned char *l
     Copy16(OutputOf(sweep, behind), behind);
 }
 
-// Whether the line that ends at end is, as swept, what the passes give: no
-// pass, taken in its order, makes it longer than 255. That holds at once
-// when its length, its commas and the most growth of each token stay within
-// 255, which is the usual line.
-[[gnu::always_inline]] inline bool LineFits(const Sweep &sweep, const unsigned char *end, const MacroValues &values)
+// Whether no pass, taken in its order, makes the line from line to end
+// longer than 255, by its commas and tokens counted one by one. The line
+// holds no "&&".
+bool PassesFit(const unsigned char *line, const unsigned char *end, const MacroValues &values)
 {
-    ptrdiff_t passLength = (end - sweep.Line) + sweep.Commas;
-    int tokens = static_cast<int>(sweep.TokensOf >> 56);
-    if (passLength + tokens * values.MostGrowth <= TextCapacity)
-        return true;
+    int tokens[MacroCount] = {};
+    ptrdiff_t passLength = end - line;
+    for (const unsigned char *at = line; at < end; ++at) {
+        if (*at == ',') {
+            ++passLength;
+            continue;
+        }
+        unsigned k = static_cast<unsigned>(at[1] - '1');
+        if (*at == '&' && k < MacroCount) {
+            ++tokens[k];
+            ++at;
+        }
+    }
     for (int k = 0; k < MacroCount; ++k) {
         if (passLength > TextCapacity)
             return false;
-        passLength += static_cast<int>(sweep.TokensOf >> (8 * k) & 0xFF) * (values.Value[k]->Length - 2);
+        passLength += tokens[k] * values.Of[k].Growth;
     }
     return passLength <= TextCapacity;
 }
 
-// Writes what the comma or ampersand at mark stands for and moves on behind
-// it; false when one sweep cannot stand for the passes here. A value goes
-// in only while the line's output stays within 255, and so does a comma's
-// pair, which keeps every line's output within 2 * 256 + 32 bytes of its
-// start: up to 255 in front of the last mark, up to 256 + 16 input bytes
-// behind it, and a block copied whole.
-[[gnu::always_inline]] inline bool TakeMark(Sweep &sweep, const unsigned char *mark, const MacroValues &values)
+// Whether the line that ends at end is, as swept, what the passes give: no
+// pass, taken in its order, makes it longer than 255. Its output is as long
+// as the last pass leaves it, and an earlier pass is longer than that by at
+// most what the values shorter than their tokens took off: at most
+// MostShrink a token, of which a line of n bytes holds at most n / 2. So
+// the usual line fits at once, and only a long one has its marks counted.
+[[gnu::always_inline]] inline bool LineFits(const Sweep &sweep, const unsigned char *end, const MacroValues &values)
+{
+    ptrdiff_t length = end - sweep.Line;
+    ptrdiff_t output = OutputOf(sweep, end) - sweep.LineOut;
+    if (output + (length * values.MostShrink >> 1) <= TextCapacity)
+        return true;
+    return PassesFit(sweep.Line, end, values);
+}
+
+// Writing what a comma or a token stands for keeps the line's output
+// within 255, which keeps every line's output within 2 * 256 + 32 bytes of
+// its start: up to 255 in front of the last mark, up to 256 + 16 input
+// bytes behind it, and a block copied whole. Checked looks at that for each
+// mark; without it the block is known to stay within 255, and every value
+// to be of at most 16 bytes without an ampersand.
+
+// Writes the line break that the comma at mark stands for and moves on
+// behind it; false when one sweep cannot stand for the passes here.
+template <bool Checked>
+[[gnu::always_inline]] inline bool TakeComma(Sweep &sweep, const unsigned char *mark)
 {
     unsigned char *out = OutputOf(sweep, mark);
-    ptrdiff_t done = out - sweep.LineOut;
-    if (*mark == ',') {
-        if (done + 2 > TextCapacity)
-            return false;
-        out[0] = '\n';
-        out[1] = '\r';
-        ++sweep.Delta;
-        ++sweep.Commas;
-        Resume(sweep, mark + 1);
-        return true;
-    }
-    unsigned char next = mark[1];
-    if (next == '&')
+    if (Checked && out - sweep.LineOut + 2 > TextCapacity)
         return false;
-    unsigned k = static_cast<unsigned>(next - '1');
+    out[0] = '\n';
+    out[1] = '\r';
+    ++sweep.Delta;
+    Resume(sweep, mark + 1);
+    return true;
+}
+
+// Writes the value of the token that begins with the ampersand at mark and
+// moves on behind it (a plain ampersand is copied already); false when one
+// sweep cannot stand for the passes here.
+template <bool Checked>
+[[gnu::always_inline]] inline bool TakeAmpersand(Sweep &sweep, const unsigned char *mark, const MacroValues &values)
+{
+    size_t k = static_cast<unsigned char>(mark[1] - '1');
     if (k >= MacroCount)
-        return true;  // a plain ampersand, copied already
-    const Text255 &value = *values.Value[k];
-    if (done + values.SweptLength[k] > TextCapacity)
+        return mark[1] != '&';
+    const MacroValue &value = values.Of[k];
+    unsigned char *out = OutputOf(sweep, mark);
+    if (Checked && out - sweep.LineOut + value.SweptLength > TextCapacity)
         return false;
-    if (value.Length <= Block)
-        Copy16(out, value.Chars);  // a fixed size: one store, not a call
+    if (Checked && value.Growth + 2 > Block)
+        memcpy(out, value.Text->Chars, value.Text->Length);
     else
-        memcpy(out, value.Chars, value.Length);
-    sweep.Delta += static_cast<uintptr_t>(value.Length - 2);
-    sweep.TokensOf += uint64_t{1} << (8 * k) | uint64_t{1} << 56;
+        Copy16(out, value.Head);  // a fixed size: one store, not a call
+    sweep.Delta += static_cast<uintptr_t>(static_cast<intptr_t>(value.Growth));
     Resume(sweep, mark + 2);
     return true;
 }
@@ -184,45 +236,65 @@ void BeginSweep(Sweep &sweep, const unsigned char *chars, const unsigned char *l
     unsigned char *out = OutputOf(sweep, cr);
     out[0] = '\r';
     out[1] = '\n';
-    const unsigned char *behind = cr + 1;
-    if (*behind == '\n')
-        ++behind;
-    else
-        ++sweep.Delta;
-    BeginLine(sweep, behind, limit);
-    Resume(sweep, behind);
+    if (cr[1] == '\n') {
+        // The bytes behind lie where they belong already, as plain bytes of
+        // this block and of the blocks to come.
+        BeginLine(sweep, cr + 2, limit);
+        return true;
+    }
+    ++sweep.Delta;
+    BeginLine(sweep, cr + 1, limit);
+    Resume(sweep, cr + 1);
     return true;
 }
 
+enum class Swept { Going, Stopped, Failed };
+
+// Takes the mark at mark. With Lines, each line ends at a carriage return,
+// and the sweep stops at the line's limit and when out has less than
+// SweptLineRoom left for the next line; else the one line is the text up to
+// limit and ends there. Without Checked the mark's block lies in front of
+// the line's limit and within RoomyBelow of its output.
+template <bool Lines, bool Checked>
+[[gnu::always_inline]] inline Swept TakeOneMark(Sweep &sweep, const unsigned char *mark, const unsigned char *limit,
+                                                const MacroValues &values, const unsigned char *outEnd)
+{
+    if (Checked && mark >= sweep.LineLimit)
+        return Swept::Stopped;
+    if (!Lines || *mark != '\r') {
+        bool taken = *mark == ',' ? TakeComma<Checked>(sweep, mark) : TakeAmpersand<Checked>(sweep, mark, values);
+        return taken ? Swept::Going : Swept::Failed;
+    }
+    if (!EndLine(sweep, mark, limit, values))
+        return Swept::Failed;
+    if (outEnd - sweep.LineOut < static_cast<ptrdiff_t>(SweptLineRoom))
+        return Swept::Stopped;
+    return Swept::Going;
+}
+
 // The input is looked at in blocks of 16 at fixed places, each copied whole
-// to where its plain bytes belong; the marks of a block are then taken one
-// by one. With Lines, each line ends at a carriage return, and the sweep
-// stops at the line's limit and when out has less than SweptLineRoom left
-// for the next line; else the one line is the text up to limit and ends
-// there. False when the current line cannot be swept. (A copy for each:
-// with the choice made while it runs the relay takes half as long again.)
+// to where its plain bytes belong, then its marks are taken one by one:
+// without a check each where the whole block lies in front of the line's
+// limit and the line's output leaves room for all it can grow (a line
+// ending in the block leaves the next one more). False when the current
+// line cannot be swept. (A copy for each of Lines: with the choice made
+// while it runs the relay takes half as long again.)
 template <bool Lines>
 bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values, const unsigned char *outEnd)
 {
     for (const unsigned char *block = sweep.Line;; block += Block) {
-        if (block >= sweep.LineLimit)
+        bool whole = sweep.LineLimit - block >= Block;
+        if (!whole && block >= sweep.LineLimit)
             return true;
         const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
         Copy16(OutputOf(sweep, from), from);
-        MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&');
-        for (; bits != 0; bits = WithoutFirstMark(bits)) {
-            const unsigned char *mark = block + FirstMark(bits);
-            if (mark >= sweep.LineLimit)
-                return true;
-            if (!Lines || *mark != '\r') {
-                if (!TakeMark(sweep, mark, values))
-                    return false;
-                continue;
-            }
-            if (!EndLine(sweep, mark, limit, values))
-                return false;
-            if (outEnd - sweep.LineOut < static_cast<ptrdiff_t>(SweptLineRoom))
-                return true;
+        bool checked = !whole || OutputOf(sweep, block) - sweep.LineOut > values.RoomyBelow;
+        for (MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&'); bits != 0; bits = WithoutFirstMark(bits)) {
+            const unsigned char *mark = block + static_cast<unsigned>(FirstMark(bits));
+            Swept swept = checked ? TakeOneMark<Lines, true>(sweep, mark, limit, values, outEnd)
+                                  : TakeOneMark<Lines, false>(sweep, mark, limit, values, outEnd);
+            if (swept != Swept::Going)
+                return swept == Swept::Stopped;
         }
     }
 }

@@ -99,6 +99,19 @@ TEST_P(SweepBoundaryTest, RelayGivesWhatThePassesGive)
 
 INSTANTIATE_TEST_SUITE_P(Relay, SweepBoundaryTest, ::testing::ValuesIn(SweepCases), table::RowName());
 
+// A plain last line, whose CR LF the sweep passes over as plain bytes,
+// ending at every place of a block, the LF alone in the next one too.
+TEST_F(RelayOutputTest, PlainLastLineEndsAtEveryPlaceOfABlock)
+{
+    for (std::size_t length = 0; length <= 33; ++length) {
+        SCOPED_TRACE("last line of " + std::to_string(length));
+        std::string file = "a,&1\r\n" + X(length) + "\r\n";
+        Write("PG.CMD", file);
+        for (const auto &caller : Callers)
+            EXPECT_RUN(Run(caller), Relayed(file, caller), 3);
+    }
+}
+
 // Many lines in one sweep: their output reaches the end of the 64 KiB output
 // buffer at every line length, and the read buffer's end as well.
 TEST_F(RelayOutputTest, LinesFillTheBuffersAtEveryLength)

@@ -177,6 +177,14 @@ std::string x(std::size_t n)
     return std::string(n, 'x');
 }
 
+std::string Tokens(const std::string &token, int count)
+{
+    std::string tokens;
+    for (int k = 0; k < count; ++k)
+        tokens += token;
+    return tokens;
+}
+
 const std::vector<SweepCase> SweepCases = {
     {"plain_254", x(254), {}, true},
     {"plain_255", x(255), {}, true},
@@ -203,6 +211,21 @@ const std::vector<SweepCase> SweepCases = {
     {"growth_of_pass_1_and_2_to_256", x(200) + ",,,,,&1", {x(46)}, false},
     {"digits_behind_a_token", "&10&55&6&0&", {"a", "b", "c", "d", "e"}, true},
     {"ctrl_z_and_cr_pass_as_bytes", "A\x1a\rB,&1", {"v"}, true},
+    // A line's output and half its length for each byte a value is shorter
+    // than its token bound every pass: within 255 at once, else counted.
+    {"bound_of_the_passes_just_within_255", x(126) + ",", {}, true},
+    {"bound_of_the_passes_just_past_255", x(127) + ",", {}, true},
+    {"empty_tokens_bring_the_comma_pass_to_255", ",x" + Tokens("&1", 126), {}, true},
+    {"empty_tokens_bring_the_comma_pass_to_256", "," + Tokens("&1", 127), {}, false},
+    {"values_of_one_shrink_it_to_fit", x(251) + "&1&1", {"a"}, true},
+    {"values_of_one_after_a_comma_at_256", x(250) + ",&1&1", {"a"}, false},
+    // Values of 5 let a block of 16 go without a check for each mark while
+    // the line's output at its start is at most 255 - 41.
+    {"block_at_its_bound", "&1&1" + x(204) + Tokens("&1", 8), {"abcde"}, true},
+    {"block_one_past_its_bound", "&1&1," + x(203) + Tokens("&1", 8), {"abcde"}, true},
+    {"block_one_past_its_bound_to_256", "&1&1,," + x(202) + Tokens("&1", 8), {"abcde"}, false},
+    {"tokens_of_16_fill_to_255", x(15) + Tokens("&1", 15), {V16}, true},
+    {"tokens_of_16_fill_to_256", x(16) + Tokens("&1", 15), {V16}, false},
 };
 
 using OneSweepTest = table::Of<::testing::Test, SweepCase>;
@@ -240,9 +263,37 @@ TEST(SweepOfLinesTest, TakesNoLineWithoutRoomForOne)
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), written), "SP ALL\n\rB\r\n");
 }
 
+// A line whose tokens of a value of 16 bring its output past 255 within
+// its first 48 bytes, followed by 205 plain ones: the sweep gives it up
+// within its room, whichever place of a block it begins at, with just the
+// room for a line left behind the line in front of it (a block that went
+// without its check at an output of more than 255 - 129 would write up to
+// 591 bytes).
+TEST(SweepOfLinesTest, LineThatGrowsPastItsRoomIsGivenUpWithinIt)
+{
+    SetMacroValues({std::string(16, 'v')});
+    for (std::size_t front = 0; front <= 16; ++front) {
+        SCOPED_TRACE("first line of " + std::to_string(front));
+        std::string lines = x(front) + "\r\n" + Tokens("&1", 15) + "xx" + Tokens("&1", 8) + x(205) + "\r\n";
+        std::vector<unsigned char> input(lines.begin(), lines.end());
+        input.resize(input.size() + 64, 0);
+        constexpr std::size_t Guard = 2048;
+        std::size_t room = front + 2 + SweptLineRoom;
+        std::vector<unsigned char> out(room + Guard, 0xEE);
+        std::size_t written = 0;
+        std::size_t taken = ExpandLinesInOneSweep(input.data(), input.data() + lines.size() - 1, TakeMacroValues(),
+                                                  out.data(), room, written);
+        EXPECT_EQ(taken, front + 2);
+        EXPECT_EQ(written, front + 2);
+        EXPECT_EQ(std::vector<unsigned char>(out.begin() + static_cast<std::ptrdiff_t>(room), out.end()),
+                  std::vector<unsigned char>(Guard, 0xEE));
+    }
+}
+
 // Lines of tokens of a value of 16, near the most that 32 bytes can grow,
-// and lines of commas: at every room from the least on, the sweep writes
-// only within its room, takes whole lines and gives what the passes give.
+// lines of commas and plain lines (whose CR LF the sweep passes over as
+// plain bytes): at every room from the least on, the sweep writes only
+// within its room, takes whole lines and gives what the passes give.
 TEST(SweepOfLinesTest, StaysWithinItsRoomAndTakesWholeLines)
 {
     const std::string value(16, 'v');
@@ -256,6 +307,8 @@ TEST(SweepOfLinesTest, StaysWithinItsRoomAndTakesWholeLines)
                            : n % 3 == 1 ? std::string(n % 23, ',') + "&2"
                                         : tokens + "&1";
         lines += line + "\r\n";
+        if (n % 5 == 4)
+            lines += std::string(static_cast<std::size_t>(n % 37), 'p') + "\r\n";
     }
     std::vector<unsigned char> input(lines.begin(), lines.end());
     input.resize(input.size() + 64, 0);

@@ -10,15 +10,27 @@
 
 inline constexpr int MacroCount = 5;
 
+// What a sweep needs of the value of one token, by its digit: its first 16
+// bytes (all of it, mostly), how much longer than its token it makes a
+// text, and its length for the sweeps (256 when it holds an ampersand: such
+// a value never goes in by a sweep).
+struct MacroValue {
+    unsigned char Head[16];
+    const Text255 *Text;
+    int Growth;
+    int SweptLength;
+};
+
 // The values of the tokens "&1" to "&5", arguments 5 to 9, looked at once
-// for all the lines of a run: each value, its length for the sweeps (256
-// when it holds an ampersand: such a value never goes in by a sweep), and
-// how much longer than its token the longest value makes a text (0 when
-// none is longer than 2).
+// for all the lines of a run; how much shorter than its token the shortest
+// value is (0 to 2); and the most output a line may have at the start of a
+// block of 16 for the block's marks to go in without a check each (the
+// least ptrdiff_t when a value is longer than 16 or holds an ampersand: then
+// every mark is checked).
 struct MacroValues {
-    const Text255 *Value[MacroCount];
-    int SweptLength[MacroCount];
-    int MostGrowth = 0;
+    MacroValue Of[MacroCount];
+    int MostShrink = 0;
+    ptrdiff_t RoomyBelow = PTRDIFF_MIN;
 };
 MacroValues TakeMacroValues();
 
