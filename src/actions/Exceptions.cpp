@@ -10,14 +10,16 @@
 
 ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsign)
 {
+    // Only the filled slots are looked at: a run that reads the table for
+    // its caller alone fills only the caller's, and leaves the table's pages
+    // untouched when there are none (and then needs no key either).
+    if (settings.FilledSlots == 0)
+        return {};
     // An empty key names no caller, and an empty Call names none either:
     // neither may start SubProgramDir itself as a program.
     Text255 key = BaseCallsign(callsign);
     if (key.Length == 0)
         return {};
-    // Only the filled slots are looked at: a run that reads the table for
-    // its caller alone fills only the caller's, and leaves the table's pages
-    // untouched when there are none.
     int slot = 1;
     for (uint32_t left = settings.FilledSlots; left != 0; left >>= 1, ++slot) {
         if ((left & 1) == 0)
