@@ -34,6 +34,11 @@ constexpr unsigned char EndOfText = 26;
     file.End = static_cast<size_t>(got);
     file.TextEnd = file.End;
     file.TextEndKnown = false;
+    // A read that ends where the open found the file to end has read it
+    // all: no read is made to be told so. (A file that gives no size, as
+    // those of /proc, is read to its end.)
+    if (file.File.Size > 0 && file.BufferOffset + got == file.File.Size)
+        file.Exhausted = true;
     return true;
 }
 

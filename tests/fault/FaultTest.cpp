@@ -285,6 +285,21 @@ TEST_F(FaultTest, EveryCallFailingInTurn)
     }
 }
 
+// A read that ends at the size the open found is the last one: no read is
+// made only to be told that the file ends there.
+TEST_F(FaultTest, NoReadPastTheSizeOfAFile)
+{
+    for (const Scenario &setup : Scenarios()) {
+        SCOPED_TRACE(setup.Name);
+        WriteScenario(setup);
+        for (const Call &call : TraceOf(setup)) {
+            if (call.Kind == "read") {
+                EXPECT_GT(call.Result, 0) << call.What;
+            }
+        }
+    }
+}
+
 TEST_F(FaultTest, OpenErrorsGiveTheirNumbers)
 {
     for (const Scenario &setup : {Scenarios()[2], Scenarios()[1]}) {
