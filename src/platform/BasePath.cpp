@@ -11,8 +11,9 @@ NamePart Own{NoPath, 0, false};
 size_t BaseLength = 0;
 
 // From the end back to the last folder separator: the file name's last dot
-// is the first one met, and a dot at the name's start is none.
-size_t BaseLengthOf(NamePart path)
+// is the first one met, and a dot at the name's start is none. Gives where
+// the file name starts: 0 when the path holds no separator.
+size_t FileNameStart(NamePart path, size_t &baseLength)
 {
     size_t nameStart = path.Length;
     size_t lastDot = path.Length;
@@ -21,15 +22,16 @@ size_t BaseLengthOf(NamePart path)
         if (path.Chars[nameStart] == '.' && lastDot == path.Length)
             lastDot = nameStart;
     }
-    return lastDot > nameStart ? lastDot : path.Length;
+    baseLength = lastDot > nameStart ? lastDot : path.Length;
+    return nameStart;
 }
 
 }  // namespace
 
-void KeepOwnPath(const char *chars, size_t length)
+bool KeepOwnPath(const char *chars, size_t length)
 {
     Own = {length > 0 ? reinterpret_cast<const unsigned char *>(chars) : NoPath, length, false};
-    BaseLength = BaseLengthOf(Own);
+    return FileNameStart(Own, BaseLength) > 0;
 }
 
 NamePart OwnPath()

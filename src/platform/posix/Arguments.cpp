@@ -20,10 +20,13 @@ char OwnPathChars[PATH_MAX];
 void FindOwnPath(const char *argv0)
 {
     if (argv0 != nullptr) {
-        // Looked for from the end: the file name behind the last "/" is short.
         size_t length = strlen(argv0);
-        if (memrchr(argv0, '/', length) != nullptr) {
-            KeepOwnPath(argv0, length < sizeof OwnPathChars ? length : 0);
+        // The "/" is looked for as the base path is found in it.
+        if (length < sizeof OwnPathChars) {
+            if (KeepOwnPath(argv0, length))
+                return;
+        } else if (memrchr(argv0, '/', length) != nullptr) {
+            KeepOwnPath(argv0, 0);
             return;
         }
     }

@@ -19,8 +19,9 @@ void SplitIntoArguments(const char *text);
 
 // Takes the length bytes at chars as the own path (length 0: unknown) and
 // finds the base path in it once. The bytes are not copied: they must stay
-// as they are for the rest of the run.
-void KeepOwnPath(const char *chars, size_t length);
+// as they are for the rest of the run. True when the path names a folder
+// (holds a folder separator).
+bool KeepOwnPath(const char *chars, size_t length);
 
 // The buffer in which a file name is formed for an open. It lies right
 // behind the arguments, whose first bytes a run writes as well.
