@@ -9,6 +9,7 @@
 #include "BufferedLines.h"
 #include "platform/Arguments.h"
 #include "platform/TextFile.h"
+#include "text/CopyBytes.h"
 #include "text/Numbers.h"
 #include "text/Words.h"
 
@@ -149,21 +150,10 @@ bool GivesCall(const Line &line, const Text255 &key)
     return true;
 }
 
-// A line of 16 characters or more in blocks of 16, the last of which ends
-// with the line, so that nothing in front of or behind it is read or written.
 void CopyLine(Text255 &text, const Line &line)
 {
-    const unsigned char *from = line.Chars;
-    unsigned char *to = text.Chars;
-    size_t length = line.Length;
-    if (length >= 16) {
-        for (size_t at = 0; at + 16 < length; at += 16)
-            Copy16(to + at, from + at);
-        Copy16(to + length - 16, from + length - 16);
-    } else {
-        memcpy(to, from, length);
-    }
-    text.Length = static_cast<uint8_t>(length);
+    CopyBytes(text.Chars, line.Chars, line.Length);
+    text.Length = static_cast<uint8_t>(line.Length);
 }
 
 bool IsTerminator(const Line &line)

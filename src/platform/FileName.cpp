@@ -6,6 +6,7 @@
 
 #include "platform/Failure.h"
 #include "text/ByteScan.h"
+#include "text/CopyBytes.h"
 
 NamePart PartOf(const Text255 &text)
 {
@@ -32,10 +33,9 @@ void FormFileName(FileName &name, NamePart first, NamePart second)
         name.Fault = NameFault::TooLong;
         return;
     }
-    if (first.Length > 0)
-        memcpy(name.Chars, first.Chars, first.Length);
-    if (second.Length > 0)
-        memcpy(name.Chars + first.Length, second.Chars, second.Length);
+    unsigned char *chars = reinterpret_cast<unsigned char *>(name.Chars);
+    CopyBytes(chars, first.Chars, first.Length);
+    CopyBytes(chars + first.Length, second.Chars, second.Length);
     if (HoldsNul(first, name.Chars) || HoldsNul(second, name.Chars + first.Length)) {
         name.Chars[0] = '\0';
         name.Fault = NameFault::NulByte;
