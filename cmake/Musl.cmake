@@ -55,6 +55,11 @@ if(BBSPG_MUSL)
         src/platform/Output.cpp src/actions/ExpandMacros.cpp src/config/Configuration.cpp
         APPEND PROPERTY COMPILE_OPTIONS
         $<$<AND:$<BOOL:$<TARGET_PROPERTY:BBSPG_SMALL_CODE>>,$<NOT:$<CONFIG:Debug>>>:-O2>)
+    # The relay's sweep ran a tenth slower when a change elsewhere moved its
+    # loops across a 32-byte boundary, with the same instructions: its loops
+    # begin at one, wherever the link puts them.
+    set_property(SOURCE src/actions/ExpandMacros.cpp APPEND PROPERTY COMPILE_OPTIONS
+        $<$<AND:$<BOOL:$<TARGET_PROPERTY:BBSPG_SMALL_CODE>>,$<NOT:$<CONFIG:Debug>>>:-falign-loops=32>)
 endif()
 
 # The executable name from the entry point, the real system calls and the
