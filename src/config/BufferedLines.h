@@ -32,8 +32,6 @@ struct BufferedLines {
     uint64_t Ends = 0;                      // its carriage returns at and behind Next
 };
 
-inline constexpr unsigned char EndOfTextByte = 26;  // Ctrl-Z
-
 // The carriage returns of block i of the window at window, in their place
 // in the window's word.
 [[gnu::always_inline]] inline uint64_t CarriageReturnsOfBlock(const unsigned char *window, int i)

@@ -13,7 +13,6 @@ namespace {
 
 constexpr unsigned char CarriageReturn = 13;
 constexpr unsigned char LineFeed = 10;
-constexpr unsigned char EndOfText = 26;
 
 // Reads the next part of the file into the buffer, all of whose bytes have
 // been consumed; false at the end of the file.
@@ -53,7 +52,7 @@ inline bool FillBuffer(TextFile &file)
 size_t FindLineEnd(const TextFile &file)
 {
     return static_cast<size_t>(
-        FindEitherByte(file.Buffer + file.Start, file.Buffer + file.TextEnd, CarriageReturn, EndOfText) -
+        FindEitherByte(file.Buffer + file.Start, file.Buffer + file.TextEnd, CarriageReturn, EndOfTextByte) -
         file.Buffer);
 }
 
@@ -67,7 +66,7 @@ const unsigned char *ShortLineEnd(const TextFile &file)
     const unsigned char *reach = limit - at > TextCapacity + 1 ? at + TextCapacity + 1 : limit;
     const unsigned char *cr = at;
     MarkBits bits;
-    while ((bits = MarksIn16(cr, CarriageReturn, EndOfText, EndOfText)) == 0) {
+    while ((bits = MarksIn16(cr, CarriageReturn, EndOfTextByte, EndOfTextByte)) == 0) {
         cr += 16;
         if (cr >= reach)
             return nullptr;
@@ -100,7 +99,7 @@ TextLineEnd ConsumeLine(TextFile &file, Text255 *line, size_t *length)
         file.Start = end;
         if (end == file.End)
             continue;
-        if (file.Buffer[end] == EndOfText)
+        if (file.Buffer[end] == EndOfTextByte)
             return TextLineEnd::EndOfText;
         ConsumeLineEnd(file);
         return TextLineEnd::CarriageReturn;
@@ -119,7 +118,7 @@ bool MayBeginWith(const TextFile &file, const char *prefix)
             return true;
         // The prefix holds no Ctrl-Z: one here ends the text.
         if (at[i] != static_cast<unsigned char>(prefix[i]))
-            return at[i] == EndOfText;
+            return at[i] == EndOfTextByte;
     }
     return true;
 }
@@ -133,10 +132,11 @@ size_t NextLineStartWith(TextFile &file, unsigned char first)
     const unsigned char *buffer = file.Buffer;
     size_t from = file.Start + 1;
     while (from < file.TextEnd) {
-        size_t p = static_cast<size_t>(FindEitherByte(buffer + from, buffer + file.TextEnd, first, EndOfText) - buffer);
+        size_t p = static_cast<size_t>(
+            FindEitherByte(buffer + from, buffer + file.TextEnd, first, EndOfTextByte) - buffer);
         if (p == file.TextEnd)
             break;
-        if (buffer[p] == EndOfText) {
+        if (buffer[p] == EndOfTextByte) {
             file.TextEnd = p;
             break;
         }
@@ -250,7 +250,7 @@ bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned ch
         return false;
     if (!file.TextEndKnown) {
         file.TextEnd = static_cast<size_t>(
-            FindByte(file.Buffer + file.Start, file.Buffer + file.End, EndOfText) - file.Buffer);
+            FindByte(file.Buffer + file.Start, file.Buffer + file.End, EndOfTextByte) - file.Buffer);
         file.TextEndKnown = true;
     }
     size_t end = file.TextEnd < file.End - 1 ? file.TextEnd : file.End - 1;
@@ -275,7 +275,7 @@ void SkipBufferedText(TextFile &file, size_t count)
 
 bool TextFileAtEnd(TextFile &file)
 {
-    return !FillBuffer(file) || file.Buffer[file.Start] == EndOfText;
+    return !FillBuffer(file) || file.Buffer[file.Start] == EndOfTextByte;
 }
 
 void CloseTextFile(TextFile &file)

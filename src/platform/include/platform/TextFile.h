@@ -17,6 +17,9 @@ inline constexpr size_t TextBufferSize = 128 * 1024;
 // a block of 16 anywhere in the buffer.
 inline constexpr size_t TextBufferSlack = 16;
 
+// Ctrl-Z: the text of a file ends in front of the first one.
+inline constexpr unsigned char EndOfTextByte = 26;
+
 // All zero until opened, so that the run's text file takes no code before
 // main to set up (and no constant that would put its buffer into the
 // executable): IsOpen says whether File holds a file.
