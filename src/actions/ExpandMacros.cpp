@@ -280,7 +280,8 @@ template <bool Lines, bool Checked>
 // line cannot be swept. (A copy for each of Lines: with the choice made
 // while it runs the relay takes half as long again.)
 template <bool Lines>
-bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values, const unsigned char *outEnd)
+[[gnu::always_inline]] inline bool SweepBlocksOf(Sweep &sweep, const unsigned char *limit, const MacroValues &values,
+                                                const unsigned char *outEnd)
 {
     for (const unsigned char *block = sweep.Line;; block += Block) {
         bool whole = sweep.LineLimit - block >= Block;
@@ -297,6 +298,18 @@ bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &va
                 return swept == Swept::Stopped;
         }
     }
+}
+
+// The sweep's state is walked in a copy of its own: the output is written
+// through byte pointers, which could point into the caller's record as far
+// as the compiler knows, and would make it keep that record in memory.
+template <bool Lines>
+bool SweepBlocks(Sweep &sweep, const unsigned char *limit, const MacroValues &values, const unsigned char *outEnd)
+{
+    Sweep walk = sweep;
+    bool swept = SweepBlocksOf<Lines>(walk, limit, values, outEnd);
+    sweep = walk;
+    return swept;
 }
 
 }  // namespace
