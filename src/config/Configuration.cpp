@@ -169,18 +169,21 @@ bool IsTerminator(const Line &line)
 // in a character within the key's length (a key holds at most six, all of
 // which a Call keeps). A line longer than 255 characters is told the same
 // way, since its cut keeps the word's characters in front of the cut.
-// lower is the key's first character in lower case.
-[[gnu::always_inline]] inline bool SurelyOthers(const unsigned char *chars, const Text255 &key, unsigned char lower)
+// folded is the key's first character with bit 5 set, which is its lower
+// case when it is a letter: a first character that differs from it so set
+// is neither the key's nor its lower case (the other characters that it
+// matches go to the full test).
+[[gnu::always_inline]] inline bool SurelyOthers(const unsigned char *chars, const Text255 &key, unsigned char folded)
 {
     // A callsign begins with a letter or a digit, above "-" and the space:
     // one compare tells such a line from both.
-    if (*chars <= '-') {
+    if (__builtin_expect(*chars <= '-', 0)) {
         if (*chars == '-')
             return false;
         while (*chars == Space)
             ++chars;
     }
-    if (*chars != key.Chars[0] && *chars != lower)
+    if ((*chars | 0x20) != folded)
         return true;
     for (int i = 1; i < key.Length; ++i)
         if (UpperAscii(chars[i]) != key.Chars[i])
@@ -194,10 +197,10 @@ bool IsTerminator(const Line &line)
 int SkipOthersLines(BufferedLines &lines, const Text255 &key, int most)
 {
     BufferedLines walk = lines;
-    unsigned char lower = LowerAscii(key.Chars[0]);
+    unsigned char folded = key.Chars[0] | 0x20;
     int left = most;
     const unsigned char *end = nullptr;
-    while (left > 0 && FindBufferedLineEnd(walk, end) && SurelyOthers(walk.Next, key, lower)) {
+    while (left > 0 && FindBufferedLineEnd(walk, end) && SurelyOthers(walk.Next, key, folded)) {
         PassBufferedLine(walk, end);
         --left;
     }
