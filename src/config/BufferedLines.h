@@ -98,8 +98,7 @@ struct WindowMarks {
     } else {
         lines.Ends = CarriageReturnsOfBlock(window, 0) | CarriageReturnsOfBlock(window, 1) |
                      CarriageReturnsOfBlock(window, 2) | CarriageReturnsOfBlock(window, 3);
-        endOfText = (EndsOfTextInBlock(window, 0) | EndsOfTextInBlock(window, 1) | EndsOfTextInBlock(window, 2) |
-                     EndsOfTextInBlock(window, 3)) != 0;
+        endOfText = HoldsByteIn64(window, EndOfTextByte);
     }
     if (endOfText)
         lines.Left = CutAtEndOfText(window, lines.Left);

@@ -1,6 +1,6 @@
-// The bytes of a block of 16 that are one of three, with NEON, inline for
-// the readers and the relay's sweep (the build puts this folder on the
-// include path on arm64).
+// The bytes of a block of 16 that are one of three, and whether 64 bytes
+// hold one, with NEON, inline for the readers and the relay's sweep (the
+// build puts this folder on the include path on arm64).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -19,6 +19,15 @@ inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned cha
         vorrq_u8(vceqq_u8(bytes, vdupq_n_u8(a)), vorrq_u8(vceqq_u8(bytes, vdupq_n_u8(b)), vceqq_u8(bytes, vdupq_n_u8(c))));
     uint64_t bits = vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(found), 4)), 0);
     return bits & 0x8888888888888888u;
+}
+
+// Whether any of the 64 bytes at at is c. All 64 must be readable.
+inline bool HoldsByteIn64(const unsigned char *at, unsigned char c)
+{
+    uint8x16_t wanted = vdupq_n_u8(c);
+    uint8x16_t found = vorrq_u8(vorrq_u8(vceqq_u8(vld1q_u8(at), wanted), vceqq_u8(vld1q_u8(at + 16), wanted)),
+                                vorrq_u8(vceqq_u8(vld1q_u8(at + 32), wanted), vceqq_u8(vld1q_u8(at + 48), wanted)));
+    return vmaxvq_u8(found) != 0;
 }
 
 // The index of the first byte marked; bits must not be 0.

@@ -1,6 +1,6 @@
-// The bytes of a block of 16 that are one of three, with SSE2, inline for
-// the readers and the relay's sweep (the build puts this folder on the
-// include path on x86-64).
+// The bytes of a block of 16 that are one of three, and whether 64 bytes
+// hold one, with SSE2, inline for the readers and the relay's sweep (the
+// build puts this folder on the include path on x86-64).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -17,6 +17,18 @@ inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned cha
                                  _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(b))),
                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c)))));
     return static_cast<MarkBits>(_mm_movemask_epi8(found));
+}
+
+// Whether any of the 64 bytes at at is c. All 64 must be readable.
+inline bool HoldsByteIn64(const unsigned char *at, unsigned char c)
+{
+    __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
+    const __m128i *blocks = reinterpret_cast<const __m128i *>(at);
+    __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_loadu_si128(blocks), wanted),
+                                              _mm_cmpeq_epi8(_mm_loadu_si128(blocks + 1), wanted)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(_mm_loadu_si128(blocks + 2), wanted),
+                                              _mm_cmpeq_epi8(_mm_loadu_si128(blocks + 3), wanted)));
+    return _mm_movemask_epi8(found) != 0;
 }
 
 // The index of the first byte marked; bits must not be 0.

@@ -1,6 +1,7 @@
-// The bytes of a block of 16 that are one of three, two 64-bit words at a
-// time, inline for the readers and the relay's sweep (the build puts this
-// folder on the include path where no vector unit is sure to be there).
+// The bytes of a block of 16 that are one of three, and whether 64 bytes
+// hold one, 64-bit words at a time, inline for the readers and the relay's
+// sweep (the build puts this folder on the include path where no vector
+// unit is sure to be there).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -33,6 +34,18 @@ inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned cha
     uint64_t words[2];
     memcpy(words, at, sizeof words);
     return MarksOf64(words[0], a, b, c) | MarksOf64(words[1], a, b, c) << 8;
+}
+
+// Whether any of the 64 bytes at at is c. All 64 must be readable.
+inline bool HoldsByteIn64(const unsigned char *at, unsigned char c)
+{
+    constexpr uint64_t Ones = 0x0101010101010101u;
+    uint64_t words[8];
+    memcpy(words, at, sizeof words);
+    uint64_t highs = 0;
+    for (uint64_t w : words)
+        highs |= ZeroBytesOf64(w ^ (Ones * c));
+    return highs != 0;
 }
 
 // The index of the first byte marked; bits must not be 0.
