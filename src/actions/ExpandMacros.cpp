@@ -272,6 +272,22 @@ template <bool Lines, bool Checked>
     return Swept::Going;
 }
 
+// Takes the marks bits of the block at block, in their order, each with
+// the check or each without; Going when all are taken.
+template <bool Lines, bool Checked>
+[[gnu::always_inline]] inline Swept TakeMarks(Sweep &sweep, const unsigned char *block, MarkBits bits,
+                                              const unsigned char *limit, const MacroValues &values,
+                                              const unsigned char *outEnd)
+{
+    for (; bits != 0; bits = WithoutFirstMark(bits)) {
+        const unsigned char *mark = block + static_cast<unsigned>(FirstMark(bits));
+        Swept swept = TakeOneMark<Lines, Checked>(sweep, mark, limit, values, outEnd);
+        if (swept != Swept::Going)
+            return swept;
+    }
+    return Swept::Going;
+}
+
 // The input is looked at in blocks of 16 at fixed places, each copied whole
 // to where its plain bytes belong, then its marks are taken one by one:
 // without a check each where the whole block lies in front of the line's
@@ -290,13 +306,11 @@ template <bool Lines>
         const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
         Copy16(OutputOf(sweep, from), from);
         bool checked = !whole || OutputOf(sweep, block) - sweep.LineOut > values.RoomyBelow;
-        for (MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&'); bits != 0; bits = WithoutFirstMark(bits)) {
-            const unsigned char *mark = block + static_cast<unsigned>(FirstMark(bits));
-            Swept swept = checked ? TakeOneMark<Lines, true>(sweep, mark, limit, values, outEnd)
-                                  : TakeOneMark<Lines, false>(sweep, mark, limit, values, outEnd);
-            if (swept != Swept::Going)
-                return swept == Swept::Stopped;
-        }
+        MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&');
+        Swept swept = checked ? TakeMarks<Lines, true>(sweep, block, bits, limit, values, outEnd)
+                              : TakeMarks<Lines, false>(sweep, block, bits, limit, values, outEnd);
+        if (swept != Swept::Going)
+            return swept == Swept::Stopped;
     }
 }
 
