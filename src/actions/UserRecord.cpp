@@ -6,7 +6,6 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "actions/Callsign.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
 #include "platform/RecordFile.h"
@@ -32,7 +31,7 @@ bool RecordBelongsTo(const unsigned char *record, const Text255 &key)
 
 }  // namespace
 
-UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, const Text255 &recordNumber)
+UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &key, const Text255 &recordNumber)
 {
     UserRecord result;
     OpenedFile file;
@@ -57,7 +56,6 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, con
                              : ReadBytesAt(file, FileKind::UserFile, wideAt, wide, WideRecordSize) == WideRecordSize;
     CloseInputFile(file);
 
-    Text255 key = BaseCallsign(callsign);
     bool sizeIsWideOnly = file.Size % static_cast<int64_t>(WideRecordSize) == 0 &&
                           file.Size % static_cast<int64_t>(NarrowRecordSize) != 0;
     uint8_t language = narrow[NarrowLanguageOffset];

@@ -62,7 +62,7 @@ RunPlan PlanRun(Settings &settings)
         plan.Step = RunStep::Relay;
         return plan;
     }
-    plan.Record = ReadUserRecord(settings.SystemDir, Argument(1), Argument(4));
+    plan.Record = ReadUserRecord(settings.SystemDir, caller, Argument(4));
     if (!plan.Record.Opened) {
         plan.Message.Message = MessageNoUserFile;
         return plan;

@@ -24,7 +24,7 @@ struct UserRecord {
 };
 
 // Reads record number recordNumber (argument 4) of systemDir + "INF.SYS"
-// for the caller (argument 1). Can end the run: no whole record at that
-// number gives the runtime error report with status 100, a read that fails
-// with 161.
-[[nodiscard]] UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &callsign, const Text255 &recordNumber);
+// for the caller whose BaseCallsign is key. Can end the run: no whole record
+// at that number gives the runtime error report with status 100, a read
+// that fails with 161.
+[[nodiscard]] UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &key, const Text255 &recordNumber);
