@@ -6,9 +6,9 @@
 #include "text/Words.h"
 
 // A "-" behind the sixth character changes nothing of the key, so the look
-// for it and the copy stop there together. Not inlined into its one caller:
-// when it was, the link compiled the relay's sweep into code that ran 6 %
-// more instructions on a long command file.
+// for it and the copy stop there together. Kept out of line: inlined where
+// the driver calls it, it had the link compile the relay's sweep into code
+// that ran 6 % more instructions on a long command file.
 [[gnu::noinline]] Text255 BaseCallsign(const Text255 &argument)
 {
     Text255 key;

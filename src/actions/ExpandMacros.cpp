@@ -272,8 +272,8 @@ template <bool Lines, bool Checked>
     return Swept::Going;
 }
 
-// Takes the marks bits of the block at block, in their order, each with
-// the check or each without; Going when all are taken.
+// Takes the marks that bits gives of the block at block, in their order,
+// each with the check or each without; Going when all are taken.
 template <bool Lines, bool Checked>
 [[gnu::always_inline]] inline Swept TakeMarks(Sweep &sweep, const unsigned char *block, MarkBits bits,
                                               const unsigned char *limit, const MacroValues &values,
