@@ -301,7 +301,7 @@ template <bool Lines>
 {
     for (const unsigned char *block = sweep.Line;; block += Block) {
         bool whole = sweep.LineLimit - block >= Block;
-        if (!whole && block >= sweep.LineLimit)
+        if (__builtin_expect(!whole, 0) && block >= sweep.LineLimit)
             return true;
         const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
         Copy16(OutputOf(sweep, from), from);
