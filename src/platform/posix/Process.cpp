@@ -13,10 +13,11 @@ struct sigaction SigchldFound;
 // the handler alone.
 struct sigaction Disposition;
 
-void SetDisposition(int signalNumber, void (*handler)(int))
+// Sets the signal's handler; the one it had goes into found when given.
+void SetDisposition(int signalNumber, void (*handler)(int), struct sigaction *found = nullptr)
 {
     Disposition.sa_handler = handler;
-    sigaction(signalNumber, &Disposition, nullptr);
+    sigaction(signalNumber, &Disposition, found);
 }
 
 }  // namespace
@@ -35,10 +36,7 @@ void HandSignalsBack(sigset_t &blocked)
     SetDisposition(SIGXFSZ, SIG_DFL);
     // An ignored SIGCHLD would make the kernel reap the sub-program's own
     // children by itself and leave it no exit status to wait for.
-    struct sigaction defaults = {};
-    defaults.sa_handler = SIG_DFL;
-    sigemptyset(&defaults.sa_mask);
-    sigaction(SIGCHLD, &defaults, &SigchldFound);
+    SetDisposition(SIGCHLD, SIG_DFL, &SigchldFound);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, &blocked);
