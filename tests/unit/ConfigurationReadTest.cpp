@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,8 +137,8 @@ std::string MessageText(const ConfigurationResult &result)
     return text;
 }
 
-// Each row reads PG.CFG in a folder of its own, since the rows may run side
-// by side.
+// Each row reads PG.CFG in a folder of its own, since the rows, and other
+// copies of the suite, may run side by side.
 class ConfigurationReadTest : public table::Of<::testing::Test, Case> {
 protected:
     ConfigurationReadTest()
@@ -146,8 +147,12 @@ protected:
         for (char &c : name)
             if (c == '/')
                 c = '-';
-        folder = std::filesystem::temp_directory_path() / ("bbspg-read-" + name);
-        std::filesystem::create_directories(folder);
+        // A name no other copy of the suite running at the same time takes.
+        std::random_device random;
+        do {
+            folder = std::filesystem::temp_directory_path() /
+                     ("bbspg-read-" + name + "-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(folder));
         own = (folder / "PG").string();
         KeepOwnPath(own.data(), own.size());
     }
