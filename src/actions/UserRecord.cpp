@@ -39,9 +39,13 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &key, const Te
         return result;
     result.Opened = true;
 
-    // The record number whole: 65537 is not record 1, another caller's. No
-    // text file is open now, so the records are read into the text buffer.
-    int64_t number = TextToInt32(recordNumber);
+    // The record number whole: 65537 is not record 1, another caller's, and
+    // a number past the 32 bits is no record at all, not record 0. No text
+    // file is open now, so the records are read into the text buffer.
+    int32_t whole = 0;
+    if (ReadNumber(recordNumber.Chars, recordNumber.Length, whole) == NumberReading::OutOfRange)
+        EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
+    int64_t number = whole;
     int64_t narrowAt = number * static_cast<int64_t>(NarrowRecordSize);
     int64_t wideAt = number * static_cast<int64_t>(WideRecordSize);
     int64_t span = wideAt + static_cast<int64_t>(WideRecordSize) - narrowAt;

@@ -51,6 +51,12 @@ int32_t BytesToInt32(const unsigned char *chars, size_t count)
     // The usual number of the files: one digit.
     if (count == 1 && chars[0] >= '0' && chars[0] <= '9')
         return chars[0] - '0';
+    int32_t value = 0;
+    return ReadNumber(chars, count, value) == NumberReading::InRange ? value : 0;
+}
+
+NumberReading ReadNumber(const unsigned char *chars, size_t count, int32_t &value)
+{
     size_t p = 0;
     size_t length = count;
     while (p < length && chars[p] == ' ')
@@ -64,23 +70,26 @@ int32_t BytesToInt32(const unsigned char *chars, size_t count)
     if (hex)
         ++p;
     if (p == length)
-        return 0;
+        return NumberReading::NotANumber;
 
-    // Magnitudes above 2^32 are out of range in either form; stop there.
+    // Past 2^32 a number is out of range in either form, but the digits
+    // behind still decide whether it is a number at all.
     uint64_t magnitude = 0;
+    bool tooLarge = false;
     for (; p < length; ++p) {
         int digit = hex ? HexDigitValue(chars[p]) : (chars[p] >= '0' && chars[p] <= '9' ? chars[p] - '0' : -1);
         if (digit < 0)
-            return 0;
-        magnitude = magnitude * (hex ? 16u : 10u) + static_cast<unsigned>(digit);
-        if (magnitude > 0xFFFFFFFFu)
-            return 0;
+            return NumberReading::NotANumber;
+        if (!tooLarge)
+            magnitude = magnitude * (hex ? 16u : 10u) + static_cast<unsigned>(digit);
+        tooLarge = tooLarge || magnitude > 0xFFFFFFFFu;
     }
+    if (tooLarge || (!hex && magnitude > (negative ? 2147483648u : 2147483647u)))
+        return NumberReading::OutOfRange;
 
     uint32_t pattern = static_cast<uint32_t>(magnitude);
-    if (!hex && magnitude > (negative ? 2147483648u : 2147483647u))
-        return 0;
-    return static_cast<int32_t>(negative ? 0u - pattern : pattern);
+    value = static_cast<int32_t>(negative ? 0u - pattern : pattern);
+    return NumberReading::InRange;
 }
 
 int16_t TextToInt(const Text255 &source)

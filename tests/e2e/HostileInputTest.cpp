@@ -103,7 +103,8 @@ TEST_P(RunModeLimitTest, AtAndBeyondItsLimits)
 
 INSTANTIATE_TEST_SUITE_P(HostileInput, RunModeLimitTest, ::testing::ValuesIn(RunModeNumberCases), table::RowName());
 
-// Record numbers: 32 bits, no wrap, and a negative one reads no record.
+// Record numbers: 32 bits, no wrap, and a negative one or one beyond the 32
+// bits reads no record.
 struct RecordNumberCase : table::Row {
     std::string Number;
     std::string Output;
@@ -124,7 +125,18 @@ const std::vector<RecordNumberCase> RecordNumberCases = {
     {"minus_65535", "-65535", Report(100, 4, 3), 100},
     {"hex_FFFFFFFF", "$FFFFFFFF", Report(100, 4, 3), 100},
     {"int_max", "2147483647", Report(100, 4, 3), 100},
-    {"beyond_int_max", "2147483648", CrLf({"first"}), 0},  // no number: record 0
+    // A number that no 32 bits hold names no record: never record 0, another
+    // caller's.
+    {"beyond_int_max", "2147483648", Report(100, 4, 3), 100},
+    {"beyond_2_to_the_32", "4294967297", Report(100, 4, 3), 100},
+    {"below_int_min", "-2147483649", Report(100, 4, 3), 100},
+    {"eleven_digits", "99999999999", Report(100, 4, 3), 100},
+    {"hex_of_33_bits", "$100000001", Report(100, 4, 3), 100},
+    {"hex_of_32_bits_behind_zeros", "$000000001", CrLf({"second"}), 0},
+    {"int_min", "-2147483648", Report(100, 4, 3), 100},
+    // What is no number at all reads record 0, as it always has.
+    {"no_number", "12x", CrLf({"first"}), 0},
+    {"digits_too_many_then_a_letter", "99999999999x", CrLf({"first"}), 0},
 };
 
 using RecordNumberLimitTest = table::Of<HostileInputTest, RecordNumberCase>;

@@ -61,6 +61,31 @@ TEST(NumbersTest, TextToIntGivesZeroForEverythingElse)
     }
 }
 
+// The record number needs to tell a number that no 32 bits hold from a text
+// that is no number: both read as 0 above.
+TEST(NumbersTest, ReadNumberTellsOutOfRangeFromNoNumber)
+{
+    const std::vector<std::pair<std::string, NumberReading>> cases = {
+        {"2147483647", NumberReading::InRange},     {"2147483648", NumberReading::OutOfRange},
+        {"-2147483648", NumberReading::InRange},    {"-2147483649", NumberReading::OutOfRange},
+        {"$FFFFFFFF", NumberReading::InRange},      {"$100000000", NumberReading::OutOfRange},
+        {"$0000FFFFFFFF", NumberReading::InRange},  {"-$FFFFFFFF", NumberReading::InRange},
+        {"4294967297", NumberReading::OutOfRange},  {"42949672960", NumberReading::OutOfRange},
+        {std::string(300, '9'), NumberReading::OutOfRange},
+        {"99999999999x", NumberReading::NotANumber}, {"2147483648 ", NumberReading::NotANumber},
+        {"", NumberReading::NotANumber},            {"-", NumberReading::NotANumber},
+        {"$", NumberReading::NotANumber},           {"12x", NumberReading::NotANumber},
+    };
+    for (const auto &[text, reading] : cases) {
+        int32_t value = 12345;
+        Text255 number = T(text);
+        EXPECT_EQ(ReadNumber(number.Chars, number.Length, value), reading) << "'" << text << "'";
+        if (reading == NumberReading::InRange) {
+            EXPECT_EQ(value, TextToInt32(number)) << "'" << text << "'";
+        }
+    }
+}
+
 TEST(NumbersTest, TextOfEverySixteenBitValueReadsBack)
 {
     for (int value = -32768; value <= 32767; ++value)
