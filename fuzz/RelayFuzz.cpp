@@ -5,7 +5,9 @@
 // of values (first byte, modulo 6); where the file lies against the end of
 // the read buffer (second byte: with its high bit set, filler lines go in
 // front so that the input begins 1 to 382 bytes before that end); then the
-// values, each ended by a NUL; then the command file.
+// values, each ended by a NUL; then the command file. The filler is made so
+// that such an input costs little more than a short one: the target tries
+// thousands of inputs a second either way.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "FuzzSupport.h"
 #include "Reference.h"
@@ -19,6 +21,14 @@
 namespace {
 
 TextFile ExactFile;
+
+// The filler's lines, line end left out: long, so that a file that fills the
+// read buffer has few of them, and short of the 255 that a line is cut at.
+constexpr std::size_t FillerLength = 200;
+// Behind one long line, which the readers skip for the most part, this many
+// bytes of usual lines lead up to the input, so that the relay meets the
+// end of the read buffer in the middle of its usual work.
+constexpr std::size_t UsualLinesInFront = 4096;
 
 // The command file relayed line by line through ReadTextLine, ExpandMacros
 // and WriteLine.
@@ -66,11 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ++at;
         pieces.push_back(piece);
     }
+    // The filler: one long line, which the readers skip but for its first
+    // 255 bytes, then lines alike of the sweep's usual kind, then one of f's
+    // that ends where the input is to begin.
+    static const std::string Filler = [] {
+        std::string line = "SP &1 < &2,filler line with its macros ";
+        return line + std::string(FillerLength - line.size(), '.') + "\r\n";
+    }();
     std::string file;
+    std::size_t fillerLines = 0;
     if (placement & 0x80) {
         std::size_t begin = TextBufferSize - 1 - (placement & 0x7F) * 3u;
-        while (file.size() + 64 < begin)
-            file += "SP &1 < &2,filler line of sixty-two bytes in all.........\r\n";
+        file = std::string(begin - UsualLinesInFront - 2, 'x') + "\r\n";
+        while (file.size() + Filler.size() + 2 < begin) {
+            file += Filler;
+            ++fillerLines;
+        }
         file += std::string(begin - file.size() - 2, 'f') + "\r\n";
     }
     if (at < size)
@@ -96,8 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(!relayEnded && !exactEnded);
     FUZZ_CHECK(relayed == exact);
 
-    reference::TextFile text{file};
+    // The model's expansion is a function of the line and the values alone,
+    // so the filler's lines, all alike, are expanded once; behind them the
+    // model reads the rest as a file of its own.
     std::string model;
+    std::size_t rest = 0;
+    if (placement & 0x80) {
+        model = std::string(255, 'x') + "\r\n";
+        std::string fillerLine = reference::ExpandMacros(Filler.substr(0, FillerLength), values) + "\r\n";
+        for (std::size_t n = 0; n < fillerLines; ++n)
+            model += fillerLine;
+        rest = file.find('\n') + 1 + fillerLines * Filler.size();
+    }
+    reference::TextFile text{file.substr(rest)};
     while (!text.AtEnd())
         model += reference::ExpandMacros(text.ReadLine(), values) + "\r\n";
     FUZZ_CHECK(relayed == model);
