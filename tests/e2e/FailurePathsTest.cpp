@@ -438,6 +438,18 @@ TEST_F(FailurePathsTest, SubProgramStatusSurvivesAnIgnoredSigchld)
     if (probe.Status != 0)
         GTEST_SKIP() << "env cannot start a program with SIGCHLD ignored";
     EXPECT_RUN(RunHostProgram(env, words), "", 7);
+
+    // The sub-program's own children: with SIGCHLD still ignored the kernel
+    // would reap them too, and the sub-program could never wait for their
+    // status. A shell (and perl) sets SIGCHLD back for itself and so hides
+    // this; env and grep leave it as they find it.
+    Write("sub", "#!/usr/bin/env -S grep -h ^SigIgn: /proc/self/status\n");
+    // grep takes the caller's words for files too, and finds none of them.
+    RunResult shown = RunHostProgram(env, words);
+    ASSERT_EQ(shown.Output.substr(0, 7), "SigIgn:") << shown.Output;
+    // SIGCHLD is signal 17: bit 16 of the ignored mask must be clear.
+    unsigned long long ignored = std::stoull(shown.Output.substr(7), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << 16), 0u) << shown.Output;
 }
 
 TEST_F(FailurePathsTest, EmptyArgumentVectorGivesTheBanner)
