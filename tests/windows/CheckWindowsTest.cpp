@@ -85,6 +85,13 @@ const std::vector<WindowsStartCase> WindowsStartCases = {
     {"command_script_in_capitals", ARRANGE { t.Write("SUB.CMD", "@echo STARTED\r\n"); },
      "SUB.CMD", "is a batch file (.bat or .cmd), which the program never starts: only a command interpreter runs it, "
                 "and the caller's words must never reach one"},
+    // Windows drops a name's trailing spaces and dots: the file is sub.bat.
+    {"batch_file_named_with_a_trailing_space", ARRANGE { t.Write("sub.bat", "@echo STARTED\r\n"); }, "sub.bat ",
+     "is a batch file (.bat or .cmd), which the program never starts: only a command interpreter runs it, and the "
+     "caller's words must never reach one"},
+    {"batch_file_named_with_trailing_dots_and_spaces", ARRANGE { t.Write("SUB.CMD", "@echo STARTED\r\n"); },
+     "sub.cmd. .", "is a batch file (.bat or .cmd), which the program never starts: only a command interpreter runs "
+                   "it, and the caller's words must never reach one"},
     {"device_name", ARRANGE {}, "CON",
      "has a name that Windows keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any "
      "extension)"},

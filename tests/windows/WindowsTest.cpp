@@ -120,6 +120,12 @@ const std::vector<OwnNameCase> OwnNameCases = {
     {"slashes_and_exe", [](const std::string &bpq) { return WithSlashes(bpq) + "PG/info.exe " + Words; }, true, Right},
     {"upper_case_name", [](const std::string &bpq) { return bpq + "PG\\INFO " + Words; }, true, Right},
     {"mixed_case_name_and_exe", [](const std::string &bpq) { return bpq + "pg\\Info.EXE " + Words; }, true, Right},
+    // A BASEDIR that ends in a separator doubles it; "." and ".." name the
+    // same file too, as the system resolves the name.
+    {"doubled_separator", [](const std::string &bpq) { return bpq + "/PG/info " + Words; }, true, Right},
+    {"dot_folder", [](const std::string &bpq) { return bpq + "PG\\.\\info " + Words; }, true, Right},
+    {"dot_dot_folder_and_exe", [](const std::string &bpq) { return bpq + "..\\BPQ32\\PG\\info.exe " + Words; }, true,
+     Right},
     {"quoted", [](const std::string &bpq) { return "\"" + bpq + "PG\\info\" " + Words; }, true, Right},
     {"tab_behind_the_name", [](const std::string &bpq) { return WithSlashes(bpq) + "PG/info\t" + Words; }, true, Right},
     {"bare_name_and_tab", [](const std::string &) { return "PG.exe\t" + Words; }, false, Right},

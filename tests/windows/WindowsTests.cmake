@@ -56,10 +56,11 @@ add_test(NAME windows.package COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package-test.
 set_tests_properties(windows.package PROPERTIES ENVIRONMENT "WINEPREFIX=${BBSPG_WINE_PREFIX}")
 
 # The routines of the Windows platform layer on their own, on inputs that
-# wine would not hand over as they are (the raw command lines of BPQ32), and
-# the version resource of bbspg.exe as Windows reads it.
+# wine would not hand over as they are (the raw command lines of BPQ32, the
+# names of batch files that real Windows resolves), and the version resource
+# of bbspg.exe as Windows reads it.
 add_executable(windows_unit_tests ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VersionResourceTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/BatchFileNameTest.cpp ${CMAKE_CURRENT_LIST_DIR}/VersionResourceTest.cpp)
 target_link_libraries(windows_unit_tests PRIVATE bbspg_core bbspg_platform_private bbspg_system_calls ${BBSPG_EXEC_CALL} GTest::gtest_main version)
 target_compile_definitions(windows_unit_tests PRIVATE BBSPG_EXECUTABLE="$<TARGET_FILE:bbspg>"
     BBSPG_CHECK_EXECUTABLE="$<TARGET_FILE:bbspg-check>")

@@ -60,6 +60,56 @@ std::size_t MatchedName(const char *line, NamePart path, std::size_t from)
     return left == 0 || withoutExe ? matched : 0;
 }
 
+// The own path without the prefix of long names ("\\?\"), which a line
+// does not write.
+NamePart WithoutLongPrefix(NamePart path)
+{
+    bool prefixed = path.Length >= 4 && path.Chars[0] == '\\' && path.Chars[1] == '\\' && path.Chars[2] == '?' &&
+                    path.Chars[3] == '\\';
+    if (!prefixed)
+        return path;
+    return NamePart{path.Chars + 4, path.Length - 4};
+}
+
+// Whether the full path name is the own path, whole or without its ".exe".
+bool IsOwnPath(const char *name, std::size_t length, NamePart path)
+{
+    if (length != path.Length && length + 4 != path.Length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (Folded(static_cast<unsigned char>(name[i])) != Folded(path.Chars[i]))
+            return false;
+    const unsigned char *rest = path.Chars + length;
+    return length == path.Length ||
+           (rest[0] == '.' && Folded(rest[1]) == 'E' && Folded(rest[2]) == 'X' && Folded(rest[3]) == 'E');
+}
+
+char PrefixChars[FileNameCapacity];
+char FullPathChars[FileNameCapacity];
+
+// How many characters the start of line takes when, as the system resolves
+// a name to its full path (doubled separators, "." and ".." folded away),
+// it names the own path and a space, a tab or the end follows; 0 when no
+// such start does. The shortest start first, as the system tries them.
+std::size_t ResolvedName(const char *line, NamePart ownPath)
+{
+    NamePart path = WithoutLongPrefix(ownPath);
+    if (path.Length == 0)
+        return 0;
+    for (std::size_t length = 0; length + 1 < sizeof PrefixChars; ++length) {
+        if (length > 0 && EndsName(line[length])) {
+            PrefixChars[length] = '\0';
+            DWORD full = GetFullPathNameA(PrefixChars, sizeof FullPathChars, FullPathChars, nullptr);
+            if (full > 0 && full < sizeof FullPathChars && IsOwnPath(FullPathChars, full, path))
+                return length;
+        }
+        if (line[length] == '\0')
+            return 0;
+        PrefixChars[length] = line[length];
+    }
+    return 0;
+}
+
 }  // namespace
 
 const char *CommandTail(const char *line, NamePart ownPath)
@@ -79,6 +129,8 @@ const char *CommandTail(const char *line, NamePart ownPath)
         if (length > 0)
             return line + length;
     }
+    if (std::size_t length = ResolvedName(line, ownPath); length > 0)
+        return line + length;
     while (!EndsName(*p))
         ++p;
     return p;

@@ -100,15 +100,32 @@ bool EndsWithCaseless(const char *name, std::size_t length, const char *suffix)
     return true;
 }
 
+// How much of name names its file as the system resolves it: it drops the
+// trailing spaces and dots of a name, and the default data stream
+// ("::$DATA") is the file itself.
+std::size_t ResolvedLength(const char *name, std::size_t length)
+{
+    static const char DefaultStream[] = "::$data";
+    for (;;) {
+        while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == '.'))
+            --length;
+        if (!EndsWithCaseless(name, length, DefaultStream))
+            return length;
+        length -= sizeof DefaultStream - 1;
+    }
+}
+
 }  // namespace
 
 // A batch file is a script for the command interpreter, which CreateProcessA
-// would start for it: the caller's words must never reach a shell.
+// would start for it: the caller's words must never reach a shell. Decided
+// on the name as the system resolves it, since "sub.bat " runs sub.bat.
 bool IsBatchFileName(const char *path)
 {
     std::size_t length = 0;
     while (path[length] != '\0')
         ++length;
+    length = ResolvedLength(path, length);
     return EndsWithCaseless(path, length, ".bat") || EndsWithCaseless(path, length, ".cmd");
 }
 

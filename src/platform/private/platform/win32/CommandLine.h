@@ -12,8 +12,12 @@
 // "/" and "\" alike, letters in any case, with or without ".exe", and only
 // where a space, a tab or the end follows. BPQ32 writes the name unquoted,
 // so under "C:\Program Files" it holds spaces that the system hands over as
-// they are. A name that matches nowhere ends at the first space or tab, as
-// the system's own parse ends it.
+// they are. Failing that, an unquoted name ends behind the shortest start
+// of the line that resolves to the own path as the system resolves names
+// (GetFullPathNameA: a doubled separator, "." and ".." name the same file),
+// again with or without ".exe" and followed by a space, a tab or the end.
+// A name that matches nowhere ends at the first space or tab, as the
+// system's own parse ends it.
 const char *CommandTail(const char *line, NamePart ownPath);
 
 // For bbspg-check: takes ownPath as the own path and the words of tail as
