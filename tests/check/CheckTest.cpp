@@ -82,6 +82,15 @@ std::string CommentAndExceptions(int count)
     return lines + CrLf({"-----"});
 }
 
+// count lines of length characters, each with its CR LF.
+std::string LinesOfLength(int count, std::size_t length)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += std::string(length, 'a') + "\r\n";
+    return lines;
+}
+
 TEST_F(CheckTest, GoodSetupHasNoFinding)
 {
     WriteGoodSetup(Folder(), "1");
@@ -328,10 +337,33 @@ const std::vector<FindingCase> FindingCases = {
      },
      {"--host", "fbb"},
      LINE {
-         return t.Cfg() + ":3: warning: the command file gives 404 bytes of commands, line ends included: with "
-                          "status 3 FBB runs only the first 300; keep it within 300 bytes";
+         return t.Cfg() + ":3: warning: the command file gives 402 bytes of commands once FBB drops the CRs: with "
+                          "status 3 FBB runs only the first 300; keep them within 300 bytes";
      },
      1},
+    {"FBB_300_bytes_of_commands_310_with_the_CRs",
+     ExceptionLines({}, LinesOfLength(10, 29)),
+     {"--host", "fbb"},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "bytes of commands"},
+    {"FBB_301_bytes_of_commands",
+     ExceptionLines({}, LinesOfLength(9, 29) + LinesOfLength(1, 30)),
+     {"--host", "fbb"},
+     LINE {
+         return t.Cfg() + ":3: warning: the command file gives 301 bytes of commands once FBB drops the CRs: with "
+                          "status 3 FBB runs only the first 300; keep them within 300 bytes";
+     },
+     1},
+    {"FBB_more_than_300_bytes_with_EndOption_1_which_runs_no_commands",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "1"));
+         t.Write("PG.CMD", CrLf({std::string(200, 'a'), std::string(200, 'b')}));
+     },
+     {"--host", "fbb"},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "bytes of commands"},
     {"LinBPQ_relative_SystemDir",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
