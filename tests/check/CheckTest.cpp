@@ -214,6 +214,16 @@ const std::vector<FindingCase> FindingCases = {
                           "acts; remove one of them";
      },
      1},
+    {"callsign_listed_three_times",
+     ExceptionLines({"I7ABC 1 0 first", "i7abc 1 0 second", "I7ABC 1 0 third"}),
+     {},
+     LINE {
+         std::string listed = " warning: the callsign \"I7ABC\" is listed already in line 5: only the first line acts; "
+                              "remove one of them\n";
+         return t.Cfg() + ":6:" + listed + t.Cfg() + ":7:" + listed + "Command file   " + t.Cmd() +
+                "\n0 errors, 2 warnings";
+     },
+     1},
     {"callsign_longer_than_six_characters",
      ExceptionLines({"IK7ABCDE 1 0 x"}),
      {},
@@ -454,6 +464,19 @@ const std::vector<FindingCase> FindingCases = {
      },
      {},
      LINE { return "  Slot 20        Call \"CALL19\"  Action 1  EndOption 0  Text \"x\"  (line 25)"; },
+     0,
+     "  Slots "},
+    {"10_exception_lines_slot_10_in_the_column_of_slot_9",
+     SETUP {
+         t.Write("PG.CFG", CommentAndExceptions(10));
+         t.Write("PG.CMD", CrLf({"B"}));
+     },
+     {},
+     LINE {
+         return "  Slot 9         Call \"CALL8\"  Action 1  EndOption 0  Text \"x\"  (line 14)\n"
+                "  Slot 10        Call \"CALL9\"  Action 1  EndOption 0  Text \"x\"  (line 15)\n"
+                "  Slots 11 to 20  empty";
+     },
      0},
     {"long_line_behind_the_terminator",
      SETUP {
@@ -470,6 +493,14 @@ const std::vector<FindingCase> FindingCases = {
      LINE { return "0 errors, 0 warnings"; },
      0,
      "longer than six"},
+    {"callsign_of_seven_characters",
+     ExceptionLines({"IK7ABCD 1 0 closed"}, CrLf({"B"})),
+     {},
+     LINE {
+         return t.Cfg() + ":5: warning: the callsign \"IK7ABCD\" is longer than six characters: the program keeps "
+                          "\"IK7ABC\", which matches every caller whose callsign begins with it";
+     },
+     1},
     {"Action_3",
      ExceptionLines({"I7ABC 3 0 x"}),
      {},
@@ -478,6 +509,12 @@ const std::vector<FindingCase> FindingCases = {
                           "on with the run mode; 0 runs a sub-program, 1 writes the text, 2 writes it as a command line";
      },
      1},
+    {"Action_2",
+     ExceptionLines({"I7ABC 2 0 B"}, CrLf({"B"})),
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "is none of 0, 1, 2"},
     {"selector_255",
      GoodSetupWithSections(CrLf({"@@ 255", "language 254", "@@ @@", "any"})),
      {},
