@@ -537,6 +537,58 @@ const std::vector<FindingCase> FindingCases = {
                 "E\xc3\xa9\"  (line 5)";
      },
      0},
+    // Each range of characters never sent raw, with the character on each
+    // side of either end: C1, the Arabic letter mark, the zero widths and
+    // the direction marks, the line separators and embeddings, the word
+    // joiners and invisible operators, noncharacters, the byte order mark,
+    // the interlinear annotations, the ends of the planes, the tags.
+    {"invisible_characters_at_the_ends_of_their_ranges_in_a_Text",
+     ExceptionLines({"I7ABC 1 0 "
+                     "\xc2\x9f" "\xc2\xa0" "\xd8\x9b" "\xd8\x9c" "\xd8\x9d"
+                     "\xe2\x80\x8a" "\xe2\x80\x8b" "\xe2\x80\x8f" "\xe2\x80\x90"
+                     "\xe2\x80\xa7" "\xe2\x80\xa8" "\xe2\x80\xae" "\xe2\x80\xaf"
+                     "\xe2\x81\x9f" "\xe2\x81\xa0" "\xe2\x81\xaf" "\xe2\x81\xb0"
+                     "\xef\xb7\x8f" "\xef\xb7\x90" "\xef\xb7\xaf" "\xef\xb7\xb0"
+                     "\xef\xbb\xbe" "\xef\xbb\xbf" "\xef\xbc\x80"
+                     "\xef\xbf\xb8" "\xef\xbf\xb9" "\xef\xbf\xbb" "\xef\xbf\xbc"
+                     "\xef\xbf\xbd" "\xef\xbf\xbe" "\xef\xbf\xbf" "\xf0\x90\x80\x80"
+                     "\xf0\x9f\xbf\xbd" "\xf0\x9f\xbf\xbe"
+                     "\xf3\xa0\x80\x80" "\xf3\xa0\x81\xbf" "\xf3\xa0\x82\x80"}),
+     {},
+     LINE {
+         return "  Slot 1         Call \"I7ABC\"  Action 1  EndOption 0  Text \""
+                "\\xC2\\x9F" "\xc2\xa0" "\xd8\x9b" "\\xD8\\x9C" "\xd8\x9d"
+                "\xe2\x80\x8a" "\\xE2\\x80\\x8B" "\\xE2\\x80\\x8F" "\xe2\x80\x90"
+                "\xe2\x80\xa7" "\\xE2\\x80\\xA8" "\\xE2\\x80\\xAE" "\xe2\x80\xaf"
+                "\xe2\x81\x9f" "\\xE2\\x81\\xA0" "\\xE2\\x81\\xAF" "\xe2\x81\xb0"
+                "\xef\xb7\x8f" "\\xEF\\xB7\\x90" "\\xEF\\xB7\\xAF" "\xef\xb7\xb0"
+                "\xef\xbb\xbe" "\\xEF\\xBB\\xBF" "\xef\xbc\x80"
+                "\xef\xbf\xb8" "\\xEF\\xBF\\xB9" "\\xEF\\xBF\\xBB" "\xef\xbf\xbc"
+                "\xef\xbf\xbd" "\\xEF\\xBF\\xBE" "\\xEF\\xBF\\xBF" "\xf0\x90\x80\x80"
+                "\xf0\x9f\xbf\xbd" "\\xF0\\x9F\\xBF\\xBE"
+                "\\xF3\\xA0\\x80\\x80" "\\xF3\\xA0\\x81\\xBF" "\xf3\xa0\x82\x80"
+                "\"  (line 5)";
+     },
+     0},
+    // The ends of each length of UTF-8 sequence and of the codes it may
+    // carry: the printable ASCII, the shortest forms, the last code, the
+    // surrogates, the bytes that may follow a lead byte.
+    {"UTF_8_sequences_at_the_ends_of_their_ranges_in_a_Text",
+     ExceptionLines({"I7ABC 1 0 "
+                     "A" "\x1f" " ~" "\xdf\xbf" "\xe0\x9f\xbf" "\xe0\xa0\x80" "\xf0\x8f\xbf\xbf"
+                     "\xf4\x8f\xbf\xbd" "\xf4\x90\x80\x80" "\xf5\x80\x80\x80"
+                     "\xed\x9f\xbf" "\xed\xa0\x80" "\xed\xbf\xbf" "\xee\x80\x80"
+                     "\xc3\x7f" "\xc3\xc0" "\xc3\xbf"}),
+     {},
+     LINE {
+         return "  Slot 1         Call \"I7ABC\"  Action 1  EndOption 0  Text \""
+                "A" "\\x1F" " ~" "\xdf\xbf" "\\xE0\\x9F\\xBF" "\xe0\xa0\x80" "\\xF0\\x8F\\xBF\\xBF"
+                "\xf4\x8f\xbf\xbd" "\\xF4\\x90\\x80\\x80" "\\xF5\\x80\\x80\\x80"
+                "\xed\x9f\xbf" "\\xED\\xA0\\x80" "\\xED\\xBF\\xBF" "\xee\x80\x80"
+                "\\xC3\\x7F" "\\xC3\\xC0" "\xc3\xbf"
+                "\"  (line 5)";
+     },
+     0},
     {"Linux_line_ends_in_a_name_the_shell_must_quote",
      SETUP {
          t.program_ = t.LinkProgram("my info");
@@ -628,6 +680,12 @@ const std::vector<FindingCase> FindingCases = {
      GoodSetupWithSections(OneSectionOfLines(20, 300)),
      {},
      LINE { return "... and 15 more warnings of the kind of " + t.Txt() + ":2, not shown\n0 errors, 20 warnings"; },
+     1,
+     ":7: warning"},
+    {"one_long_line_more_than_are_shown",
+     GoodSetupWithSections(OneSectionOfLines(6, 300)),
+     {},
+     LINE { return "... and 1 more warning of the kind of " + t.Txt() + ":2, not shown\n0 errors, 6 warnings"; },
      1,
      ":7: warning"},
 };
