@@ -413,6 +413,21 @@ const std::vector<FindingCase> FindingCases = {
                           "smaller";
      },
      1},
+    {"LinBPQ_64_KiB_and_one_byte_of_output",
+     GoodSetupWithSections(OneSectionOfLines(655, 98) + std::string(35, 'y') + "\r\n"),
+     {"--host", "linbpq"},
+     LINE {
+         return t.Cfg() + ":3: warning: a caller can get 65537 bytes: LinBPQ reads the output only after the program "
+                          "has ended, and more than 64 KiB blocks the program until LinBPQ kills it; keep the output "
+                          "smaller";
+     },
+     1},
+    {"LinBPQ_exactly_64_KiB_of_output",
+     GoodSetupWithSections(OneSectionOfLines(655, 98) + std::string(34, 'y') + "\r\n"),
+     {"--host", "linbpq"},
+     LINE { return "0 errors, 1 warning"; },
+     1,
+     "bytes: LinBPQ reads the output"},
     {"LinBPQ_CR_LF_seen_twice",
      SETUP { WriteGoodSetup(t.Folder(), "1"); },
      {"--host", "linbpq"},
