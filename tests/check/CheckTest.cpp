@@ -91,6 +91,24 @@ std::string LinesOfLength(int count, std::size_t length)
     return lines;
 }
 
+// The program linked under name, its configuration with LF line ends.
+std::function<void(CheckTest &)> ProgramWithLinuxLineEnds(const std::string &name)
+{
+    return [name](CheckTest &t) {
+        t.program_ = t.LinkProgram(name);
+        t.Write(name + ".CFG", "./\n./\n2\n0\n-----\n");
+    };
+}
+
+// The finding of such a configuration, named file, with word for it in the
+// advice's commands.
+std::string LinuxLineEndsFinding(const std::string &file, const std::string &word)
+{
+    return file + ":1: error: the lines end in LF alone (written on Linux): the program ends a line only at a CR, so "
+                  "it reads the whole file as one line; convert it with: sed -i 's/\\r*$/\\r/' " +
+           word + " (or: unix2dos " + word + ")";
+}
+
 TEST_F(CheckTest, GoodSetupHasNoFinding)
 {
     WriteGoodSetup(Folder(), "1");
@@ -617,6 +635,28 @@ const std::vector<FindingCase> FindingCases = {
                                             "with: sed -i 's/\\r*$/\\r/' " + name + " (or: unix2dos " + name + ")";
      },
      2},
+    // The ends of the letters and digits a name may hold unquoted, and the
+    // characters beside them that are not among the other plain ones.
+    {"name_of_the_first_and_last_letters_and_digits_unquoted",
+     ProgramWithLinuxLineEnds("azAZ09"),
+     {},
+     LINE { return LinuxLineEndsFinding(t.InFolder("azAZ09.CFG"), t.InFolder("azAZ09.CFG")); },
+     2},
+    {"name_with_a_backquote_quoted_for_the_shell",
+     ProgramWithLinuxLineEnds("a`b"),
+     {},
+     LINE { return LinuxLineEndsFinding(t.InFolder("a`b.CFG"), "'" + t.InFolder("a`b.CFG") + "'"); },
+     2},
+    {"name_with_a_brace_quoted_for_the_shell",
+     ProgramWithLinuxLineEnds("a{b"),
+     {},
+     LINE { return LinuxLineEndsFinding(t.InFolder("a{b.CFG"), "'" + t.InFolder("a{b.CFG") + "'"); },
+     2},
+    {"name_with_a_bracket_quoted_for_the_shell",
+     ProgramWithLinuxLineEnds("a[b"),
+     {},
+     LINE { return LinuxLineEndsFinding(t.InFolder("a[b.CFG"), "'" + t.InFolder("a[b.CFG") + "'"); },
+     2},
     {"empty_exception_line",
      ExceptionLines({"I7ABC 1 0 x", ""}),
      {},
@@ -709,6 +749,10 @@ const std::vector<FindingCase> FindingCases = {
 const std::map<std::string, std::string> PosixOnlyFindings = {
     {"configuration_with_LF_line_ends", "the advice names sed and unix2dos (WindowsCheckTest holds Windows' advice)"},
     {"Linux_line_ends_in_a_name_the_shell_must_quote", "the advice names sed and unix2dos"},
+    {"name_of_the_first_and_last_letters_and_digits_unquoted", "the advice names sed and unix2dos"},
+    {"name_with_a_backquote_quoted_for_the_shell", "the advice names sed and unix2dos"},
+    {"name_with_a_brace_quoted_for_the_shell", "the advice names sed and unix2dos"},
+    {"name_with_a_bracket_quoted_for_the_shell", "the advice names sed and unix2dos"},
     {"SystemDir_without_its_closing_slash", "a folder closes with \\ there (WindowsCheckTest)"},
     {"sub_program_not_executable", "no execute permission"},
     {"script_without_hash_bang", "no scripts (WindowsCheckTest holds the files Windows does not load)"},
