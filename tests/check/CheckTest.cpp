@@ -358,6 +358,19 @@ const std::vector<FindingCase> FindingCases = {
                           "for the character itself write it twice: \"Costs 5$$ a month, 100%%\"";
      },
      1},
+    // FBB shows the Text of Action 1 and runs that of Action 2; that of
+    // Action 0 is a file name, and that of other Actions is never written.
+    {"FBB_macros_in_the_Texts_of_Action_1_and_2_only",
+     ExceptionLines({"I7ABC 1 0 5$ a day", "I7ABD 2 0 V $x", "I7ABE 0 0 a$b", "I7ABF 3 0 $y"}, CrLf({"B"})),
+     {"--host", "fbb"},
+     LINE {
+         const std::string takes = ": warning: FBB takes ";
+         const std::string macros = " as one of its own macros ($ and % followed by a character); for the character "
+                                    "itself write it twice: ";
+         return t.Cfg() + ":5" + takes + "\"$ \"" + macros + "\"5$$ a day\"\n" + t.Cfg() + ":6" + takes + "\"$x\"" +
+                macros + "\"V $$x\"\n0 errors, 4 warnings";
+     },
+     1},
     {"FBB_more_than_300_bytes_of_commands",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
