@@ -150,12 +150,17 @@ void CheckForBpq32(const Setup &setup, std::int64_t largestOutput)
 void CheckForFbb(const Setup &setup, std::int64_t largestOutput)
 {
     const Settings &values = setup.Values;
-    if (values.RunMode == 2 && values.EndOption == 0 && largestOutput > FbbCommandBytes) {
+    // FBB drops every CR before it counts: the output's own count is an upper
+    // bound, which spares the relay a second run in the common case.
+    std::int64_t commandBytes = 0;
+    if (values.RunMode == 2 && values.EndOption == 0 && largestOutput > FbbCommandBytes)
+        commandBytes = RelayOutputBytesWithoutCr(setup);
+    if (commandBytes > FbbCommandBytes) {
         BeginFinding(setup.Configuration, setup.Lines.RunMode, Severity::Warning);
         Print("the command file gives ");
-        PrintNumber(largestOutput);
-        Print(" bytes of commands, line ends included: with status 3 FBB runs only the first 300; keep it within "
-              "300 bytes");
+        PrintNumber(commandBytes);
+        Print(" bytes of commands once FBB drops the CRs: with status 3 FBB runs only the first 300; keep them "
+              "within 300 bytes");
         EndLine();
     }
     // An exception's command line is one expanded line, at most 255

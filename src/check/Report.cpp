@@ -290,7 +290,9 @@ void ShowHiddenFindings()
             continue;
         Print("... and ");
         PrintNumber(Hidden[k]);
-        Print(HiddenSeverity[k] == Severity::Error ? " more errors" : " more warnings");
+        Print(HiddenSeverity[k] == Severity::Error ? " more error" : " more warning");
+        if (Hidden[k] != 1)
+            Print("s");
         Print(" of the kind of ");
         PrintName(FirstOfKind[k]);
         if (FirstLineOfKind[k] > 0) {

@@ -40,6 +40,7 @@ struct Bpq32Case : table::Row {
 #define NO_LINE nullptr
 
 const std::string NotInFull = " is not given in full: BPQ32 starts the program in its own folder";
+const std::string GiveItFromItsDrive = ", not in the program's; give the folder from its drive, as \"C:\\BPQ\\\"";
 
 // A folder as the report on Linux quotes it: each backslash doubled.
 std::string Quoted(const std::string &folder)
@@ -63,6 +64,24 @@ const std::vector<Bpq32Case> Bpq32Cases = {
     {{"SystemDir_from_a_drive_with_slashes"}, CONFIG { return ConfigText("c:/bpq/", t.Folder(), "1", "0"); },
      CrLf({"@@ @@", "any"}), LINE { return "  SystemDir      " + Quoted("c:/bpq/") + "  (line 1)"; },
      "SystemDir " + Quoted("c:/bpq/") + NotInFull, 2},
+    // The first and the last drive letter of each case, given in full, and
+    // the character on their other side, which names no drive.
+    {{"drive_A_and_the_character_before_it"},
+     CONFIG { return ConfigText("A:\\", "@:\\", "1", "0", {"SUB 0 0 s"}); }, CrLf({"@@ @@", "any"}),
+     LINE { return t.Cfg() + ":2: warning: SubProgramDir " + Quoted("@:\\") + NotInFull + GiveItFromItsDrive; },
+     "SystemDir " + Quoted("A:\\") + NotInFull, 2},
+    {{"drive_Z_and_the_character_after_it"},
+     CONFIG { return ConfigText("Z:\\", "[:\\", "1", "0", {"SUB 0 0 s"}); }, CrLf({"@@ @@", "any"}),
+     LINE { return t.Cfg() + ":2: warning: SubProgramDir " + Quoted("[:\\") + NotInFull + GiveItFromItsDrive; },
+     "SystemDir " + Quoted("Z:\\") + NotInFull, 2},
+    {{"drive_a_and_the_character_before_it"},
+     CONFIG { return ConfigText("a:\\", "`:\\", "1", "0", {"SUB 0 0 s"}); }, CrLf({"@@ @@", "any"}),
+     LINE { return t.Cfg() + ":2: warning: SubProgramDir " + Quoted("`:\\") + NotInFull + GiveItFromItsDrive; },
+     "SystemDir " + Quoted("a:\\") + NotInFull, 2},
+    {{"drive_z_and_the_character_after_it"},
+     CONFIG { return ConfigText("z:\\", "{:\\", "1", "0", {"SUB 0 0 s"}); }, CrLf({"@@ @@", "any"}),
+     LINE { return t.Cfg() + ":2: warning: SubProgramDir " + Quoted("{:\\") + NotInFull + GiveItFromItsDrive; },
+     "SystemDir " + Quoted("z:\\") + NotInFull, 2},
     {{"SystemDir_on_a_server"}, CONFIG { return ConfigText("\\\\server\\bpq\\", t.Folder(), "1", "0"); },
      CrLf({"@@ @@", "any"}), LINE { return "  SystemDir      " + Quoted("\\\\server\\bpq\\") + "  (line 1)"; },
      "SystemDir " + Quoted("\\\\server\\bpq\\") + NotInFull, 2},
@@ -96,6 +115,13 @@ const std::vector<Bpq32Case> Bpq32Cases = {
      "", 1},
     {{"exactly_4_KiB"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, SectionOfBytes(4096),
      NO_LINE, "bytes: BPQ32 reads the output only after", 1},
+    {{"4_KiB_and_one_byte"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, SectionOfBytes(4097),
+     LINE {
+         return t.Cfg() + ":3: warning: a caller can get 4097 bytes: BPQ32 reads the output only after the program "
+                          "has ended, and more than its pipe holds (the system's choice; 4 KiB always fit) blocks the "
+                          "program until BPQ32 ends it after 5 seconds; keep the output within 4096 bytes";
+     },
+     "", 1},
     {{"relative_SubProgramDir"}, CONFIG { return ConfigText(t.Folder(), "./", "2", "0", {"SUB 0 0 sub.exe"}); }, "",
      LINE {
          return t.Cfg() + ":2: warning: SubProgramDir \"./\" is not given in full: BPQ32 starts the program in its "

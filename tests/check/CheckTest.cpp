@@ -82,6 +82,33 @@ std::string CommentAndExceptions(int count)
     return lines + CrLf({"-----"});
 }
 
+// count lines of length characters, each with its CR LF.
+std::string LinesOfLength(int count, std::size_t length)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += std::string(length, 'a') + "\r\n";
+    return lines;
+}
+
+// The program linked under name, its configuration with LF line ends.
+std::function<void(CheckTest &)> ProgramWithLinuxLineEnds(const std::string &name)
+{
+    return [name](CheckTest &t) {
+        t.program_ = t.LinkProgram(name);
+        t.Write(name + ".CFG", "./\n./\n2\n0\n-----\n");
+    };
+}
+
+// The finding of such a configuration, named file, with word for it in the
+// advice's commands.
+std::string LinuxLineEndsFinding(const std::string &file, const std::string &word)
+{
+    return file + ":1: error: the lines end in LF alone (written on Linux): the program ends a line only at a CR, so "
+                  "it reads the whole file as one line; convert it with: sed -i 's/\\r*$/\\r/' " +
+           word + " (or: unix2dos " + word + ")";
+}
+
 TEST_F(CheckTest, GoodSetupHasNoFinding)
 {
     WriteGoodSetup(Folder(), "1");
@@ -205,6 +232,16 @@ const std::vector<FindingCase> FindingCases = {
                           "acts; remove one of them";
      },
      1},
+    {"callsign_listed_three_times",
+     ExceptionLines({"I7ABC 1 0 first", "i7abc 1 0 second", "I7ABC 1 0 third"}),
+     {},
+     LINE {
+         std::string listed = " warning: the callsign \"I7ABC\" is listed already in line 5: only the first line acts; "
+                              "remove one of them\n";
+         return t.Cfg() + ":6:" + listed + t.Cfg() + ":7:" + listed + "Command file   " + t.Cmd() +
+                "\n0 errors, 2 warnings";
+     },
+     1},
     {"callsign_longer_than_six_characters",
      ExceptionLines({"IK7ABCDE 1 0 x"}),
      {},
@@ -321,6 +358,19 @@ const std::vector<FindingCase> FindingCases = {
                           "for the character itself write it twice: \"Costs 5$$ a month, 100%%\"";
      },
      1},
+    // FBB shows the Text of Action 1 and runs that of Action 2; that of
+    // Action 0 is a file name, and that of other Actions is never written.
+    {"FBB_macros_in_the_Texts_of_Action_1_and_2_only",
+     ExceptionLines({"I7ABC 1 0 5$ a day", "I7ABD 2 0 V $x", "I7ABE 0 0 a$b", "I7ABF 3 0 $y"}, CrLf({"B"})),
+     {"--host", "fbb"},
+     LINE {
+         const std::string takes = ": warning: FBB takes ";
+         const std::string macros = " as one of its own macros ($ and % followed by a character); for the character "
+                                    "itself write it twice: ";
+         return t.Cfg() + ":5" + takes + "\"$ \"" + macros + "\"5$$ a day\"\n" + t.Cfg() + ":6" + takes + "\"$x\"" +
+                macros + "\"V $$x\"\n0 errors, 4 warnings";
+     },
+     1},
     {"FBB_more_than_300_bytes_of_commands",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
@@ -328,10 +378,33 @@ const std::vector<FindingCase> FindingCases = {
      },
      {"--host", "fbb"},
      LINE {
-         return t.Cfg() + ":3: warning: the command file gives 404 bytes of commands, line ends included: with "
-                          "status 3 FBB runs only the first 300; keep it within 300 bytes";
+         return t.Cfg() + ":3: warning: the command file gives 402 bytes of commands once FBB drops the CRs: with "
+                          "status 3 FBB runs only the first 300; keep them within 300 bytes";
      },
      1},
+    {"FBB_300_bytes_of_commands_310_with_the_CRs",
+     ExceptionLines({}, LinesOfLength(10, 29)),
+     {"--host", "fbb"},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "bytes of commands"},
+    {"FBB_301_bytes_of_commands",
+     ExceptionLines({}, LinesOfLength(9, 29) + LinesOfLength(1, 30)),
+     {"--host", "fbb"},
+     LINE {
+         return t.Cfg() + ":3: warning: the command file gives 301 bytes of commands once FBB drops the CRs: with "
+                          "status 3 FBB runs only the first 300; keep them within 300 bytes";
+     },
+     1},
+    {"FBB_more_than_300_bytes_with_EndOption_1_which_runs_no_commands",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "1"));
+         t.Write("PG.CMD", CrLf({std::string(200, 'a'), std::string(200, 'b')}));
+     },
+     {"--host", "fbb"},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "bytes of commands"},
     {"LinBPQ_relative_SystemDir",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
@@ -371,6 +444,21 @@ const std::vector<FindingCase> FindingCases = {
                           "smaller";
      },
      1},
+    {"LinBPQ_64_KiB_and_one_byte_of_output",
+     GoodSetupWithSections(OneSectionOfLines(655, 98) + std::string(35, 'y') + "\r\n"),
+     {"--host", "linbpq"},
+     LINE {
+         return t.Cfg() + ":3: warning: a caller can get 65537 bytes: LinBPQ reads the output only after the program "
+                          "has ended, and more than 64 KiB blocks the program until LinBPQ kills it; keep the output "
+                          "smaller";
+     },
+     1},
+    {"LinBPQ_exactly_64_KiB_of_output",
+     GoodSetupWithSections(OneSectionOfLines(655, 98) + std::string(34, 'y') + "\r\n"),
+     {"--host", "linbpq"},
+     LINE { return "0 errors, 1 warning"; },
+     1,
+     "bytes: LinBPQ reads the output"},
     {"LinBPQ_CR_LF_seen_twice",
      SETUP { WriteGoodSetup(t.Folder(), "1"); },
      {"--host", "linbpq"},
@@ -422,6 +510,19 @@ const std::vector<FindingCase> FindingCases = {
      },
      {},
      LINE { return "  Slot 20        Call \"CALL19\"  Action 1  EndOption 0  Text \"x\"  (line 25)"; },
+     0,
+     "  Slots "},
+    {"10_exception_lines_slot_10_in_the_column_of_slot_9",
+     SETUP {
+         t.Write("PG.CFG", CommentAndExceptions(10));
+         t.Write("PG.CMD", CrLf({"B"}));
+     },
+     {},
+     LINE {
+         return "  Slot 9         Call \"CALL8\"  Action 1  EndOption 0  Text \"x\"  (line 14)\n"
+                "  Slot 10        Call \"CALL9\"  Action 1  EndOption 0  Text \"x\"  (line 15)\n"
+                "  Slots 11 to 20  empty";
+     },
      0},
     {"long_line_behind_the_terminator",
      SETUP {
@@ -438,6 +539,14 @@ const std::vector<FindingCase> FindingCases = {
      LINE { return "0 errors, 0 warnings"; },
      0,
      "longer than six"},
+    {"callsign_of_seven_characters",
+     ExceptionLines({"IK7ABCD 1 0 closed"}, CrLf({"B"})),
+     {},
+     LINE {
+         return t.Cfg() + ":5: warning: the callsign \"IK7ABCD\" is longer than six characters: the program keeps "
+                          "\"IK7ABC\", which matches every caller whose callsign begins with it";
+     },
+     1},
     {"Action_3",
      ExceptionLines({"I7ABC 3 0 x"}),
      {},
@@ -446,6 +555,12 @@ const std::vector<FindingCase> FindingCases = {
                           "on with the run mode; 0 runs a sub-program, 1 writes the text, 2 writes it as a command line";
      },
      1},
+    {"Action_2",
+     ExceptionLines({"I7ABC 2 0 B"}, CrLf({"B"})),
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "is none of 0, 1, 2"},
     {"selector_255",
      GoodSetupWithSections(CrLf({"@@ 255", "language 254", "@@ @@", "any"})),
      {},
@@ -468,6 +583,58 @@ const std::vector<FindingCase> FindingCases = {
                 "E\xc3\xa9\"  (line 5)";
      },
      0},
+    // Each range of characters never sent raw, with the character on each
+    // side of either end: C1, the Arabic letter mark, the zero widths and
+    // the direction marks, the line separators and embeddings, the word
+    // joiners and invisible operators, noncharacters, the byte order mark,
+    // the interlinear annotations, the ends of the planes, the tags.
+    {"invisible_characters_at_the_ends_of_their_ranges_in_a_Text",
+     ExceptionLines({"I7ABC 1 0 "
+                     "\xc2\x9f" "\xc2\xa0" "\xd8\x9b" "\xd8\x9c" "\xd8\x9d"
+                     "\xe2\x80\x8a" "\xe2\x80\x8b" "\xe2\x80\x8f" "\xe2\x80\x90"
+                     "\xe2\x80\xa7" "\xe2\x80\xa8" "\xe2\x80\xae" "\xe2\x80\xaf"
+                     "\xe2\x81\x9f" "\xe2\x81\xa0" "\xe2\x81\xaf" "\xe2\x81\xb0"
+                     "\xef\xb7\x8f" "\xef\xb7\x90" "\xef\xb7\xaf" "\xef\xb7\xb0"
+                     "\xef\xbb\xbe" "\xef\xbb\xbf" "\xef\xbc\x80"
+                     "\xef\xbf\xb8" "\xef\xbf\xb9" "\xef\xbf\xbb" "\xef\xbf\xbc"
+                     "\xef\xbf\xbd" "\xef\xbf\xbe" "\xef\xbf\xbf" "\xf0\x90\x80\x80"
+                     "\xf0\x9f\xbf\xbd" "\xf0\x9f\xbf\xbe"
+                     "\xf3\xa0\x80\x80" "\xf3\xa0\x81\xbf" "\xf3\xa0\x82\x80"}),
+     {},
+     LINE {
+         return "  Slot 1         Call \"I7ABC\"  Action 1  EndOption 0  Text \""
+                "\\xC2\\x9F" "\xc2\xa0" "\xd8\x9b" "\\xD8\\x9C" "\xd8\x9d"
+                "\xe2\x80\x8a" "\\xE2\\x80\\x8B" "\\xE2\\x80\\x8F" "\xe2\x80\x90"
+                "\xe2\x80\xa7" "\\xE2\\x80\\xA8" "\\xE2\\x80\\xAE" "\xe2\x80\xaf"
+                "\xe2\x81\x9f" "\\xE2\\x81\\xA0" "\\xE2\\x81\\xAF" "\xe2\x81\xb0"
+                "\xef\xb7\x8f" "\\xEF\\xB7\\x90" "\\xEF\\xB7\\xAF" "\xef\xb7\xb0"
+                "\xef\xbb\xbe" "\\xEF\\xBB\\xBF" "\xef\xbc\x80"
+                "\xef\xbf\xb8" "\\xEF\\xBF\\xB9" "\\xEF\\xBF\\xBB" "\xef\xbf\xbc"
+                "\xef\xbf\xbd" "\\xEF\\xBF\\xBE" "\\xEF\\xBF\\xBF" "\xf0\x90\x80\x80"
+                "\xf0\x9f\xbf\xbd" "\\xF0\\x9F\\xBF\\xBE"
+                "\\xF3\\xA0\\x80\\x80" "\\xF3\\xA0\\x81\\xBF" "\xf3\xa0\x82\x80"
+                "\"  (line 5)";
+     },
+     0},
+    // The ends of each length of UTF-8 sequence and of the codes it may
+    // carry: the printable ASCII, the shortest forms, the last code, the
+    // surrogates, the bytes that may follow a lead byte.
+    {"UTF_8_sequences_at_the_ends_of_their_ranges_in_a_Text",
+     ExceptionLines({"I7ABC 1 0 "
+                     "A" "\x1f" " ~" "\xdf\xbf" "\xe0\x9f\xbf" "\xe0\xa0\x80" "\xf0\x8f\xbf\xbf"
+                     "\xf4\x8f\xbf\xbd" "\xf4\x90\x80\x80" "\xf5\x80\x80\x80"
+                     "\xed\x9f\xbf" "\xed\xa0\x80" "\xed\xbf\xbf" "\xee\x80\x80"
+                     "\xc3\x7f" "\xc3\xc0" "\xc3\xbf"}),
+     {},
+     LINE {
+         return "  Slot 1         Call \"I7ABC\"  Action 1  EndOption 0  Text \""
+                "A" "\\x1F" " ~" "\xdf\xbf" "\\xE0\\x9F\\xBF" "\xe0\xa0\x80" "\\xF0\\x8F\\xBF\\xBF"
+                "\xf4\x8f\xbf\xbd" "\\xF4\\x90\\x80\\x80" "\\xF5\\x80\\x80\\x80"
+                "\xed\x9f\xbf" "\\xED\\xA0\\x80" "\\xED\\xBF\\xBF" "\xee\x80\x80"
+                "\\xC3\\x7F" "\\xC3\\xC0" "\xc3\xbf"
+                "\"  (line 5)";
+     },
+     0},
     {"Linux_line_ends_in_a_name_the_shell_must_quote",
      SETUP {
          t.program_ = t.LinkProgram("my info");
@@ -480,6 +647,28 @@ const std::vector<FindingCase> FindingCases = {
                                             "line only at a CR, so it reads the whole file as one line; convert it "
                                             "with: sed -i 's/\\r*$/\\r/' " + name + " (or: unix2dos " + name + ")";
      },
+     2},
+    // The ends of the letters and digits a name may hold unquoted, and the
+    // characters beside them that are not among the other plain ones.
+    {"name_of_the_first_and_last_letters_and_digits_unquoted",
+     ProgramWithLinuxLineEnds("azAZ09"),
+     {},
+     LINE { return LinuxLineEndsFinding(t.InFolder("azAZ09.CFG"), t.InFolder("azAZ09.CFG")); },
+     2},
+    {"name_with_a_backquote_quoted_for_the_shell",
+     ProgramWithLinuxLineEnds("a`b"),
+     {},
+     LINE { return LinuxLineEndsFinding(t.InFolder("a`b.CFG"), "'" + t.InFolder("a`b.CFG") + "'"); },
+     2},
+    {"name_with_a_brace_quoted_for_the_shell",
+     ProgramWithLinuxLineEnds("a{b"),
+     {},
+     LINE { return LinuxLineEndsFinding(t.InFolder("a{b.CFG"), "'" + t.InFolder("a{b.CFG") + "'"); },
+     2},
+    {"name_with_a_bracket_quoted_for_the_shell",
+     ProgramWithLinuxLineEnds("a[b"),
+     {},
+     LINE { return LinuxLineEndsFinding(t.InFolder("a[b.CFG"), "'" + t.InFolder("a[b.CFG") + "'"); },
      2},
     {"empty_exception_line",
      ExceptionLines({"I7ABC 1 0 x", ""}),
@@ -561,12 +750,22 @@ const std::vector<FindingCase> FindingCases = {
      LINE { return "... and 15 more warnings of the kind of " + t.Txt() + ":2, not shown\n0 errors, 20 warnings"; },
      1,
      ":7: warning"},
+    {"one_long_line_more_than_are_shown",
+     GoodSetupWithSections(OneSectionOfLines(6, 300)),
+     {},
+     LINE { return "... and 1 more warning of the kind of " + t.Txt() + ":2, not shown\n0 errors, 6 warnings"; },
+     1,
+     ":7: warning"},
 };
 
 // The cases whose line is POSIX's own, and why.
 const std::map<std::string, std::string> PosixOnlyFindings = {
     {"configuration_with_LF_line_ends", "the advice names sed and unix2dos (WindowsCheckTest holds Windows' advice)"},
     {"Linux_line_ends_in_a_name_the_shell_must_quote", "the advice names sed and unix2dos"},
+    {"name_of_the_first_and_last_letters_and_digits_unquoted", "the advice names sed and unix2dos"},
+    {"name_with_a_backquote_quoted_for_the_shell", "the advice names sed and unix2dos"},
+    {"name_with_a_brace_quoted_for_the_shell", "the advice names sed and unix2dos"},
+    {"name_with_a_bracket_quoted_for_the_shell", "the advice names sed and unix2dos"},
     {"SystemDir_without_its_closing_slash", "a folder closes with \\ there (WindowsCheckTest)"},
     {"sub_program_not_executable", "no execute permission"},
     {"script_without_hash_bang", "no scripts (WindowsCheckTest holds the files Windows does not load)"},

@@ -43,6 +43,10 @@ void ShowStatus(Host target, int status);
 // the program's own code in a child process. Each run in a child ends the
 // check (status 3) when no child process can be made.
 std::int64_t RelayOutputBytes(const Setup &setup);
+// The same without the CRs, which FBB drops before it counts the bytes it
+// runs as commands. Past the output the check keeps, the CRs are not seen and
+// count as bytes.
+std::int64_t RelayOutputBytesWithoutCr(const Setup &setup);
 
 // The start of a slot's sub-program as the program makes it, caught in a
 // child process: what the system would do with the file, and what the
