@@ -228,10 +228,7 @@ std::int64_t RelayOutputBytesWithoutCr(const Setup &setup)
 {
     CaptureResult result;
     Catch(Part::RelayOnly, setup, 0, result);
-    std::int64_t carriageReturns = 0;
-    for (std::size_t i = 0; i < result.OutputKept; ++i)
-        carriageReturns += Caught[i] == '\r' ? 1 : 0;
-    return result.OutputTotal - carriageReturns;
+    return result.OutputTotal - result.OutputCarriageReturns;
 }
 
 SubProgramRun RunSubProgramOfSlot(const Setup &setup, int slot)

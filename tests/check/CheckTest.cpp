@@ -396,6 +396,15 @@ const std::vector<FindingCase> FindingCases = {
                           "status 3 FBB runs only the first 300; keep them within 300 bytes";
      },
      1},
+    // The CRs of the whole output count, past the part the report shows too.
+    {"FBB_commands_past_the_output_the_check_keeps",
+     ExceptionLines({}, LinesOfLength(700, 98)),
+     {"--host", "fbb"},
+     LINE {
+         return t.Cfg() + ":3: warning: the command file gives 69300 bytes of commands once FBB drops the CRs: with "
+                          "status 3 FBB runs only the first 300; keep them within 300 bytes";
+     },
+     1},
     {"FBB_more_than_300_bytes_with_EndOption_1_which_runs_no_commands",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "1"));

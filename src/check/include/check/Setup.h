@@ -44,8 +44,7 @@ void ShowStatus(Host target, int status);
 // check (status 3) when no child process can be made.
 std::int64_t RelayOutputBytes(const Setup &setup);
 // The same without the CRs, which FBB drops before it counts the bytes it
-// runs as commands. Past the output the check keeps, the CRs are not seen and
-// count as bytes.
+// runs as commands.
 std::int64_t RelayOutputBytesWithoutCr(const Setup &setup);
 
 // The start of a slot's sub-program as the program makes it, caught in a

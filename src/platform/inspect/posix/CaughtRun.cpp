@@ -103,6 +103,7 @@ CaptureResult CollectCapture(Capture &capture, unsigned char *output, std::size_
             std::size_t got = static_cast<std::size_t>(n);
             if (isOutput) {
                 result.OutputTotal += n;
+                result.OutputCarriageReturns += CarriageReturnsIn(into, got);
                 if (kept < capacity)
                     result.OutputKept += got;
             } else if (kept < capacity) {

@@ -135,6 +135,7 @@ struct PipeReading {
     std::size_t Capacity = 0;
     std::size_t Kept = 0;
     std::int64_t Total = 0;
+    std::int64_t CarriageReturns = 0;
 };
 
 void ReadToEnd(PipeReading &reading)
@@ -150,6 +151,7 @@ void ReadToEnd(PipeReading &reading)
         if (!ReadFile(reading.Pipe, into, size, &got, nullptr) || got == 0)
             return;
         reading.Total += got;
+        reading.CarriageReturns += CarriageReturnsIn(into, got);
         if (room)
             reading.Kept += got;
     }
@@ -276,6 +278,7 @@ CaptureResult CollectCapture(Capture &capture, unsigned char *output, std::size_
     result.Status = GetExitCodeProcess(child, &code) ? static_cast<int>(code) : -1;
     result.OutputKept = outputReading.Kept;
     result.OutputTotal = outputReading.Total;
+    result.OutputCarriageReturns = outputReading.CarriageReturns;
     result.ReportGot = reportReading.Kept;
     CloseAll(child, HandleOf(capture.Output), HandleOf(capture.Report), nullptr);
     capture = Capture{};

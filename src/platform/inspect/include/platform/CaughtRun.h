@@ -29,9 +29,19 @@ void SendReport(const void *bytes, std::size_t count);
 struct CaptureResult {
     std::size_t OutputKept = 0;   // bytes of the output in the buffer
     std::int64_t OutputTotal = 0; // bytes the child wrote in all
+    std::int64_t OutputCarriageReturns = 0; // CRs among them, kept or not
     std::size_t ReportGot = 0;    // bytes of the report received
     int Status = -1;              // exit status, or 128 + N after signal N
 };
+
+// The CRs of a piece of the output, which FBB drops before it counts.
+inline std::int64_t CarriageReturnsIn(const unsigned char *bytes, std::size_t count)
+{
+    std::int64_t found = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        found += bytes[i] == '\r' ? 1 : 0;
+    return found;
+}
 
 // In the parent: reads the child's output (keeping what fits into output)
 // and its report until both end, then waits for the child.
