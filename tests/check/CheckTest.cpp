@@ -104,6 +104,85 @@ const std::vector<FindingCase> FindingCases = {
                 t.Cfg() + " (or: unix2dos " + t.Cfg() + ")";
      },
      2},
+    {"line_feed_without_its_CR_in_a_CR_LF_file",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"A", "B\nC", "D"}));
+     },
+     {},
+     LINE {
+         return t.Cmd() + ":2: warning: a line feed (LF) without a CR in front of it: the program ends a line only at "
+                          "a CR, so it reads the text on both sides of the LF as one line; convert it with: sed -i "
+                          "'s/\\r*$/\\r/' " + t.Cmd() + " (or: unix2dos " + t.Cmd() + ")";
+     },
+     1},
+    {"line_feeds_without_their_CR_in_two_lines",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"A", "B\nC", "D", "\nE"}));
+     },
+     {},
+     LINE {
+         return t.Cmd() + ":2: warning: a line feed (LF) without a CR in front of it, here and in 1 more line: the "
+                          "program ends a line only at a CR, so it reads the text on both sides of the LF as one "
+                          "line; convert it with: sed -i 's/\\r*$/\\r/' " + t.Cmd() + " (or: unix2dos " + t.Cmd() + ")";
+     },
+     1},
+    {"byte_order_mark_in_front_of_a_comment",
+     SETUP { t.Write("PG.CFG", "\xEF\xBB\xBF" + CrLf({"# the folders", "./", "./", "2", "0", "-----"})); },
+     {},
+     LINE {
+         return t.Cfg() + ":1: warning: the file begins with a UTF-8 byte-order mark (the bytes EF BB BF, as Windows "
+                          "Notepad saves it): the program reads them as the first characters of line 1, so "
+                          "\"\\xEF\\xBB\\xBF# the folders\" is no comment but SystemDir, and each setting behind it is "
+                          "read from the line meant for the one before; save the file without a byte-order mark (as "
+                          "ANSI), or remove it with: sed -i '1s/^\\xEF\\xBB\\xBF//' " + t.Cfg();
+     },
+     2},
+    {"byte_order_mark_in_front_of_SystemDir",
+     SETUP {
+         t.Write("PG.CFG", "\xEF\xBB\xBF" + ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"B"}));
+     },
+     {},
+     LINE {
+         return t.Cfg() + ":1: warning: the file begins with a UTF-8 byte-order mark (the bytes EF BB BF, as Windows "
+                          "Notepad saves it): the program reads them as the first characters of line 1, so SystemDir "
+                          "reads as \"\\xEF\\xBB\\xBF./\"; save the file without a byte-order mark (as ANSI), or "
+                          "remove it with: sed -i '1s/^\\xEF\\xBB\\xBF//' " + t.Cfg();
+     },
+     1},
+    {"byte_order_mark_in_front_of_the_first_header",
+     GoodSetupWithSections("\xEF\xBB\xBF" + CrLf({"@@ 1", "one", "@@ @@", "any"})),
+     {},
+     LINE {
+         return t.Txt() + ":1: warning: the file begins with a UTF-8 byte-order mark (the bytes EF BB BF, as Windows "
+                          "Notepad saves it): the program reads them as the first characters of line 1, so "
+                          "\"\\xEF\\xBB\\xBF@@ 1\" is no header, and the section it begins is never shown; save the "
+                          "file without a byte-order mark (as ANSI), or remove it with: "
+                          "sed -i '1s/^\\xEF\\xBB\\xBF//' " + t.Txt();
+     },
+     1},
+    {"byte_order_mark_in_front_of_a_line_before_the_first_header",
+     GoodSetupWithSections("\xEF\xBB\xBF" + CrLf({"the sections", "@@ 1", "one", "@@ @@", "any"})),
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "byte-order mark"},
+    {"byte_order_mark_in_front_of_the_first_command",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", "\xEF\xBB\xBF" + CrLf({"CMD &1"}));
+     },
+     {},
+     LINE {
+         return t.Cmd() + ":1: error: the file begins with a UTF-8 byte-order mark (the bytes EF BB BF, as Windows "
+                          "Notepad saves it): the program reads them as the first characters of line 1, so it writes "
+                          "them in front of the first command, \"\\xEF\\xBB\\xBFCMD &1\", to every caller that no "
+                          "exception diverts; save the file without a byte-order mark (as ANSI), or remove it with: "
+                          "sed -i '1s/^\\xEF\\xBB\\xBF//' " + t.Cmd();
+     },
+     2},
     {"bad_EndOption",
      SETUP { t.Write("PG.CFG", ConfigText("./", "./", "2", "7")); },
      {},
@@ -130,6 +209,20 @@ const std::vector<FindingCase> FindingCases = {
                           "45; split it or shorten it";
      },
      1},
+    {"line_of_255_characters",
+     GoodSetupWithSections(CrLf({"@@ @@", std::string(255, 'x')})),
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "characters"},
+    {"line_of_256_characters",
+     GoodSetupWithSections(CrLf({"@@ @@", std::string(256, 'x')})),
+     {},
+     LINE {
+         return t.Txt() + ":2: warning: line of 256 characters: the program reads its first 255 and skips the other "
+                          "1; split it or shorten it";
+     },
+     1},
     {"Ctrl_Z_before_the_end",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
@@ -139,6 +232,37 @@ const std::vector<FindingCase> FindingCases = {
      LINE {
          return t.Cmd() + ":2: warning: a Ctrl-Z (byte 26) ends the text here: the program never reads the 3 bytes "
                           "behind it; remove it if they are meant to be read";
+     },
+     1},
+    {"Ctrl_Z_that_ends_a_line",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"A"}) + "B\x1a\r\n");
+     },
+     {},
+     LINE {
+         return t.Cmd() + ":2: warning: a Ctrl-Z (byte 26) ends the text here: the program never reads the 2 bytes "
+                          "behind it; remove it if they are meant to be read";
+     },
+     1},
+    {"Ctrl_Z_as_the_last_byte",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"A"}) + "\x1a");
+     },
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "Ctrl-Z"},
+    {"Ctrl_Z_with_one_byte_behind_it",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"A"}) + "\x1a" "B");
+     },
+     {},
+     LINE {
+         return t.Cmd() + ":2: warning: a Ctrl-Z (byte 26) ends the text here: the program never reads the 1 byte "
+                          "behind it; remove it if that byte is meant to be read";
      },
      1},
     {"SystemDir_without_its_closing_slash",
@@ -573,6 +697,12 @@ const std::map<std::string, std::string> PosixOnlyFindings = {
     {"program_that_is_not_executable", "no execute permission"},
     {"program_that_is_a_folder", "the program's name is taken with .exe there"},
     {"name_with_a_control_byte_quoted_for_the_shell", "the advice names sed and unix2dos"},
+    {"line_feed_without_its_CR_in_a_CR_LF_file", "the advice names sed and unix2dos"},
+    {"line_feeds_without_their_CR_in_two_lines", "the advice names sed and unix2dos"},
+    {"byte_order_mark_in_front_of_a_comment", "the advice names sed"},
+    {"byte_order_mark_in_front_of_SystemDir", "the advice names sed"},
+    {"byte_order_mark_in_front_of_the_first_header", "the advice names sed"},
+    {"byte_order_mark_in_front_of_the_first_command", "the advice names sed"},
 };
 
 // A finding of this list whose name no row has any more would run where it
