@@ -288,6 +288,29 @@ const std::vector<FindingCase> FindingCases = {
                           "SystemDir to the folder of the BBS's inf.sys, with its closing \"/\"";
      },
      2},
+    {"user_file_that_is_empty",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         t.Write("INF.SYS", "");
+     },
+     {},
+     LINE {
+         return t.InFolder("INF.SYS") + ": error: the user file is empty: every caller gets \"Runtime error 100 at "
+                                        "0004:0003.\" and status 100";
+     },
+     2},
+    {"user_file_whose_size_reads_as_0_and_whose_read_fails",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         std::remove(t.InFolder("INF.SYS").c_str());
+         std::filesystem::create_symlink("/proc/self/mem", t.InFolder("INF.SYS"));
+     },
+     {},
+     LINE {
+         return t.InFolder("INF.SYS") + ": error: the system gives the file's size as 0, and a read of it fails: "
+                                        "every caller gets \"Runtime error 161 at 0004:0003.\" and status 161";
+     },
+     2},
     {"user_file_of_no_whole_number_of_records",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
@@ -637,6 +660,34 @@ const std::vector<FindingCase> FindingCases = {
      {},
      LINE { return "               18 records of 380 bytes (64-bit FBB), by the callsign of record 1"; },
      0},
+    {"user_file_whose_record_0_is_read_in_the_layout_of_360",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         std::string file = UserRecord("I7ABC", 2, 380) + UserRecord("I7XYZ", 1, 380);
+         file.resize(6840, '\0');
+         t.Write("INF.SYS", file);
+     },
+     {},
+     LINE {
+         return t.InFolder("INF.SYS") + ": warning: record 0, of \"I7ABC\", is read in the layout of 360 bytes, since "
+                                        "the size, 6840 bytes, is a whole number of 360-byte records too: that caller "
+                                        "gets section number 1 (byte 93 plus one), where the layout of 380 bytes, "
+                                        "which record 1 shows, gives 3 (byte 109 plus one); once FBB adds the next "
+                                        "new user's record at the end of the file, the size is a multiple of 380 "
+                                        "alone and record 0 is read in that layout (see bbspg(1))";
+     },
+     1},
+    {"user_file_of_19_records_of_380_bytes",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         std::string file = UserRecord("I7ABC", 2, 380) + UserRecord("I7XYZ", 1, 380);
+         file.resize(7220, '\0');
+         t.Write("INF.SYS", file);
+     },
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "record 0"},
     {"FBB_macro_behind_doubled_ones",
      GoodSetupWithSections(CrLf({"@@ @@", "100%% and $$5 for $U"})),
      {"--host", "fbb"},
@@ -703,6 +754,7 @@ const std::map<std::string, std::string> PosixOnlyFindings = {
     {"byte_order_mark_in_front_of_SystemDir", "the advice names sed"},
     {"byte_order_mark_in_front_of_the_first_header", "the advice names sed"},
     {"byte_order_mark_in_front_of_the_first_command", "the advice names sed"},
+    {"user_file_whose_size_reads_as_0_and_whose_read_fails", "no /proc/self/mem"},
 };
 
 // A finding of this list whose name no row has any more would run where it
