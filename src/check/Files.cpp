@@ -312,6 +312,19 @@ void ReportUnopened(const char *file, int err, FileKind kind)
     EndLine();
 }
 
+// No caller's record can be read, for the reason why: the runtime error
+// report every caller gets, with the error number err.
+void ReportNoRecordRead(const char *why, int err)
+{
+    BeginFinding(UserFileName, 0, Severity::Error);
+    Print(why);
+    Print(": every caller gets ");
+    PrintRuntimeError(err, FileKind::UserFile, Operation::RecordRead);
+    Print(" and status ");
+    PrintNumber(err);
+    EndLine();
+}
+
 }  // namespace
 
 void CheckUserFile(const Setup &setup)
@@ -362,12 +375,7 @@ void CheckUserFile(const Setup &setup)
     EndLine();
     bool wideLayout = size > 0 && wide && !narrow;
     if (readable < 0) {
-        BeginFinding(UserFileName, 0, Severity::Error);
-        Print("the system gives the file's size as 0, and a read of it fails: every caller gets ");
-        PrintRuntimeError(ErrorReadFault, FileKind::UserFile, Operation::RecordRead);
-        Print(" and status ");
-        PrintNumber(ErrorReadFault);
-        EndLine();
+        ReportNoRecordRead("the system gives the file's size as 0, and a read of it fails", ErrorReadFault);
     } else if (size == 0 && sizeByReading) {
         BeginFinding(UserFileName, 0, Severity::Warning);
         Print("the size cannot be told: the program reads each caller's record by its position, in the layout in "
@@ -375,12 +383,7 @@ void CheckUserFile(const Setup &setup)
               "this the BBS's user file?");
         EndLine();
     } else if (size == 0) {
-        BeginFinding(UserFileName, 0, Severity::Error);
-        Print("the user file is empty: every caller gets ");
-        PrintRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
-        Print(" and status ");
-        PrintNumber(ErrorShortRecord);
-        EndLine();
+        ReportNoRecordRead("the user file is empty", ErrorShortRecord);
     } else if (!narrow && !wide) {
         BeginFinding(UserFileName, 0, Severity::Warning);
         Print("the size is a whole number of neither 360- nor 380-byte records: the last record is cut, and the "
