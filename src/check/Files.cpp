@@ -14,6 +14,7 @@
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
 #include "platform/CheckHooks.h"
+#include "platform/RecordFile.h"
 #include "text/Numbers.h"
 #include "text/Words.h"
 
@@ -109,6 +110,27 @@ bool LooksLikeCallsign(const unsigned char *bytes, std::size_t count)
     return length > 0 && digit && (length == RecordCallLength || (length < count && bytes[length] == 0));
 }
 
+// The most the check reads of a user file whose size the system gives as 0,
+// to find how many bytes it holds: more than a BBS's user file ever holds.
+constexpr std::int64_t ReadableLimit = 64 * 1024 * 1024;
+
+// How many bytes the file holds, found by reading it to its end (the program
+// reads records by their position and finds them whatever size the system
+// gives); -1 when a read fails, more than ReadableLimit when it goes on
+// beyond that.
+std::int64_t BytesByReading(OpenedFile &file)
+{
+    static unsigned char chunk[64 * 1024];
+    std::int64_t total = 0;
+    while (total <= ReadableLimit) {
+        std::int64_t got = ReadFileBytesAt(file, total, chunk, sizeof chunk);
+        if (got <= 0)
+            return got < 0 ? -1 : total;
+        total += got;
+    }
+    return total;
+}
+
 bool CallsignAt(OpenedFile &file, std::int64_t offset)
 {
     unsigned char bytes[RecordCallLength + 1] = {};
@@ -121,6 +143,45 @@ void PrintRecords(std::int64_t size, int recordSize)
     PrintNumber(size / recordSize);
     Print(size / recordSize == 1 ? " record" : " records");
     Print(recordSize == NarrowRecord ? " of 360 bytes" : " of 380 bytes (64-bit FBB)");
+}
+
+// Record 0 begins with the callsign in both layouts, so the program takes the
+// 380-byte layout for it only from the size, when that is a multiple of 380
+// and not of 360. In a 64-bit BBS's file of another size the caller of
+// record 0 is read in the 360-byte layout: what that caller gets against
+// what the file's own layout gives. The size is the file's own, or 0 when
+// the system gives none; shownBy says what shows the layout of 380.
+void ReportRecordZero(OpenedFile &file, std::int64_t size, const char *shownBy)
+{
+    unsigned char record[WideRecordSize] = {};
+    if (ReadBytesAt(file, FileKind::UserFile, 0, record, sizeof record) != sizeof record ||
+        !LooksLikeCallsign(record, RecordCallLength + 1))
+        return;
+    std::size_t length = 0;
+    while (length < RecordCallLength && record[length] != 0)
+        ++length;
+    BeginFinding(UserFileName, 0, Severity::Warning);
+    Print("record 0, of ");
+    PrintQuoted(TextOfBytes(record, length));
+    Print(", is read in the layout of 360 bytes, since ");
+    if (size > 0) {
+        Print("the size, ");
+        PrintNumber(size);
+        Print(" bytes, is a whole number of 360-byte records too");
+    } else {
+        Print("the system gives the file's size as 0");
+    }
+    Print(": that caller gets section number ");
+    PrintNumber((record[NarrowLanguageOffset] + 1) % 256);
+    Print(" (byte 93 plus one), where the layout of 380 bytes, which ");
+    Print(shownBy);
+    Print(" shows, gives ");
+    PrintNumber((record[WideLanguageOffset] + 1) % 256);
+    Print(" (byte 109 plus one); ");
+    Print(size > 0 ? "once FBB adds the next new user's record at the end of the file, the size is a multiple of "
+                     "380 alone and record 0 is read in that layout (see bbspg(1))"
+                   : "keep the user file where the system gives its size");
+    EndLine();
 }
 
 bool AllDigits(const Text255 &text)
@@ -251,6 +312,19 @@ void ReportUnopened(const char *file, int err, FileKind kind)
     EndLine();
 }
 
+// No caller's record can be read, for the reason why: the runtime error
+// report every caller gets, with the error number err.
+void ReportNoRecordRead(const char *why, int err)
+{
+    BeginFinding(UserFileName, 0, Severity::Error);
+    Print(why);
+    Print(": every caller gets ");
+    PrintRuntimeError(err, FileKind::UserFile, Operation::RecordRead);
+    Print(" and status ");
+    PrintNumber(err);
+    EndLine();
+}
+
 }  // namespace
 
 void CheckUserFile(const Setup &setup)
@@ -274,24 +348,42 @@ void CheckUserFile(const Setup &setup)
         return;
     }
     std::int64_t size = file.Size;
+    // A file of /proc or of some FUSE mounts has a size of 0 and content
+    // all the same.
+    std::int64_t readable = size == 0 ? BytesByReading(file) : 0;
+    bool sizeByReading = readable > 0;
+    size = sizeByReading && readable <= ReadableLimit ? readable : size;
     bool narrow = size % NarrowRecord == 0;
     bool wide = size % WideRecord == 0;
     Print("  (");
-    PrintNumber(size);
-    Print(" bytes");
+    if (readable < 0) {
+        Print("the system gives its size as 0; a read of it fails");
+    } else if (sizeByReading) {
+        Print("the system gives its size as 0; ");
+        Print(readable > ReadableLimit ? "more than " : "");
+        PrintNumber(size > 0 ? size : ReadableLimit);
+        Print(" bytes can be read");
+    } else {
+        PrintNumber(size);
+        Print(" bytes");
+    }
     if (size > 0 && narrow != wide) {
         Print(", ");
         PrintRecords(size, narrow ? NarrowRecord : WideRecord);
     }
     Print(")");
     EndLine();
-    if (size == 0) {
-        BeginFinding(UserFileName, 0, Severity::Error);
-        Print("the user file is empty: every caller gets ");
-        PrintRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
-        Print(" and status ");
-        PrintNumber(ErrorShortRecord);
+    bool wideLayout = size > 0 && wide && !narrow;
+    if (readable < 0) {
+        ReportNoRecordRead("the system gives the file's size as 0, and a read of it fails", ErrorReadFault);
+    } else if (size == 0 && sizeByReading) {
+        BeginFinding(UserFileName, 0, Severity::Warning);
+        Print("the size cannot be told: the program reads each caller's record by its position, in the layout in "
+              "which the caller's own record begins with the callsign, else in that of 360 (record 0 always); is "
+              "this the BBS's user file?");
         EndLine();
+    } else if (size == 0) {
+        ReportNoRecordRead("the user file is empty", ErrorShortRecord);
     } else if (!narrow && !wide) {
         BeginFinding(UserFileName, 0, Severity::Warning);
         Print("the size is a whole number of neither 360- nor 380-byte records: the last record is cut, and the "
@@ -310,8 +402,13 @@ void CheckUserFile(const Setup &setup)
             PrintRecords(size, narrowCall ? NarrowRecord : WideRecord);
             Print(", by the callsign of record 1");
             EndLine();
+            wideLayout = wideCall;
         }
     }
+    // The program takes the size as the system gives it.
+    bool programTakesWide = file.Size % WideRecord == 0 && file.Size % NarrowRecord != 0;
+    if (wideLayout && !programTakesWide)
+        ReportRecordZero(file, file.Size, narrow ? "record 1" : "the size read");
     CloseInputFile(file);
 }
 

@@ -131,6 +131,85 @@ const std::vector<FindingCase> FindingCases = {
                 t.Cfg() + " (or: unix2dos " + t.Cfg() + ")";
      },
      2},
+    {"line_feed_without_its_CR_in_a_CR_LF_file",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"A", "B\nC", "D"}));
+     },
+     {},
+     LINE {
+         return t.Cmd() + ":2: warning: a line feed (LF) without a CR in front of it: the program ends a line only at "
+                          "a CR, so it reads the text on both sides of the LF as one line; convert it with: sed -i "
+                          "'s/\\r*$/\\r/' " + t.Cmd() + " (or: unix2dos " + t.Cmd() + ")";
+     },
+     1},
+    {"line_feeds_without_their_CR_in_two_lines",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"A", "B\nC", "D", "\nE"}));
+     },
+     {},
+     LINE {
+         return t.Cmd() + ":2: warning: a line feed (LF) without a CR in front of it, here and in 1 more line: the "
+                          "program ends a line only at a CR, so it reads the text on both sides of the LF as one "
+                          "line; convert it with: sed -i 's/\\r*$/\\r/' " + t.Cmd() + " (or: unix2dos " + t.Cmd() + ")";
+     },
+     1},
+    {"byte_order_mark_in_front_of_a_comment",
+     SETUP { t.Write("PG.CFG", "\xEF\xBB\xBF" + CrLf({"# the folders", "./", "./", "2", "0", "-----"})); },
+     {},
+     LINE {
+         return t.Cfg() + ":1: warning: the file begins with a UTF-8 byte-order mark (the bytes EF BB BF, as Windows "
+                          "Notepad saves it): the program reads them as the first characters of line 1, so "
+                          "\"\\xEF\\xBB\\xBF# the folders\" is no comment but SystemDir, and each setting behind it is "
+                          "read from the line meant for the one before; save the file without a byte-order mark (as "
+                          "ANSI), or remove it with: sed -i '1s/^\\xEF\\xBB\\xBF//' " + t.Cfg();
+     },
+     2},
+    {"byte_order_mark_in_front_of_SystemDir",
+     SETUP {
+         t.Write("PG.CFG", "\xEF\xBB\xBF" + ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"B"}));
+     },
+     {},
+     LINE {
+         return t.Cfg() + ":1: warning: the file begins with a UTF-8 byte-order mark (the bytes EF BB BF, as Windows "
+                          "Notepad saves it): the program reads them as the first characters of line 1, so SystemDir "
+                          "reads as \"\\xEF\\xBB\\xBF./\"; save the file without a byte-order mark (as ANSI), or "
+                          "remove it with: sed -i '1s/^\\xEF\\xBB\\xBF//' " + t.Cfg();
+     },
+     1},
+    {"byte_order_mark_in_front_of_the_first_header",
+     GoodSetupWithSections("\xEF\xBB\xBF" + CrLf({"@@ 1", "one", "@@ @@", "any"})),
+     {},
+     LINE {
+         return t.Txt() + ":1: warning: the file begins with a UTF-8 byte-order mark (the bytes EF BB BF, as Windows "
+                          "Notepad saves it): the program reads them as the first characters of line 1, so "
+                          "\"\\xEF\\xBB\\xBF@@ 1\" is no header, and the section it begins is never shown; save the "
+                          "file without a byte-order mark (as ANSI), or remove it with: "
+                          "sed -i '1s/^\\xEF\\xBB\\xBF//' " + t.Txt();
+     },
+     1},
+    {"byte_order_mark_in_front_of_a_line_before_the_first_header",
+     GoodSetupWithSections("\xEF\xBB\xBF" + CrLf({"the sections", "@@ 1", "one", "@@ @@", "any"})),
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "byte-order mark"},
+    {"byte_order_mark_in_front_of_the_first_command",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", "\xEF\xBB\xBF" + CrLf({"CMD &1"}));
+     },
+     {},
+     LINE {
+         return t.Cmd() + ":1: error: the file begins with a UTF-8 byte-order mark (the bytes EF BB BF, as Windows "
+                          "Notepad saves it): the program reads them as the first characters of line 1, so it writes "
+                          "them in front of the first command, \"\\xEF\\xBB\\xBFCMD &1\", to every caller that no "
+                          "exception diverts; save the file without a byte-order mark (as ANSI), or remove it with: "
+                          "sed -i '1s/^\\xEF\\xBB\\xBF//' " + t.Cmd();
+     },
+     2},
     {"bad_EndOption",
      SETUP { t.Write("PG.CFG", ConfigText("./", "./", "2", "7")); },
      {},
@@ -157,6 +236,20 @@ const std::vector<FindingCase> FindingCases = {
                           "45; split it or shorten it";
      },
      1},
+    {"line_of_255_characters",
+     GoodSetupWithSections(CrLf({"@@ @@", std::string(255, 'x')})),
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "characters"},
+    {"line_of_256_characters",
+     GoodSetupWithSections(CrLf({"@@ @@", std::string(256, 'x')})),
+     {},
+     LINE {
+         return t.Txt() + ":2: warning: line of 256 characters: the program reads its first 255 and skips the other "
+                          "1; split it or shorten it";
+     },
+     1},
     {"Ctrl_Z_before_the_end",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
@@ -166,6 +259,37 @@ const std::vector<FindingCase> FindingCases = {
      LINE {
          return t.Cmd() + ":2: warning: a Ctrl-Z (byte 26) ends the text here: the program never reads the 3 bytes "
                           "behind it; remove it if they are meant to be read";
+     },
+     1},
+    {"Ctrl_Z_that_ends_a_line",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"A"}) + "B\x1a\r\n");
+     },
+     {},
+     LINE {
+         return t.Cmd() + ":2: warning: a Ctrl-Z (byte 26) ends the text here: the program never reads the 2 bytes "
+                          "behind it; remove it if they are meant to be read";
+     },
+     1},
+    {"Ctrl_Z_as_the_last_byte",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"A"}) + "\x1a");
+     },
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "Ctrl-Z"},
+    {"Ctrl_Z_with_one_byte_behind_it",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+         t.Write("PG.CMD", CrLf({"A"}) + "\x1a" "B");
+     },
+     {},
+     LINE {
+         return t.Cmd() + ":2: warning: a Ctrl-Z (byte 26) ends the text here: the program never reads the 1 byte "
+                          "behind it; remove it if that byte is meant to be read";
      },
      1},
     {"SystemDir_without_its_closing_slash",
@@ -189,6 +313,29 @@ const std::vector<FindingCase> FindingCases = {
          return t.Cfg() + ":1: error: the user file " + t.Folder() + "INF.SYS cannot be opened (nor its name with "
                           "inf.sys in lower case): every caller gets \"Error !!! Cannot find INF.SYS file !!!\"; set "
                           "SystemDir to the folder of the BBS's inf.sys, with its closing \"/\"";
+     },
+     2},
+    {"user_file_that_is_empty",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         t.Write("INF.SYS", "");
+     },
+     {},
+     LINE {
+         return t.InFolder("INF.SYS") + ": error: the user file is empty: every caller gets \"Runtime error 100 at "
+                                        "0004:0003.\" and status 100";
+     },
+     2},
+    {"user_file_whose_size_reads_as_0_and_whose_read_fails",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         std::remove(t.InFolder("INF.SYS").c_str());
+         std::filesystem::create_symlink("/proc/self/mem", t.InFolder("INF.SYS"));
+     },
+     {},
+     LINE {
+         return t.InFolder("INF.SYS") + ": error: the system gives the file's size as 0, and a read of it fails: "
+                                        "every caller gets \"Runtime error 161 at 0004:0003.\" and status 161";
      },
      2},
     {"user_file_of_no_whole_number_of_records",
@@ -711,6 +858,34 @@ const std::vector<FindingCase> FindingCases = {
      {},
      LINE { return "               18 records of 380 bytes (64-bit FBB), by the callsign of record 1"; },
      0},
+    {"user_file_whose_record_0_is_read_in_the_layout_of_360",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         std::string file = UserRecord("I7ABC", 2, 380) + UserRecord("I7XYZ", 1, 380);
+         file.resize(6840, '\0');
+         t.Write("INF.SYS", file);
+     },
+     {},
+     LINE {
+         return t.InFolder("INF.SYS") + ": warning: record 0, of \"I7ABC\", is read in the layout of 360 bytes, since "
+                                        "the size, 6840 bytes, is a whole number of 360-byte records too: that caller "
+                                        "gets section number 1 (byte 93 plus one), where the layout of 380 bytes, "
+                                        "which record 1 shows, gives 3 (byte 109 plus one); once FBB adds the next "
+                                        "new user's record at the end of the file, the size is a multiple of 380 "
+                                        "alone and record 0 is read in that layout (see bbspg(1))";
+     },
+     1},
+    {"user_file_of_19_records_of_380_bytes",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         std::string file = UserRecord("I7ABC", 2, 380) + UserRecord("I7XYZ", 1, 380);
+         file.resize(7220, '\0');
+         t.Write("INF.SYS", file);
+     },
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "record 0"},
     {"FBB_macro_behind_doubled_ones",
      GoodSetupWithSections(CrLf({"@@ @@", "100%% and $$5 for $U"})),
      {"--host", "fbb"},
@@ -781,6 +956,13 @@ const std::map<std::string, std::string> PosixOnlyFindings = {
     {"program_that_is_not_executable", "no execute permission"},
     {"program_that_is_a_folder", "the program's name is taken with .exe there"},
     {"name_with_a_control_byte_quoted_for_the_shell", "the advice names sed and unix2dos"},
+    {"line_feed_without_its_CR_in_a_CR_LF_file", "the advice names sed and unix2dos"},
+    {"line_feeds_without_their_CR_in_two_lines", "the advice names sed and unix2dos"},
+    {"byte_order_mark_in_front_of_a_comment", "the advice names sed"},
+    {"byte_order_mark_in_front_of_SystemDir", "the advice names sed"},
+    {"byte_order_mark_in_front_of_the_first_header", "the advice names sed"},
+    {"byte_order_mark_in_front_of_the_first_command", "the advice names sed"},
+    {"user_file_whose_size_reads_as_0_and_whose_read_fails", "no /proc/self/mem"},
 };
 
 // A finding of this list whose name no row has any more would run where it

@@ -1,5 +1,6 @@
 // The findings that hold for every text file the program reads: line ends
-// of Linux, lines cut at 255, a Ctrl-Z that hides the rest of the file.
+// of Linux, line feeds without their CR, lines cut at 255, a byte-order mark
+// in front of the first line, a Ctrl-Z that hides the rest of the file.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -10,9 +11,12 @@
 
 struct TextFacts {
     FileName Name;            // the file, as the program opens it
+    FileKind Kind = FileKind::Configuration;
     int Lines = 0;            // lines read so far
     bool CarriageReturn = false;
-    bool LineFeed = false;    // a line feed inside a line
+    int LineFeedLine = 0;     // the first line that holds a line feed, or 0
+    int LineFeedLines = 0;    // how many lines hold one
+    bool EndedAtCtrlZ = false;  // the last line read ended at a Ctrl-Z
     Severity LineEndSeverity = Severity::Error;
 };
 
