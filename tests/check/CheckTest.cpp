@@ -907,6 +907,14 @@ const std::vector<StartCase> StartCases = {
          return "has a loader, \"" + ScriptLoaderName(t, 256).substr(0, 252) +
                 "...\", that is no whole program file of this machine, the only kind the system takes as a loader";
      }},
+    {"program_file_whose_loader_is_not_ended_by_a_NUL",
+     SETUP {
+         std::string bytes = ProgramWithLoader("/bin/sh");
+         bytes.back() = 'x';
+         t.WriteScript("sub", bytes);
+     },
+     "sub", false,
+     LINE { return std::string("is a program file that the system cannot load (cut short or malformed)"); }},
     {"program_file_whose_loader_is_open_for_writing",
      SETUP {
          t.WriteScript("loader", ReadFile(Check));
