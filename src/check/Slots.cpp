@@ -28,6 +28,12 @@ bool Filled(const Setup &setup, int slot)
 // What the sysop can do about a start that fails or may fail.
 const char *FixOf(const StartForecast &start)
 {
+    // Whoever's file it is, the writer is to end first.
+    if (start.Reason == StartReason::Busy)
+        return "let the upload or copy end (fuser -v on the file names the process that holds it open)";
+    if (start.OfLoader)
+        return "put a program file built for this machine there: its loader must be one of this machine's "
+               "program files";
     // A chain too deep is one of interpreters, whose last one is to be named.
     if (start.OfInterpreter && start.Reason != StartReason::TooDeep)
         return "mend the interpreter that its first line names (a script saved with CR LF line ends names one "
@@ -53,6 +59,8 @@ const char *FixOf(const StartForecast &start)
         return "name the last interpreter in the first line";
     case StartReason::Unreadable:
         return "run the check as the user the BBS runs as";
+    case StartReason::MayBeBusy:
+        return "run the check as the file's owner or as root, who can tell";
     case StartReason::BatchFile:
         return "name a program file (.exe) in its place";
     case StartReason::ReservedName:
@@ -61,6 +69,8 @@ const char *FixOf(const StartForecast &start)
         return "mend SubProgramDir or the name (the name is the rest of the line, spaces included)";
     case StartReason::Starts:
     case StartReason::OtherHandler:
+    case StartReason::NotALoader:
+    case StartReason::Busy:
         break;
     }
     return "try it as the BBS's user and on the BBS's machine";

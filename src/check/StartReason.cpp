@@ -55,7 +55,7 @@ void PrintNameTrouble(const StartForecast &start)
 void PrintStartReason(const StartForecast &start)
 {
     if (start.OfInterpreter) {
-        Print("has an interpreter, ");
+        Print(start.OfLoader ? "has a loader, " : "has an interpreter, ");
         PrintQuoted(TextOf(start.Interpreter));
         Print(", that ");
     }
@@ -95,6 +95,17 @@ void PrintStartReason(const StartForecast &start)
         break;
     case StartReason::BadProgramFile:
         Print("is a program file that the system cannot load (cut short or malformed)");
+        break;
+    case StartReason::NotALoader:
+        Print("is no whole program file of this machine, the only kind the system takes as a loader");
+        break;
+    case StartReason::Busy:
+        Print("is open for writing (an upload or a copy that has not ended), and the system starts no file "
+              "while it is written");
+        break;
+    case StartReason::MayBeBusy:
+        Print("may be open for writing (an upload or a copy that has not ended), which the system would refuse: "
+              "the check cannot tell for a file of another user before Linux 6.14");
         break;
     case StartReason::TooDeep:
         Print("runs through more interpreters of interpreters than the system follows");

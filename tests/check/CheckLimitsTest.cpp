@@ -191,7 +191,7 @@ TEST_F(LimitsCheckTest, LoaderWithALongName)
     EXPECT_RUN(Run({"SUB-1", "5", "0", "12"}), SubProgramNotFound, 0);
     RunResult check = RunCheck({program_, "--as", "SUB-1", "5", "0", "12"});
     std::string shown = loader.substr(0, 252) + "...";
-    EXPECT_NE(check.Output.find("  Sub-program    " + InFolder("sub") + " cannot be started: it has an interpreter, \"" +
+    EXPECT_NE(check.Output.find("  Sub-program    " + InFolder("sub") + " cannot be started: it has a loader, \"" +
                                 shown + "\", that does not exist\n"),
               std::string::npos)
         << check.Output;

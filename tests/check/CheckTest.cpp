@@ -10,11 +10,13 @@
 #include "Table.h"
 #include "version/Version.h"
 
+#include <elf.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -35,6 +37,55 @@ public:
     std::string Txt() const { return InFolder("PG.TXT"); }
     std::string Cmd() const { return InFolder("PG.CMD"); }
 };
+
+// A program file of the check's own machine that holds no more than the
+// name of its loader: all that the system reads of a program file before
+// it opens the loader, where these starts fail.
+std::string ProgramWithLoader(const std::string &loader)
+{
+    std::string own = ReadFile(Check);
+    std::string bytes;
+    auto append = [&](const auto &record) { bytes.append(reinterpret_cast<const char *>(&record), sizeof record); };
+    auto form = [&](auto header, auto entry) {
+        std::memcpy(header.e_ident, own.data(), EI_NIDENT);
+        std::memcpy(&header.e_machine, own.data() + offsetof(Elf32_Ehdr, e_machine), sizeof header.e_machine);
+        header.e_type = ET_EXEC;
+        header.e_version = EV_CURRENT;
+        header.e_phoff = sizeof header;
+        header.e_ehsize = sizeof header;
+        header.e_phentsize = sizeof entry;
+        header.e_phnum = 1;
+        entry.p_type = PT_INTERP;
+        entry.p_offset = sizeof header + sizeof entry;
+        entry.p_filesz = loader.size() + 1;
+        entry.p_memsz = loader.size() + 1;
+        append(header);
+        append(entry);
+    };
+    if (own[EI_CLASS] == ELFCLASS64)
+        form(Elf64_Ehdr{}, Elf64_Phdr{});
+    else
+        form(Elf32_Ehdr{}, Elf32_Phdr{});
+    return bytes + loader + '\0';
+}
+
+// A loader's name of length bytes that leads to the script "loader.sh" in
+// the case folder, behind slashes.
+std::string ScriptLoaderName(const CheckTest &t, std::size_t length)
+{
+    std::string path = t.InFolder("loader.sh");
+    return std::string(length - path.size(), '/') + path;
+}
+
+void WriteProgramWithScriptLoader(CheckTest &t, std::size_t length)
+{
+    t.WriteScript("loader.sh", "#!/bin/sh\necho STARTED\n");
+    t.WriteScript("sub", ProgramWithLoader(ScriptLoaderName(t, length)));
+}
+
+// A descriptor that holds "sub" open for writing, as an upload does, for
+// the length of a row.
+int Writer = -1;
 
 struct FindingCase : table::Row {
     std::function<void(CheckTest &)> Arrange;
@@ -428,6 +479,35 @@ const std::vector<FindingCase> FindingCases = {
      LINE {
          return t.Cfg() + ":5: warning: the sub-program of \"I7ABC\", " + t.Folder() + "quiz, is not executable for "
                           "user id " + std::to_string(EffectiveUserId()) + ": the caller gets nothing and status 0; chmod +x it";
+     },
+     1},
+    {"sub_program_open_for_writing",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", t.Folder(), "2", "0", {"I7ABC 0 0 quiz"}));
+         t.Write("PG.CMD", "");
+         t.WriteScript("quiz", "#!/bin/sh\n");
+         Writer = open(t.InFolder("quiz").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+     },
+     {},
+     LINE {
+         return t.Cfg() + ":5: warning: the sub-program of \"I7ABC\", " + t.Folder() + "quiz, is open for writing (an "
+                          "upload or a copy that has not ended), and the system starts no file while it is written: the "
+                          "caller gets nothing and status 0; let the upload or copy end (fuser -v on the file names the "
+                          "process that holds it open)";
+     },
+     1},
+    {"sub_program_whose_loader_is_a_script",
+     SETUP {
+         t.Write("PG.CFG", ConfigText("./", t.Folder(), "2", "0", {"I7ABC 0 0 sub"}));
+         t.Write("PG.CMD", "");
+         WriteProgramWithScriptLoader(t, 100);
+     },
+     {},
+     LINE {
+         return t.Cfg() + ":5: warning: the sub-program of \"I7ABC\", " + t.Folder() + "sub, has a loader, \"" +
+                ScriptLoaderName(t, 100) + "\", that is no whole program file of this machine, the only kind the "
+                "system takes as a loader: the caller gets nothing and status 0; put a program file built for this "
+                "machine there: its loader must be one of this machine's program files";
      },
      1},
     {"script_without_hash_bang",
@@ -952,6 +1032,8 @@ const std::map<std::string, std::string> PosixOnlyFindings = {
     {"name_with_a_bracket_quoted_for_the_shell", "the advice names sed and unix2dos"},
     {"SystemDir_without_its_closing_slash", "a folder closes with \\ there (WindowsCheckTest)"},
     {"sub_program_not_executable", "no execute permission"},
+    {"sub_program_open_for_writing", "the check judges a file open for writing on Linux only"},
+    {"sub_program_whose_loader_is_a_script", "ELF program files and their loaders"},
     {"script_without_hash_bang", "no scripts (WindowsCheckTest holds the files Windows does not load)"},
     {"program_that_is_not_executable", "no execute permission"},
     {"program_that_is_a_folder", "the program's name is taken with .exe there"},
@@ -994,6 +1076,9 @@ TEST_P(FindingTest, ReportHoldsItsLine)
         EXPECT_EQ(result.Output.find(c.Absent), std::string::npos) << result.Output;
     }
     EXPECT_EQ(result.Errors, "");
+    if (Writer >= 0)
+        close(Writer);
+    Writer = -1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, FindingTest, ::testing::ValuesIn(FindingCases), table::RowName());
@@ -1067,6 +1152,7 @@ struct StartCase : table::Row {
     bool Starts = false;                       // the system starts it: the program's status is the sub-program's
     std::function<std::string(const CheckTest &)> Reason = {};  // what the check says of it
     std::string Dir = "";  // what SubProgramDir holds behind the case folder
+    std::string Runs = "";  // when Starts: what the program's own run writes, the sub-program's words
 };
 
 using StartTest = table::Of<CheckTest, StartCase>;
@@ -1081,6 +1167,13 @@ std::string WithMissingLoader()
         return {};
     bytes.replace(at + 1, 2, "lx");
     return bytes;
+}
+
+// A "#!" line whose interpreter name is path behind as many slashes as put
+// its last byte at byte last of the file, then after.
+std::string NameEndingAt(std::size_t last, const std::string &path, const std::string &after)
+{
+    return "#!" + std::string(last + 1 - 2 - path.size(), '/') + path + after;
 }
 
 const std::vector<StartCase> StartCases = {
@@ -1109,6 +1202,27 @@ const std::vector<StartCase> StartCases = {
     {"hash_bang_alone_two_bytes", SETUP { t.WriteScript("sub", "#!"); }, "sub", false,
      LINE { return std::string("begins with a \"#!\" line that names no interpreter"); }},
     {"hash_bang_with_blanks_only", SETUP { t.WriteScript("sub", "#!  \t \nx\n"); }, "sub", false,
+     LINE { return std::string("begins with a \"#!\" line that names no interpreter"); }},
+    // The system reads 256 bytes of a file for its "#!" line: a name that
+    // ends in front of a line feed, a blank or a NUL within them is whole.
+    {"hash_bang_name_to_byte_253_feed_at_254",
+     SETUP { t.WriteScript("sub", NameEndingAt(253, "bin/sh", "\necho STARTED\nexit 7\n")); }, "sub", true, {}, "",
+     "STARTED\n"},
+    {"hash_bang_name_to_byte_254_feed_at_255",
+     SETUP { t.WriteScript("sub", NameEndingAt(254, "bin/sh", "\necho STARTED\nexit 7\n")); }, "sub", true, {}, "",
+     "STARTED\n"},
+    {"hash_bang_name_to_byte_254_blank_at_255_feed_past_the_head",
+     SETUP { t.WriteScript("sub", NameEndingAt(254, "bin/sh", " \necho STARTED\nexit 7\n")); }, "sub", true, {}, "",
+     "STARTED\n"},
+    {"hash_bang_name_to_byte_255_feed_past_the_head",
+     SETUP { t.WriteScript("sub", NameEndingAt(255, "bin/sh", "\necho never\n")); }, "sub", false,
+     LINE { return std::string("begins with a \"#!\" line that names no interpreter"); }},
+    {"hash_bang_name_to_byte_253_in_a_file_of_254_bytes",
+     SETUP { t.WriteScript("sub", NameEndingAt(253, "bin/echo", "")); }, "sub", true, {}, "", "sub SUB-1 5 0 12\n"},
+    {"hash_bang_name_to_byte_254_in_a_file_of_255_bytes",
+     SETUP { t.WriteScript("sub", NameEndingAt(254, "bin/echo", "")); }, "sub", true, {}, "", "sub SUB-1 5 0 12\n"},
+    {"hash_bang_name_to_byte_255_in_a_file_of_256_bytes",
+     SETUP { t.WriteScript("sub", NameEndingAt(255, "bin/echo", "")); }, "sub", false,
      LINE { return std::string("begins with a \"#!\" line that names no interpreter"); }},
     {"program_file_mark_alone", SETUP { t.WriteScript("sub", "\x7f" "ELF"); }, "sub", false,
      LINE { return std::string("is a program file that the system cannot load (cut short or malformed)"); }},
@@ -1164,6 +1278,61 @@ const std::vector<StartCase> StartCases = {
          chmod(t.InFolder("sub").c_str(), 0755);
      },
      "sub", false, LINE { return std::string("that does not exist"); }},
+    // The system takes only a program file of its own machine as a loader;
+    // the name is shown whole up to 255 bytes.
+    {"program_file_whose_loader_is_a_script", SETUP { WriteProgramWithScriptLoader(t, 100); }, "sub", false,
+     LINE {
+         return "has a loader, \"" + ScriptLoaderName(t, 100) +
+                "\", that is no whole program file of this machine, the only kind the system takes as a loader";
+     }},
+    {"program_file_whose_loader_is_a_script_named_in_255_bytes", SETUP { WriteProgramWithScriptLoader(t, 255); },
+     "sub", false,
+     LINE {
+         return "has a loader, \"" + ScriptLoaderName(t, 255) +
+                "\", that is no whole program file of this machine, the only kind the system takes as a loader";
+     }},
+    {"program_file_whose_loader_is_a_script_named_in_256_bytes", SETUP { WriteProgramWithScriptLoader(t, 256); },
+     "sub", false,
+     LINE {
+         return "has a loader, \"" + ScriptLoaderName(t, 256).substr(0, 252) +
+                "...\", that is no whole program file of this machine, the only kind the system takes as a loader";
+     }},
+    {"program_file_whose_loader_is_not_ended_by_a_NUL",
+     SETUP {
+         std::string bytes = ProgramWithLoader("/bin/sh");
+         bytes.back() = 'x';
+         t.WriteScript("sub", bytes);
+     },
+     "sub", false,
+     LINE { return std::string("is a program file that the system cannot load (cut short or malformed)"); }},
+    {"program_file_whose_loader_is_open_for_writing",
+     SETUP {
+         t.WriteScript("loader", ReadFile(Check));
+         t.WriteScript("sub", ProgramWithLoader(t.InFolder("loader")));
+         Writer = open(t.InFolder("loader").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+     },
+     "sub", false,
+     LINE {
+         return "has a loader, \"" + t.InFolder("loader") +
+                "\", that is open for writing (an upload or a copy that has not ended), and the system starts no "
+                "file while it is written";
+     }},
+    {"script_open_for_writing",
+     SETUP {
+         t.WriteScript("sub", "#!/bin/sh\necho never\n");
+         Writer = open(t.InFolder("sub").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+     },
+     "sub", false,
+     LINE {
+         return std::string("is open for writing (an upload or a copy that has not ended), and the system starts no "
+                            "file while it is written");
+     }},
+    {"script_written_and_closed",
+     SETUP {
+         t.WriteScript("sub", "#!/bin/sh\necho STARTED\nexit 7\n");
+         close(open(t.InFolder("sub").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+     },
+     "sub", true, {}, "", "STARTED\n"},
 };
 
 TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
@@ -1186,7 +1355,14 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
     RunResult program = Run({"SUB-1", "5", "0", "12"});
     RunResult check = RunCheck({program_, "--as", "SUB-1", "5", "0", "12"});
     chmod(InFolder("locked").c_str(), 0755);
+    if (Writer >= 0)
+        close(Writer);
+    Writer = -1;
     EXPECT_EQ(check.Errors, "");
+    if (c.Starts && !c.Runs.empty()) {
+        EXPECT_NE(program.Output.find(c.Runs), std::string::npos) << "the system did not start it:\n"
+                                                                  << program.Output;
+    }
     if (c.Starts) {
         EXPECT_NE(check.Output.find("  Sub-program    " + path +
                                     " would be started (the check never starts it) with the arguments \"SUB-1\" "
@@ -1210,6 +1386,13 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
     std::string reason = c.Reason(*this);
     EXPECT_NE(check.Output.find("  Sub-program    " + path + " cannot be started: it "), std::string::npos)
         << check.Output;
+    if (UnderEmulation() && c.Name.rfind("program_file_whose_loader_is_", 0) == 0) {
+        // The program's own start goes to the host, which hands a program
+        // file of the target to the emulator, whose loader is not the
+        // system's: only the check's verdict can be compared.
+        EXPECT_NE(check.Output.find(" cannot be started: it " + reason + "\n"), std::string::npos) << check.Output;
+        return;
+    }
     EXPECT_NE(check.Output.find(reason + "\n" + ShownRun(program)), std::string::npos) << check.Output << "\nprogram:\n"
                                                                                      << program.Output;
     EXPECT_TRUE(program.Output.empty() || program.Output == SubProgramNotFound) << program.Output;

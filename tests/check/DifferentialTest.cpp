@@ -7,14 +7,104 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "CheckRun.h"
 
+#include <elf.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
 namespace {
+
+// Sub-programs at the edges of what the system starts: "#!" lines whose
+// name ends at the last bytes of the 256 the system reads, program files
+// whose loader is no program file of this machine, a script held open for
+// writing. Started, they write what good.sh writes.
+const std::vector<std::string> &OddStartSubPrograms()
+{
+    static const std::vector<std::string> Names = {"name253.sh", "name254.sh", "name255.sh", "short254.sh",
+                                                   "short255.sh", "written.sh"};
+    // Where the check runs under an emulator, its machine is not the one
+    // the program's start goes to.
+    static const std::vector<std::string> WithLoaders = [] {
+        std::vector<std::string> names = Names;
+        names.insert(names.end(), {"scriptloader", "shortloader", "otherloader"});
+        return names;
+    }();
+    return UnderEmulation() ? Names : WithLoaders;
+}
+
+// A "#!" line for path whose name ends at byte last, then after.
+std::string NameEndingAt(std::size_t last, const std::string &path, const std::string &after)
+{
+    return "#!" + std::string(last + 1 - 2 - path.size(), '/') + path + after;
+}
+
+// A program file of the check's machine that holds no more than the name
+// of its loader.
+std::string ProgramWithLoader(const std::string &loader)
+{
+    std::string own = ReadFile(Check);
+    std::string bytes;
+    auto append = [&](const auto &record) { bytes.append(reinterpret_cast<const char *>(&record), sizeof record); };
+    auto form = [&](auto header, auto entry) {
+        std::memcpy(header.e_ident, own.data(), EI_NIDENT);
+        std::memcpy(&header.e_machine, own.data() + offsetof(Elf32_Ehdr, e_machine), sizeof header.e_machine);
+        header.e_type = ET_EXEC;
+        header.e_version = EV_CURRENT;
+        header.e_phoff = sizeof header;
+        header.e_ehsize = sizeof header;
+        header.e_phentsize = sizeof entry;
+        header.e_phnum = 1;
+        entry.p_type = PT_INTERP;
+        entry.p_offset = sizeof header + sizeof entry;
+        entry.p_filesz = loader.size() + 1;
+        append(header);
+        append(entry);
+    };
+    if (own[EI_CLASS] == ELFCLASS64)
+        form(Elf64_Ehdr{}, Elf64_Phdr{});
+    else
+        form(Elf32_Ehdr{}, Elf32_Phdr{});
+    return bytes + loader + '\0';
+}
+
+// Holds written.sh open for writing while a case runs.
+int Writer = -1;
+
+void WriteOddStartSubPrograms(const std::string &folder)
+{
+    auto script = [&](const std::string &name, const std::string &text) {
+        WriteFile(folder + name, text);
+        chmod((folder + name).c_str(), 0755);
+    };
+    const std::string body = "\necho SUB \"$1\" \"$4\"\nexit 5\n";
+    script("name253.sh", NameEndingAt(253, "/bin/sh", body));
+    script("name254.sh", NameEndingAt(254, "/bin/sh", " " + body));
+    script("name255.sh", NameEndingAt(255, "/bin/sh", body));
+    // No line feed: the file ends in the head, whose rest is NULs; its
+    // interpreter writes what good.sh writes, the script's name in front
+    // of the caller's words.
+    script("run.sh", "#!/bin/sh\necho SUB \"$2\" \"$5\"\nexit 5\n");
+    script("short254.sh", NameEndingAt(254, folder + "run.sh", ""));
+    script("short255.sh", NameEndingAt(255, folder + "run.sh", ""));
+    script("written.sh", "#!/bin/sh" + body);
+    Writer = open((folder + "written.sh").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (UnderEmulation())
+        return;
+    script("loader.sh", "#!/bin/sh" + body);
+    script("scriptloader", ProgramWithLoader(folder + "loader.sh"));
+    script("short.sh", "#!/bin/sh\n");
+    script("shortloader", ProgramWithLoader(folder + "short.sh"));
+    std::string other = ReadFile("/bin/true");
+    other[EI_CLASS] = other[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64;
+    script("other", other);
+    script("otherloader", ProgramWithLoader(folder + "other"));
+}
 
 class Setups {
 public:
@@ -55,7 +145,9 @@ public:
         static const std::vector<std::string> WindowsSubPrograms = {
             "good.exe", "good", "missing", "nodir\\x", "file\\x", "text.exe", "cut.exe", "dll.exe", "x.bat",
             "X.CMD", "dir", "CON", "aux.txt", "a?b", "a<b", "good extra.exe"};
-        const std::vector<std::string> &SubPrograms = OnWindows ? WindowsSubPrograms : PosixSubPrograms;
+        std::vector<std::string> posix = PosixSubPrograms;
+        posix.insert(posix.end(), OddStartSubPrograms().begin(), OddStartSubPrograms().end());
+        const std::vector<std::string> &SubPrograms = OnWindows ? WindowsSubPrograms : posix;
         std::vector<std::string> lines;
         if (Chance(30))
             lines.push_back("# comment");
@@ -194,6 +286,7 @@ void WriteSubPrograms(const std::string &folder)
     script("nox.sh", "#!/bin/sh\necho never\n", 0644);
     script("file", "x", 0644);
     std::filesystem::create_directory(folder + "dir");
+    WriteOddStartSubPrograms(folder);
 }
 
 class DifferentialTest : public ProgramTest {};
@@ -258,6 +351,9 @@ TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
             ASSERT_NE(check.Output.find(ShownRun(program)), std::string::npos) << check.Output << "\nprogram:\n"
                                                                                << program.Output;
         }
+        if (Writer >= 0)
+            close(Writer);
+        Writer = -1;
         std::filesystem::remove_all(folder);
     }
     RecordProperty("cases", cases);

@@ -16,6 +16,9 @@ enum class StartReason {
     NoInterpreter,   // a "#!" line that names no interpreter
     UnknownFormat,   // neither a program file nor a script that begins with "#!"
     BadProgramFile,  // a program file the system cannot load: cut short or malformed
+    NotALoader,      // a program file's loader that is no program file of this machine (a script, say)
+    Busy,            // open for writing (an upload, a copy), which the system does not start
+    MayBeBusy,       // may be open for writing, which the check cannot tell: the system would refuse it then
     OtherMachine,    // Windows: a program file of a machine that the system does not run
     TooDeep,         // interpreters of interpreters, more than the system follows
     BatchFile,       // Windows: a .bat or .cmd file, which the program never starts
@@ -34,6 +37,7 @@ struct StartForecast {
     int Errno = 0;                  // what the start fails with (POSIX: errno; Windows: the
                                     // code of GetLastError); 0: the system goes on with it
     bool OfInterpreter = false;     // the reason is the interpreter's or the loader's, not the file's
+    bool OfLoader = false;          // that file is the program file's loader, not a script's interpreter
     // That interpreter or loader, when OfInterpreter; a name of more than 255
     // bytes is kept cut, ending in "...".
     char Interpreter[ForecastNameCapacity] = {};
