@@ -59,8 +59,6 @@ const char *FixOf(const StartForecast &start)
         return "name the last interpreter in the first line";
     case StartReason::Unreadable:
         return "run the check as the user the BBS runs as";
-    case StartReason::MayBeBusy:
-        return "run the check as the file's owner or as root, who can tell";
     case StartReason::BatchFile:
         return "name a program file (.exe) in its place";
     case StartReason::ReservedName:
@@ -71,6 +69,7 @@ const char *FixOf(const StartForecast &start)
     case StartReason::OtherHandler:
     case StartReason::NotALoader:
     case StartReason::Busy:
+    case StartReason::MayBeBusy:
         break;
     }
     return "try it as the BBS's user and on the BBS's machine";
@@ -100,7 +99,11 @@ void CheckSubProgram(const Setup &setup, int slot)
     WatchFile(SubProgram);
     SubProgramRun run = RunSubProgramOfSlot(setup, slot);
     const StartForecast &start = run.Start;
-    if (run.Forecast && start.Errno == 0 && start.Reason == StartReason::Starts)
+    // Whether a file is open for writing is a passing state: where the
+    // system does not let the check tell, --as says so, but nothing in the
+    // setup is to be mended for it.
+    if (run.Forecast && start.Errno == 0 &&
+        (start.Reason == StartReason::Starts || start.Reason == StartReason::MayBeBusy))
         return;
     BeginFinding(setup.Configuration, setup.Lines.Slot[slot], Severity::Warning);
     Print("the sub-program of ");
