@@ -11,7 +11,18 @@
 #include "platform/FileName.h"
 #include "platform/StartForecast.h"
 
+// What the check makes of PROGRAM, for --as: the run of this program's code
+// holds for the caller only when the file is this version of the program and
+// the host can start it.
+enum class ProgramVerdict {
+    Runs,
+    CannotStart,     // the system would not start it
+    NotThisProgram,  // a wrapper script, the check, another version, another program
+    Untold,          // the check may not read it to tell
+};
+
 struct Setup {
+    ProgramVerdict Program = ProgramVerdict::Runs;
     Settings Values;
     ConfigurationLines Lines;
     ConfigurationResult Result;
@@ -58,5 +69,6 @@ SubProgramRun RunSubProgramOfSlot(const Setup &setup, int slot);
 
 // --as: the program's own run for the caller of the arguments, caught in a
 // child process, with what decided it; a sub-program is never started. A
-// runtime error of the run is counted as an error finding.
+// runtime error of the run is counted as an error finding. Where PROGRAM is
+// not this program or cannot be started, a line says so instead.
 void ShowCallersRun(const Setup &setup);
