@@ -223,9 +223,9 @@ ProgramVerdict ShowWhatProgramIs(const FileName &program)
     return ProgramVerdict::NotThisProgram;
 }
 
-// PROGRAM: whether the system would start it, and whether it is this
-// version of the program.
-ProgramVerdict ShowProgram()
+// PROGRAM: whether the system would start it, whether it is this version
+// of the program, and whether the host can start it by its path.
+ProgramVerdict ShowProgram(const Setup &setup)
 {
     FormFileName(Scratch, OwnPath(), PartOf(""));
     Print("Program        ");
@@ -233,7 +233,8 @@ ProgramVerdict ShowProgram()
     EndLine();
     StartForecast start = ForecastStart(Scratch.Chars);
     if (start.Errno == 0) {
-        return ShowWhatProgramIs(Scratch);
+        ProgramVerdict verdict = ShowWhatProgramIs(Scratch);
+        return HostShellTakesProgramPath(setup, Scratch) ? verdict : ProgramVerdict::CannotStart;
     }
     BeginFinding(Scratch, 0, Severity::Error);
     if (start.Reason == StartReason::Unresolved && start.ErrorNumber == ErrorFileNotFound) {
@@ -431,7 +432,7 @@ int RunCheck(const CheckRequest &request)
 {
     Setup &setup = TheSetup;
     setup.Target = request.Target;
-    setup.Program = ShowProgram();
+    setup.Program = ShowProgram(setup);
 
     // The check always names PROGRAM by a path, so the program has its own
     // files to read.

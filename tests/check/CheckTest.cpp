@@ -658,6 +658,71 @@ const std::vector<FindingCase> FindingCases = {
                                     "check as a user who may read it";
      },
      1},
+    {"LinBPQ_program_in_a_folder_with_a_space",
+     SETUP {
+         t.MakeFolder("my bbs");
+         t.program_ = t.LinkProgram("my bbs/PG");
+         GoodSetupAlsoFor(t, "my bbs/PG");
+     },
+     {"--host", "linbpq"},
+     LINE {
+         return t.InFolder("my bbs/PG") + ": error: LinBPQ starts the program through /bin/sh -c by its path in full, "
+                                          "unquoted: the path \"" + t.InFolder("my bbs/PG") + "\" holds a space, which "
+                                          "the shell does not take as part of a name, so the program never starts "
+                                          "and every caller gets the shell's error; move the program to a path "
+                                          "without it";
+     },
+     2},
+    {"LinBPQ_program_in_a_folder_with_a_quote",
+     SETUP {
+         t.MakeFolder("sysop's");
+         t.program_ = t.LinkProgram("sysop's/PG");
+         GoodSetupAlsoFor(t, "sysop's/PG");
+     },
+     {"--host", "linbpq"},
+     LINE {
+         return t.InFolder("sysop's/PG") + ": error: LinBPQ starts the program through /bin/sh -c by its path in "
+                                           "full, unquoted: the path \"" + t.InFolder("sysop's/PG") + "\" holds \"'\", "
+                                           "which the shell does not take as part of a name, so the program never "
+                                           "starts and every caller gets the shell's error; move the program to a "
+                                           "path without it";
+     },
+     2},
+    {"LinBPQ_program_in_a_folder_without_a_space",
+     SETUP {
+         t.MakeFolder("my_bbs");
+         t.program_ = t.LinkProgram("my_bbs/PG");
+         GoodSetupAlsoFor(t, "my_bbs/PG");
+     },
+     {"--host", "linbpq"},
+     LINE { return "0 errors, 2 warnings"; },
+     1,
+     "which the shell does not take"},
+    {"FBB_program_in_a_folder_with_a_space",
+     SETUP {
+         t.MakeFolder("my bbs");
+         t.program_ = t.LinkProgram("my bbs/PG");
+         GoodSetupAlsoFor(t, "my bbs/PG");
+     },
+     {"--host", "fbb"},
+     LINE {
+         return t.InFolder("my bbs/PG") + ": error: FBB starts the program from a shell by \"cd FOLDER ; ./NAME\", the "
+                                          "folder unquoted: the folder \"" + t.InFolder("my bbs") + "\" holds a space, "
+                                          "which the shell does not take as part of a name, so the cd misses it and "
+                                          "the program never starts: every caller gets nothing; move the program to "
+                                          "a folder whose path holds none";
+     },
+     2},
+    {"FBB_program_in_a_folder_without_a_space",
+     SETUP {
+         t.MakeFolder("my_bbs");
+         t.program_ = t.LinkProgram("my_bbs/PG");
+         GoodSetupAlsoFor(t, "my_bbs/PG");
+     },
+     {"--host", "fbb"},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "which the shell does not take"},
     {"program_that_is_a_folder",
      SETUP {
          t.MakeFolder("PG3");
@@ -703,6 +768,9 @@ const std::map<std::string, std::string> PosixOnlyFindings = {
     {"program_that_is_a_link_to_the_check", "no symbolic links; program_that_is_a_copy_of_the_check holds it there"},
     {"program_that_is_another_program", "no /bin/true"},
     {"program_that_may_not_be_read", "no execute-only files"},
+    {"LinBPQ_program_in_a_folder_with_a_space", "the check sees no Linux path of LinBPQ's there"},
+    {"LinBPQ_program_in_a_folder_with_a_quote", "the check sees no Linux path of LinBPQ's there"},
+    {"FBB_program_in_a_folder_with_a_space", "the check sees no Linux path of FBB's there"},
     {"name_with_a_control_byte_quoted_for_the_shell", "the advice names sed and unix2dos"},
 };
 
@@ -1029,6 +1097,21 @@ const std::vector<UnusualRunCase> UnusualRunCases = {
          t.program_ = CopyAs(t, Check, "PG2.EXE");
      },
      {}, false},
+    {"program_that_LinBPQ_cannot_start", LINE { return ConfigText("./", "./", "2", "0"); }, {"I7ABC-1", "1", "0", "0"},
+     LINE {
+         return OnWindows ? std::string("Caller")
+                          : "\n  the BBS cannot start the program (see the error above): no output and no exit status "
+                            "of the program to show\n";
+     },
+     OnWindows ? 1 : 2,
+     SETUP {
+         t.MakeFolder("my bbs");
+         t.program_ = t.LinkProgram(OnWindows ? "my bbs\\PG.EXE" : "my bbs/PG");
+         GoodSetupAlsoFor(t, OnWindows ? "my bbs\\PG" : "my bbs/PG");
+     },
+     {"--host", "linbpq"}, OnWindows},
+    {"record_beyond_the_user_file", LINE { return ConfigText(t.Folder(), "./", "1", "0"); }, {"I7ABC-1", "1", "0", "12"},
+     LINE { return t.Cfg() + ": error: this caller gets \"Runtime error 100 at 0004:0003.\" and status 100"; }, 2},
 };
 
 using UnusualRunTest = table::Of<CheckTest, UnusualRunCase>;

@@ -16,7 +16,7 @@
 // the host can start it.
 enum class ProgramVerdict {
     Runs,
-    CannotStart,     // the system would not start it
+    CannotStart,     // the system or the host's shell would not start it
     NotThisProgram,  // a wrapper script, the check, another version, another program
     Untold,          // the check may not read it to tell
 };
@@ -49,6 +49,10 @@ void CheckForHost(const Setup &setup, std::int64_t largestOutput);
 void CheckHostText(const Setup &setup, const FileName &file, int line, const Text255 &text);
 // The exit status of a run with what the host does with it.
 void ShowStatus(Host target, int status);
+// Whether the host's shell takes the path of the program as it stands:
+// false, with an error finding about program, when the host starts it
+// through a shell that would cut it or unquote it.
+bool HostShellTakesProgramPath(const Setup &setup, const FileName &program);
 
 // How many bytes the command relay writes for the arguments taken, run by
 // the program's own code in a child process. Each run in a child ends the
