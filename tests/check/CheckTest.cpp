@@ -1171,6 +1171,15 @@ TEST_F(CheckTest, NoByteOfAFileDrivesTheTerminal)
     EXPECT_NE(out.find("\\xC2\\x9B\\xC2\\x80\\xE2\\x80\\xAE\\xEF\\xBB\\xBF\\xED\\xA0\\x80\\xC0\\x80"), std::string::npos) << out;
 }
 
+// The check tells the program by its version line: the check's own file
+// holds none, not even its words side by side, so that a link to the check
+// is never taken for the program.
+TEST_F(CheckTest, OnlyTheProgramHoldsItsVersionLine)
+{
+    EXPECT_NE(ReadFile(SystemPath(BBSPG_EXECUTABLE)).find(ProgramVersionLine), std::string::npos);
+    EXPECT_EQ(ReadFile(Check).find("bbspg version"), std::string::npos);
+}
+
 // The checker's own command line, on a good setup whose section text holds
 // an FBB macro.
 struct CommandLineCase : table::Row {
