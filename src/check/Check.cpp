@@ -92,7 +92,8 @@ bool FindVersionLine(OpenedFile &file, char (&version)[VersionCapacity])
     std::size_t kept = 0;
     std::int64_t offset = 0;
     for (;;) {
-        std::int64_t got = offset < ProgramBytesLooked ? ReadFileBytesAt(file, offset, ProgramBytes + kept, ProgramBlockBytes) : 0;
+        std::int64_t got =
+            offset < ProgramBytesLooked ? ReadFileBytesAt(file, offset, ProgramBytes + kept, ProgramBlockBytes) : 0;
         if (got < 0)
             return false;
         bool last = got == 0;

@@ -311,7 +311,8 @@ namespace {
 // depends on what stands around them.
 bool ShellCutsOrUnquotes(unsigned char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || (c != '\0' && std::strchr(";&|<>()'\"`\\", c) != nullptr);
+    return c == ' ' || c == '\t' || c == '\n' ||
+           (c != '\0' && std::strchr(";&|<>()'\"`\\", c) != nullptr);
 }
 
 // The first such byte of part; part.Length when there is none.
