@@ -1097,6 +1097,19 @@ const std::vector<UnusualRunCase> UnusualRunCases = {
          t.program_ = CopyAs(t, Check, "PG2.EXE");
      },
      {}, false},
+    {"program_that_may_not_be_read", LINE { return ConfigText("./", "./", "2", "0"); }, {"I7ABC-1", "1", "0", "0"},
+     LINE {
+         return "\n  the check cannot tell whether the program is bbspg " + std::string(ProgramVersion) +
+                " (see above), nor what the caller gets\n";
+     },
+     1,
+     SETUP {
+         t.Write("PG2.CFG", ReadFile(t.Cfg()));
+         t.Write("PG2.CMD", ReadFile(t.Cmd()));
+         t.program_ = CopyAs(t, SystemPath(BBSPG_EXECUTABLE), "PG2");
+         chmod(t.program_.c_str(), 0111);
+     },
+     {}, false},
     {"program_that_LinBPQ_cannot_start", LINE { return ConfigText("./", "./", "2", "0"); }, {"I7ABC-1", "1", "0", "0"},
      LINE {
          return OnWindows ? std::string("Caller")
@@ -1119,6 +1132,11 @@ using UnusualRunTest = table::Of<CheckTest, UnusualRunCase>;
 TEST_P(UnusualRunTest, AsCallerShowsTheProgramsRun)
 {
     const UnusualRunCase &c = GetParam();
+    if (c.Name == "program_that_may_not_be_read") {
+        REQUIRE_POSIX("no execute-only files");
+        if (EffectiveUserId() == 0)
+            GTEST_SKIP() << "root may read every file";
+    }
     Write("PG.CMD", CrLf({"HELLO &1"}));
     Write("PG.TXT", CrLf({"@@ @@", "any"}));
     Write("INF.SYS", UserRecord("I7ABC", 0));

@@ -213,7 +213,7 @@ ProgramKind PickProgram(Setups &setups)
 void WriteProgram(ProgramKind kind, const std::string &programFile, const std::string &program)
 {
     if (kind == ProgramKind::Wrapper) {
-        WriteFile(programFile, "#!/bin/sh\nexec " + std::string(BBSPG_EXECUTABLE) + " \"$@\"\n");
+        WriteFile(programFile, "#! /bin/sh\nexec " + std::string(BBSPG_EXECUTABLE) + " \"$@\"\n");
         chmod(programFile.c_str(), 0755);
     } else if (OnWindows) {
         WriteFile(programFile, ReadFile(kind == ProgramKind::Check ? Check : program));
