@@ -78,11 +78,12 @@ bool VersionLineAt(const unsigned char *bytes, std::size_t length, std::size_t a
     while (from + count < length && count < VersionCapacity - 1 && bytes[from + count] > ' ' &&
            bytes[from + count] < 127)
         ++count;
-    if (count == 0 || from + count >= length || bytes[from + count] != '\0')
-        return false;
-    std::memcpy(version, bytes + from, count);
-    version[count] = '\0';
-    return true;
+    bool whole = count > 0 && from + count < length && bytes[from + count] == '\0';
+    if (whole) {
+        std::memcpy(version, bytes + from, count);
+        version[count] = '\0';
+    }
+    return whole;
 }
 
 // The version of the first version line in the file's first bytes; false
@@ -217,11 +218,10 @@ ProgramVerdict ShowWhatProgramIs(const FileName &program)
         Print("the check may not read the file, so it cannot tell whether it is bbspg ");
         Print(ProgramVersion);
         Print(", nor what the caller gets; run the check as a user who may read it");
-        EndLine();
-        return ProgramVerdict::Untold;
+        break;
     }
     EndLine();
-    return ProgramVerdict::NotThisProgram;
+    return Look.Kind == ProgramKind::Unreadable ? ProgramVerdict::Untold : ProgramVerdict::NotThisProgram;
 }
 
 // PROGRAM: whether the system would start it, whether it is this version

@@ -351,9 +351,8 @@ NamePart FullPath(const FileName &program)
     while (name[0] == '.' && name[1] == '/')
         name += 2;
     FormFileName(full, PartOf(folder), PartOf(name));
-    if (full.Fault != NameFault::None)
-        return given;
-    return {reinterpret_cast<const unsigned char *>(full.Chars), full.Length, false};
+    NamePart joined = {reinterpret_cast<const unsigned char *>(full.Chars), full.Length, false};
+    return full.Fault == NameFault::None ? joined : given;
 }
 
 }  // namespace

@@ -14,13 +14,12 @@ bool OpenOwnExecutable(OpenedFile &file)
     int descriptor = open("/proc/self/exe", InputOpenFlags);
     if (descriptor < 0)
         return false;
+    // A size that no file has when fstat cannot tell it: the check is then
+    // taken for no file's copy.
     struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return false;
-    }
+    bool told = fstat(descriptor, &status) == 0;
     file.Handle = descriptor;
-    file.Size = static_cast<int64_t>(status.st_size);
+    file.Size = told ? static_cast<int64_t>(status.st_size) : -1;
     return true;
 }
 
