@@ -229,15 +229,14 @@ bool ShowNoRun(ProgramVerdict program)
               "to show");
         break;
     case ProgramVerdict::NotThisProgram:
-        Print("  the program is not bbspg ");
+    case ProgramVerdict::Untold: {
+        bool untold = program == ProgramVerdict::Untold;
+        Print(untold ? "  the check cannot tell whether the program is bbspg " : "  the program is not bbspg ");
         Print(ProgramVersion);
-        Print(" (see above): the check cannot tell what the caller gets");
+        Print(untold ? " (see above), nor what the caller gets"
+                     : " (see above): the check cannot tell what the caller gets");
         break;
-    case ProgramVerdict::Untold:
-        Print("  the check cannot tell whether the program is bbspg ");
-        Print(ProgramVersion);
-        Print(" (see above), nor what the caller gets");
-        break;
+    }
     }
     EndLine();
     return true;
