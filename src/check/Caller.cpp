@@ -1,6 +1,7 @@
 // The program's own run, caught in a child process: for the size of the
 // relay's output, for the start of a slot's sub-program, and for the caller
-// of --as, whose bytes and exit status are shown with what decided them.
+// of --as, whose bytes and exit status are shown with what decided them,
+// where PROGRAM is this program and the host can start it.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <cstddef>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "platform/Output.h"
 #include "platform/Process.h"
 #include "platform/StartForecast.h"
+#include "version/Version.h"
 
 namespace {
 
@@ -215,6 +217,31 @@ void ShowOutput(const CaptureResult &result)
     }
 }
 
+// Where the program's own code cannot tell what the caller gets, the line
+// that says why, in place of an output and a status; false when it can.
+bool ShowNoRun(ProgramVerdict program)
+{
+    switch (program) {
+    case ProgramVerdict::Runs:
+        return false;
+    case ProgramVerdict::CannotStart:
+        Print("  the BBS cannot start the program (see the error above): no output and no exit status of the program "
+              "to show");
+        break;
+    case ProgramVerdict::NotThisProgram:
+    case ProgramVerdict::Untold: {
+        bool untold = program == ProgramVerdict::Untold;
+        Print(untold ? "  the check cannot tell whether the program is bbspg " : "  the program is not bbspg ");
+        Print(ProgramVersion);
+        Print(untold ? " (see above), nor what the caller gets"
+                     : " (see above): the check cannot tell what the caller gets");
+        break;
+    }
+    }
+    EndLine();
+    return true;
+}
+
 }  // namespace
 
 std::int64_t RelayOutputBytes(const Setup &setup)
@@ -247,6 +274,8 @@ SubProgramRun RunSubProgramOfSlot(const Setup &setup, int slot)
 void ShowCallersRun(const Setup &setup)
 {
     ShowCaller();
+    if (ShowNoRun(setup.Program))
+        return;
     CaptureResult result;
     Catch(Part::WholeRun, setup, 0, result);
     const RunPlan &plan = Report.Plan;

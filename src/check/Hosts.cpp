@@ -1,10 +1,14 @@
 // What each host makes of the setup: FBB's own macros and its 300 bytes of
 // commands; LinBPQ's base folder, its text-only output and its pipe; BPQ32's
-// folder, its RECORD of 0, its time limit and its pipe.
+// folder, its RECORD of 0, its time limit and its pipe; the shell through
+// which FBB and LinBPQ start the program, and its path.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <cstring>
+
 #include "check/Report.h"
 #include "check/Setup.h"
 #include "platform/CheckedSystem.h"
+#include "platform/CheckerPlace.h"
 
 namespace {
 
@@ -301,4 +305,92 @@ void CheckForHost(const Setup &setup, std::int64_t largestOutput)
         CheckForLinbpq(setup, largestOutput);
     else if (setup.Target == Host::Bpq32)
         CheckForBpq32(setup, largestOutput);
+}
+
+namespace {
+
+// A byte that the shell, given a path unquoted, does not take as part of the
+// name: the blanks and the line end split the word there, the operators end
+// it, the quotes, the backslash and "`" begin quoting or a command. "$",
+// "*", "?", "[", "~", "#" and "=" are left out: what the shell makes of them
+// depends on what stands around them.
+bool ShellCutsOrUnquotes(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' ||
+           (c != '\0' && std::strchr(";&|<>()'\"`\\", c) != nullptr);
+}
+
+// The first such byte of part; part.Length when there is none.
+std::size_t FirstShellByte(NamePart part)
+{
+    std::size_t at = 0;
+    while (at < part.Length && !ShellCutsOrUnquotes(part.Chars[at]))
+        ++at;
+    return at;
+}
+
+void PrintShellByte(unsigned char c)
+{
+    if (c == ' ' || c == '\t' || c == '\n') {
+        Print(c == ' ' ? "a space" : c == '\t' ? "a tab" : "a line feed");
+        return;
+    }
+    Text255 one;
+    TextAppendChar(one, c);
+    PrintQuoted(one);
+}
+
+// PROGRAM's path as a host that starts it by its path in full has it:
+// behind the working folder when it is relative, without its "./".
+NamePart FullPath(const FileName &program)
+{
+    static char folder[FileNameCapacity];
+    static FileName full;
+    NamePart given = {reinterpret_cast<const unsigned char *>(program.Chars), program.Length, false};
+    if (program.Chars[0] == '/' || !WorkingFolder(folder, sizeof folder - 1))
+        return given;
+    std::size_t length = std::strlen(folder);
+    if (folder[length - 1] != '/')
+        std::memcpy(folder + length, "/", 2);
+    const char *name = program.Chars;
+    while (name[0] == '.' && name[1] == '/')
+        name += 2;
+    FormFileName(full, PartOf(folder), PartOf(name));
+    NamePart joined = {reinterpret_cast<const unsigned char *>(full.Chars), full.Length, false};
+    return full.Fault == NameFault::None ? joined : given;
+}
+
+}  // namespace
+
+bool HostShellTakesProgramPath(const Setup &setup, const FileName &program)
+{
+    // The hosts that start the program through a shell are Linux's; on
+    // Windows the check sees no path they would use.
+    if (CheckForWindows || (setup.Target != Host::Linbpq && setup.Target != Host::Fbb))
+        return true;
+    NamePart path = FullPath(program);
+    bool linbpq = setup.Target == Host::Linbpq;
+    // FBB's shell meets the folder alone: it starts the program as "./NAME".
+    NamePart looked = path;
+    if (!linbpq) {
+        while (looked.Length > 0 && looked.Chars[looked.Length - 1] != '/')
+            --looked.Length;
+        if (looked.Length > 1)
+            --looked.Length;
+    }
+    std::size_t at = FirstShellByte(looked);
+    if (at == looked.Length)
+        return true;
+    BeginFinding(program, 0, Severity::Error);
+    Print(linbpq ? "LinBPQ starts the program through /bin/sh -c by its path in full, unquoted: the path \""
+                 : "FBB starts the program from a shell by \"cd FOLDER ; ./NAME\", the folder unquoted: the folder \"");
+    PrintNamePart(looked);
+    Print("\" holds ");
+    PrintShellByte(looked.Chars[at]);
+    Print(linbpq ? ", which the shell does not take as part of a name, so the program never starts and every caller "
+                   "gets the shell's error; move the program to a path without it"
+                 : ", which the shell does not take as part of a name, so the cd misses it and the program never "
+                   "starts: every caller gets nothing; move the program to a folder whose path holds none");
+    EndLine();
+    return false;
 }

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -158,6 +159,45 @@ std::string LinuxLineEndsFinding(const std::string &file, const std::string &wor
     return file + ":1: error: the lines end in LF alone (written on Linux): the program ends a line only at a CR, so "
                   "it reads the whole file as one line; convert it with: sed -i 's/\\r*$/\\r/' " +
            word + " (or: unix2dos " + word + ")";
+}
+
+// The good setup of RunMode 2, read by the program under the name name too.
+void GoodSetupAlsoFor(CheckTest &t, const std::string &name)
+{
+    t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
+    t.Write("PG.CMD", CrLf({"B"}));
+    t.Write(name + ".CFG", ConfigText("./", "./", "2", "0"));
+    t.Write(name + ".CMD", CrLf({"B"}));
+}
+
+// A copy of a file under name in the case folder, executable; the copy's
+// path.
+std::string CopyAs(CheckTest &t, const std::string &file, const std::string &name, const std::string &bytes = "")
+{
+    std::string path = t.InFolder(name);
+    WriteFile(path, bytes.empty() ? ReadFile(file) : bytes);
+    EXPECT_EQ(chmod(path.c_str(), 0755), 0);
+    return path;
+}
+
+// The version that the copy of the program made by OfAnotherVersion says:
+// this one with its first digit changed, as long as this one.
+std::string AnotherVersion()
+{
+    std::string version = ProgramVersion;
+    version[0] = version[0] == '9' ? '8' : '9';
+    return version;
+}
+
+// The program's bytes with its version line saying AnotherVersion.
+std::string OfAnotherVersion()
+{
+    std::string bytes = ReadFile(SystemPath(BBSPG_EXECUTABLE));
+    std::size_t at = bytes.find(ProgramVersionLine);
+    EXPECT_NE(at, std::string::npos) << "the program holds no version line";
+    std::string version = AnotherVersion();
+    bytes.replace(at + std::strlen(ProgramVersionLine) - version.size(), version.size(), version);
+    return bytes;
 }
 
 TEST_F(CheckTest, GoodSetupHasNoFinding)
@@ -984,6 +1024,158 @@ const std::vector<FindingCase> FindingCases = {
      {},
      LINE { return t.InFolder("PG2") + ": error: not executable: the BBS cannot start it; chmod +x it"; },
      2},
+    {"program_that_is_a_wrapper_script",
+     SETUP {
+         GoodSetupAlsoFor(t, "PG2");
+         t.WriteScript("PG2", "#!/bin/sh\nexec " + std::string(BBSPG_EXECUTABLE) + " \"$@\"\n");
+         t.program_ = t.InFolder("PG2");
+     },
+     {},
+     LINE {
+         return t.InFolder("PG2") + ": warning: a script run by /bin/sh, not the program itself: a bbspg that it "
+                                    "starts reads its configuration by the path it is started by, not by this name, "
+                                    "so what the caller gets the check cannot tell; link or copy the program here in "
+                                    "place of the script, or check the program the script starts";
+     },
+     1},
+    {"program_that_is_a_link_to_the_check",
+     SETUP {
+         GoodSetupAlsoFor(t, "PG2");
+         std::filesystem::create_symlink(Check, t.InFolder("PG2"));
+         t.program_ = t.InFolder("PG2");
+     },
+     {},
+     LINE {
+         return t.InFolder("PG2") + ": error: this is bbspg-check, not the program: started by the BBS, it takes the "
+                                    "caller's words for its own and gives every caller its usage message on standard "
+                                    "error and status 3; link or copy the program (bbspg) here instead";
+     },
+     2},
+    {"program_that_is_a_copy_of_the_check",
+     SETUP {
+         GoodSetupAlsoFor(t, "PG2");
+         t.program_ = CopyAs(t, Check, "PG2.EXE");
+     },
+     {},
+     LINE {
+         return t.InFolder("PG2.EXE") + ": error: this is bbspg-check, not the program: started by the BBS, it takes "
+                                        "the caller's words for its own and gives every caller its usage message on "
+                                        "standard error and status 3; link or copy the program (bbspg) here instead";
+     },
+     2},
+    {"program_of_another_version",
+     SETUP {
+         GoodSetupAlsoFor(t, "PG2");
+         t.program_ = CopyAs(t, "", "PG2.EXE", OfAnotherVersion());
+     },
+     {},
+     LINE {
+         std::string other = AnotherVersion();
+         std::string mine = ProgramVersion;
+         return t.InFolder("PG2.EXE") + ": warning: this is bbspg " + other + ", not " + mine + ", whose check this "
+                "is: the check reads the setup as " + mine + " does, so what " + other + " gives the caller it cannot "
+                "tell; put the program of " + mine + " here, or check with the bbspg-check of " + other;
+     },
+     1},
+    {"program_that_is_a_copy_of_this_version",
+     SETUP {
+         GoodSetupAlsoFor(t, "PG2");
+         t.program_ = CopyAs(t, SystemPath(BBSPG_EXECUTABLE), "PG2.EXE");
+     },
+     {},
+     LINE { return "0 errors, 0 warnings"; },
+     0},
+    {"program_that_is_another_program",
+     SETUP {
+         GoodSetupAlsoFor(t, "PG2");
+         std::filesystem::create_symlink("/bin/true", t.InFolder("PG2"));
+         t.program_ = t.InFolder("PG2");
+     },
+     {},
+     LINE {
+         return t.InFolder("PG2") + ": warning: not the program: the file holds no version line of bbspg (another "
+                                    "program, or a bbspg too old to carry one), so what the caller gets the check "
+                                    "cannot tell; link or copy the program here";
+     },
+     1},
+    {"program_that_may_not_be_read",
+     SETUP {
+         GoodSetupAlsoFor(t, "PG2");
+         t.program_ = CopyAs(t, SystemPath(BBSPG_EXECUTABLE), "PG2");
+         chmod(t.program_.c_str(), 0111);
+     },
+     {},
+     LINE {
+         return t.InFolder("PG2") + ": warning: the check may not read the file, so it cannot tell whether it is "
+                                    "bbspg " + std::string(ProgramVersion) + ", nor what the caller gets; run the "
+                                    "check as a user who may read it";
+     },
+     1},
+    {"LinBPQ_program_in_a_folder_with_a_space",
+     SETUP {
+         t.MakeFolder("my bbs");
+         t.program_ = t.LinkProgram("my bbs/PG");
+         GoodSetupAlsoFor(t, "my bbs/PG");
+     },
+     {"--host", "linbpq"},
+     LINE {
+         return t.InFolder("my bbs/PG") + ": error: LinBPQ starts the program through /bin/sh -c by its path in full, "
+                                          "unquoted: the path \"" + t.InFolder("my bbs/PG") + "\" holds a space, which "
+                                          "the shell does not take as part of a name, so the program never starts "
+                                          "and every caller gets the shell's error; move the program to a path "
+                                          "without it";
+     },
+     2},
+    {"LinBPQ_program_in_a_folder_with_a_quote",
+     SETUP {
+         t.MakeFolder("sysop's");
+         t.program_ = t.LinkProgram("sysop's/PG");
+         GoodSetupAlsoFor(t, "sysop's/PG");
+     },
+     {"--host", "linbpq"},
+     LINE {
+         return t.InFolder("sysop's/PG") + ": error: LinBPQ starts the program through /bin/sh -c by its path in "
+                                           "full, unquoted: the path \"" + t.InFolder("sysop's/PG") + "\" holds \"'\", "
+                                           "which the shell does not take as part of a name, so the program never "
+                                           "starts and every caller gets the shell's error; move the program to a "
+                                           "path without it";
+     },
+     2},
+    {"LinBPQ_program_in_a_folder_without_a_space",
+     SETUP {
+         t.MakeFolder("my_bbs");
+         t.program_ = t.LinkProgram("my_bbs/PG");
+         GoodSetupAlsoFor(t, "my_bbs/PG");
+     },
+     {"--host", "linbpq"},
+     LINE { return "0 errors, 2 warnings"; },
+     1,
+     "which the shell does not take"},
+    {"FBB_program_in_a_folder_with_a_space",
+     SETUP {
+         t.MakeFolder("my bbs");
+         t.program_ = t.LinkProgram("my bbs/PG");
+         GoodSetupAlsoFor(t, "my bbs/PG");
+     },
+     {"--host", "fbb"},
+     LINE {
+         return t.InFolder("my bbs/PG") + ": error: FBB starts the program from a shell by \"cd FOLDER ; ./NAME\", the "
+                                          "folder unquoted: the folder \"" + t.InFolder("my bbs") + "\" holds a space, "
+                                          "which the shell does not take as part of a name, so the cd misses it and "
+                                          "the program never starts: every caller gets nothing; move the program to "
+                                          "a folder whose path holds none";
+     },
+     2},
+    {"FBB_program_in_a_folder_without_a_space",
+     SETUP {
+         t.MakeFolder("my_bbs");
+         t.program_ = t.LinkProgram("my_bbs/PG");
+         GoodSetupAlsoFor(t, "my_bbs/PG");
+     },
+     {"--host", "fbb"},
+     LINE { return "0 errors, 0 warnings"; },
+     0,
+     "which the shell does not take"},
     {"program_that_is_a_folder",
      SETUP {
          t.MakeFolder("PG3");
@@ -1037,6 +1229,13 @@ const std::map<std::string, std::string> PosixOnlyFindings = {
     {"script_without_hash_bang", "no scripts (WindowsCheckTest holds the files Windows does not load)"},
     {"program_that_is_not_executable", "no execute permission"},
     {"program_that_is_a_folder", "the program's name is taken with .exe there"},
+    {"program_that_is_a_wrapper_script", "no scripts; a name without an extension is taken with .exe there"},
+    {"program_that_is_a_link_to_the_check", "no symbolic links; program_that_is_a_copy_of_the_check holds it there"},
+    {"program_that_is_another_program", "no /bin/true"},
+    {"program_that_may_not_be_read", "no execute-only files"},
+    {"LinBPQ_program_in_a_folder_with_a_space", "the check sees no Linux path of LinBPQ's there"},
+    {"LinBPQ_program_in_a_folder_with_a_quote", "the check sees no Linux path of LinBPQ's there"},
+    {"FBB_program_in_a_folder_with_a_space", "the check sees no Linux path of FBB's there"},
     {"name_with_a_control_byte_quoted_for_the_shell", "the advice names sed and unix2dos"},
     {"line_feed_without_its_CR_in_a_CR_LF_file", "the advice names sed and unix2dos"},
     {"line_feeds_without_their_CR_in_two_lines", "the advice names sed and unix2dos"},
@@ -1063,6 +1262,8 @@ TEST_P(FindingTest, ReportHoldsItsLine)
     auto posixOnly = PosixOnlyFindings.find(c.Name);
     if (posixOnly != PosixOnlyFindings.end())
         REQUIRE_POSIX(posixOnly->second);
+    if (c.Name == "program_that_may_not_be_read" && EffectiveUserId() == 0)
+        GTEST_SKIP() << "root may read every file";
     c.Arrange(*this);
     std::vector<std::string> words = c.Options;
     words.push_back(program_);
@@ -1413,6 +1614,9 @@ struct UnusualRunCase : table::Row {
     std::vector<std::string> Caller;
     std::function<std::string(const CheckTest &)> Shows;  // a line the check shows beside the program's run
     int Status;                                           // the check's
+    std::function<void(CheckTest &)> Arrange = nullptr;   // PROGRAM of the row's own, beside the files
+    std::vector<std::string> Options = {};                // in front of PROGRAM
+    bool Shown = true;                                    // the program's run is shown; else no output, no status
 };
 
 // A caller's four words and 96 more, as many as the BBS passes.
@@ -1434,6 +1638,64 @@ const std::vector<UnusualRunCase> UnusualRunCases = {
     {"no_words", LINE { return ConfigText("./", "./", "2", "0"); }, {}, LINE { return "  fewer than four words"; }, 0},
     {"configuration_with_a_message", LINE { return ConfigText("./", "./", "2", "9"); }, {"I7ABC-1", "1", "0", "0"},
      LINE { return "Caller"; }, 2},
+    {"program_itself", LINE { return ConfigText("./", "./", "2", "0"); }, {"I7ABC-1", "1", "0", "0"},
+     LINE { return "0 errors, 0 warnings\n"; }, 0},
+    {"program_missing", LINE { return ConfigText("./", "./", "2", "0"); }, {"I7ABC-1", "1", "0", "0"},
+     LINE {
+         return "\n  the BBS cannot start the program (see the error above): no output and no exit status of the "
+                "program to show\n";
+     },
+     2, SETUP { t.program_ = t.InFolder("PG2.EXE"); }, {}, false},
+    {"program_not_executable", LINE { return ConfigText("./", "./", "2", "0"); }, {"I7ABC-1", "1", "0", "0"},
+     LINE {
+         return "\n  the BBS cannot start the program (see the error above): no output and no exit status of the "
+                "program to show\n";
+     },
+     2,
+     SETUP {
+         t.WriteScript("PG2.EXE", "#!/bin/sh\n", 0644);
+         t.Write("PG2.CFG", ReadFile(t.Cfg()));
+         t.program_ = t.InFolder("PG2.EXE");
+     },
+     {}, false},
+    {"program_that_is_a_copy_of_the_check", LINE { return ConfigText("./", "./", "2", "0"); }, {"I7ABC-1", "1", "0", "0"},
+     LINE {
+         return "\n  the program is not bbspg " + std::string(ProgramVersion) +
+                " (see above): the check cannot tell what the caller gets\n";
+     },
+     2,
+     SETUP {
+         t.Write("PG2.CFG", ReadFile(t.Cfg()));
+         t.Write("PG2.CMD", ReadFile(t.Cmd()));
+         t.program_ = CopyAs(t, Check, "PG2.EXE");
+     },
+     {}, false},
+    {"program_that_may_not_be_read", LINE { return ConfigText("./", "./", "2", "0"); }, {"I7ABC-1", "1", "0", "0"},
+     LINE {
+         return "\n  the check cannot tell whether the program is bbspg " + std::string(ProgramVersion) +
+                " (see above), nor what the caller gets\n";
+     },
+     1,
+     SETUP {
+         t.Write("PG2.CFG", ReadFile(t.Cfg()));
+         t.Write("PG2.CMD", ReadFile(t.Cmd()));
+         t.program_ = CopyAs(t, SystemPath(BBSPG_EXECUTABLE), "PG2");
+         chmod(t.program_.c_str(), 0111);
+     },
+     {}, false},
+    {"program_that_LinBPQ_cannot_start", LINE { return ConfigText("./", "./", "2", "0"); }, {"I7ABC-1", "1", "0", "0"},
+     LINE {
+         return OnWindows ? std::string("Caller")
+                          : "\n  the BBS cannot start the program (see the error above): no output and no exit status "
+                            "of the program to show\n";
+     },
+     OnWindows ? 1 : 2,
+     SETUP {
+         t.MakeFolder("my bbs");
+         t.program_ = t.LinkProgram(OnWindows ? "my bbs\\PG.EXE" : "my bbs/PG");
+         GoodSetupAlsoFor(t, OnWindows ? "my bbs\\PG" : "my bbs/PG");
+     },
+     {"--host", "linbpq"}, OnWindows},
     {"record_beyond_the_user_file", LINE { return ConfigText(t.Folder(), "./", "1", "0"); }, {"I7ABC-1", "1", "0", "12"},
      LINE { return t.Cfg() + ": error: this caller gets \"Runtime error 100 at 0004:0003.\" and status 100"; }, 2},
 };
@@ -1443,16 +1705,29 @@ using UnusualRunTest = table::Of<CheckTest, UnusualRunCase>;
 TEST_P(UnusualRunTest, AsCallerShowsTheProgramsRun)
 {
     const UnusualRunCase &c = GetParam();
+    if (c.Name == "program_that_may_not_be_read") {
+        REQUIRE_POSIX("no execute-only files");
+        if (EffectiveUserId() == 0)
+            GTEST_SKIP() << "root may read every file";
+    }
     Write("PG.CMD", CrLf({"HELLO &1"}));
     Write("PG.TXT", CrLf({"@@ @@", "any"}));
     Write("INF.SYS", UserRecord("I7ABC", 0));
     Write("PG.CFG", c.Configuration(*this));
-    RunResult program = Run(c.Caller);
-    std::vector<std::string> words = {program_, "--as"};
+    if (c.Arrange)
+        c.Arrange(*this);
+    std::vector<std::string> words = c.Options;
+    words.insert(words.end(), {program_, "--as"});
     words.insert(words.end(), c.Caller.begin(), c.Caller.end());
     RunResult check = RunCheck(words);
-    EXPECT_NE(check.Output.find(ShownRun(program)), std::string::npos) << check.Output << "\nprogram:\n"
-                                                                       << program.Output;
+    if (c.Shown) {
+        RunResult program = Run(c.Caller);
+        EXPECT_NE(check.Output.find(ShownRun(program)), std::string::npos) << check.Output << "\nprogram:\n"
+                                                                           << program.Output;
+    } else {
+        EXPECT_EQ(check.Output.find("  Output "), std::string::npos) << check.Output;
+        EXPECT_EQ(check.Output.find("  Exit status "), std::string::npos) << check.Output;
+    }
     EXPECT_NE(check.Output.find(c.Shows(*this)), std::string::npos) << check.Output;
     EXPECT_EQ(check.Status, c.Status) << check.Output;
 }
@@ -1485,6 +1760,15 @@ TEST_F(CheckTest, NoByteOfAFileDrivesTheTerminal)
         ASSERT_FALSE(c == 0xe2 && out.compare(i, 3, "\xe2\x80\xae") == 0) << "a bidirectional control at " << i;
     }
     EXPECT_NE(out.find("\\xC2\\x9B\\xC2\\x80\\xE2\\x80\\xAE\\xEF\\xBB\\xBF\\xED\\xA0\\x80\\xC0\\x80"), std::string::npos) << out;
+}
+
+// The check tells the program by its version line: the check's own file
+// holds none, not even its words side by side, so that a link to the check
+// is never taken for the program.
+TEST_F(CheckTest, OnlyTheProgramHoldsItsVersionLine)
+{
+    EXPECT_NE(ReadFile(SystemPath(BBSPG_EXECUTABLE)).find(ProgramVersionLine), std::string::npos);
+    EXPECT_EQ(ReadFile(Check).find("bbspg version"), std::string::npos);
 }
 
 // The checker's own command line, on a good setup whose section text holds

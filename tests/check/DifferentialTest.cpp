@@ -2,7 +2,8 @@
 // configuration, exception table, section text, command file, user file,
 // sub-program and caller the check must show the bytes and the status that
 // the program gives, or, where the program starts a sub-program, say that
-// it would start it. Seeded, so that a failure can be made again: the seed
+// it would start it; for a PROGRAM that is not the program (a wrapper
+// script, a link to the check) it must show neither. Seeded, so that a failure can be made again: the seed
 // and the case are in the failure message (BBSPG_CHECK_SEED sets the seed).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "CheckRun.h"
@@ -170,7 +171,8 @@ public:
         if (Chance(95))
             lines.push_back("-----");
         std::string end = Chance(95) ? "\r\n" : "\n";
-        std::string text;
+        // A byte-order mark, as some Windows editors write one.
+        std::string text = Chance(8) ? "\xEF\xBB\xBF" : "";
         for (const std::string &line : lines)
             text += line + end;
         return text;
@@ -208,7 +210,8 @@ public:
     {
         std::size_t size = Chance(50) ? 360 : 380;
         std::string file;
-        int records = Number(4);
+        // Now and then 6840 bytes, a whole number of records in both layouts.
+        int records = Chance(15) ? static_cast<int>(6840 / size) : Number(4);
         for (int i = 0; i < records; ++i) {
             std::string record(size, '\0');
             std::string call = Call();
@@ -289,6 +292,29 @@ void WriteSubPrograms(const std::string &folder)
     WriteOddStartSubPrograms(folder);
 }
 
+// What PROGRAM is: the program (a link, on Windows a copy), a wrapper
+// script that starts it, or a link to the check (on Windows a copy).
+enum class ProgramKind { Program, Wrapper, Check };
+
+ProgramKind PickProgram(Setups &setups)
+{
+    if (setups.Chance(85))
+        return ProgramKind::Program;
+    return OnWindows || setups.Chance(50) ? ProgramKind::Check : ProgramKind::Wrapper;
+}
+
+void WriteProgram(ProgramKind kind, const std::string &programFile, const std::string &program)
+{
+    if (kind == ProgramKind::Wrapper) {
+        WriteFile(programFile, "#! /bin/sh\nexec " + std::string(BBSPG_EXECUTABLE) + " \"$@\"\n");
+        chmod(programFile.c_str(), 0755);
+    } else if (OnWindows) {
+        WriteFile(programFile, ReadFile(kind == ProgramKind::Check ? Check : program));
+    } else {
+        std::filesystem::create_symlink(kind == ProgramKind::Check ? Check : std::string(BBSPG_EXECUTABLE), programFile);
+    }
+}
+
 class DifferentialTest : public ProgramTest {};
 
 TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
@@ -301,6 +327,7 @@ TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
     double budget = UnderEmulation() ? 40.0 : OnWindows ? 90.0 : 20.0;
     int cases = 0;
     int started = 0;
+    int impostors = 0;
     for (; cases < 300; ++cases) {
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > budget)
             break;
@@ -309,10 +336,8 @@ TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
         // The program under the name the BBS starts: a link, or on Windows a
         // copy as PG.EXE, which "PG" names there.
         std::string programFile = folder + (OnWindows ? "PG.EXE" : "PG");
-        if (OnWindows)
-            WriteFile(programFile, ReadFile(program_));
-        else
-            std::filesystem::create_symlink(BBSPG_EXECUTABLE, programFile);
+        ProgramKind kind = PickProgram(setups);
+        WriteProgram(kind, programFile, program_);
         WriteSubPrograms(folder);
         std::string configuration = setups.Configuration();
         WriteFile(folder + "PG.CFG", configuration);
@@ -343,7 +368,13 @@ TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
         ASSERT_FALSE(check.TimedOut);
         ASSERT_EQ(check.Errors, "");
         ASSERT_LE(check.Status, 2) << check.Output;
-        if (check.Output.find(" would be started (the check never starts it)") != std::string::npos) {
+        if (kind != ProgramKind::Program) {
+            ASSERT_NE(check.Output.find("  the program is not bbspg "), std::string::npos) << check.Output;
+            ASSERT_EQ(check.Output.find("  Output "), std::string::npos) << check.Output;
+            ASSERT_EQ(check.Output.find("  Exit status "), std::string::npos) << check.Output;
+            ASSERT_GE(check.Status, kind == ProgramKind::Check ? 2 : 1) << check.Output;
+            ++impostors;
+        } else if (check.Output.find(" would be started (the check never starts it)") != std::string::npos) {
             ASSERT_EQ(program.Status, 5) << check.Output << "\nprogram:\n" << program.Output;
             ASSERT_EQ(program.Output.rfind("SUB ", 0), 0u) << program.Output;
             ++started;
@@ -358,6 +389,7 @@ TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
     }
     RecordProperty("cases", cases);
     RecordProperty("started", started);
+    RecordProperty("impostors", impostors);
     EXPECT_GT(cases, 20);
 }
 

@@ -11,7 +11,18 @@
 #include "platform/FileName.h"
 #include "platform/StartForecast.h"
 
+// What the check makes of PROGRAM, for --as: the run of this program's code
+// holds for the caller only when the file is this version of the program and
+// the host can start it.
+enum class ProgramVerdict {
+    Runs,
+    CannotStart,     // the system or the host's shell would not start it
+    NotThisProgram,  // a wrapper script, the check, another version, another program
+    Untold,          // the check may not read it to tell
+};
+
 struct Setup {
+    ProgramVerdict Program = ProgramVerdict::Runs;
     Settings Values;
     ConfigurationLines Lines;
     ConfigurationResult Result;
@@ -38,6 +49,10 @@ void CheckForHost(const Setup &setup, std::int64_t largestOutput);
 void CheckHostText(const Setup &setup, const FileName &file, int line, const Text255 &text);
 // The exit status of a run with what the host does with it.
 void ShowStatus(Host target, int status);
+// Whether the host's shell takes the path of the program as it stands:
+// false, with an error finding about program, when the host starts it
+// through a shell that would cut it or unquote it.
+bool HostShellTakesProgramPath(const Setup &setup, const FileName &program);
 
 // How many bytes the command relay writes for the arguments taken, run by
 // the program's own code in a child process. Each run in a child ends the
@@ -61,5 +76,6 @@ SubProgramRun RunSubProgramOfSlot(const Setup &setup, int slot);
 
 // --as: the program's own run for the caller of the arguments, caught in a
 // child process, with what decided it; a sub-program is never started. A
-// runtime error of the run is counted as an error finding.
+// runtime error of the run is counted as an error finding. Where PROGRAM is
+// not this program or cannot be started, a line says so instead.
 void ShowCallersRun(const Setup &setup);
