@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,4 +76,50 @@ inline std::string ShownRun(const RunResult &run)
 {
     std::string bytes = std::to_string(run.Output.size()) + (run.Output.size() == 1 ? " byte\n" : " bytes\n");
     return "  Output         " + bytes + Visible(run.Output) + "  Exit status    " + std::to_string(run.Status) + ":";
+}
+
+// A "#!" line for path whose name ends at byte last of the file, behind as
+// many slashes as put it there, then after.
+inline std::string NameEndingAt(std::size_t last, const std::string &path, const std::string &after)
+{
+    return "#!" + std::string(last + 1 - 2 - path.size(), '/') + path + after;
+}
+
+// Where an ELF header holds its machine, in either class.
+inline constexpr std::size_t ElfMachineAt = 18;
+
+// A program file of the check's own machine that holds no more than the
+// name of its loader: an ELF header, one PT_INTERP program header and the
+// name, all that the system reads of a program file before it opens the
+// loader. The fields are written in the check's own class and byte order.
+inline std::string ProgramWithLoader(const std::string &loader)
+{
+    std::string own = ReadFile(Check);
+    bool wide = own.size() > 4 && own[4] == 2;  // EI_CLASS is ELFCLASS64
+    std::size_t headerSize = wide ? 64 : 52;
+    std::size_t entrySize = wide ? 56 : 32;
+    std::string bytes(headerSize + entrySize, '\0');
+    auto put16 = [&](std::size_t at, std::uint16_t value) { std::memcpy(&bytes[at], &value, sizeof value); };
+    auto put32 = [&](std::size_t at, std::uint32_t value) { std::memcpy(&bytes[at], &value, sizeof value); };
+    // An address or offset: 8 bytes in the 64-bit class, 4 in the 32-bit.
+    auto putWord = [&](std::size_t at, std::uint64_t value) {
+        if (wide)
+            std::memcpy(&bytes[at], &value, sizeof value);
+        else
+            put32(at, static_cast<std::uint32_t>(value));
+    };
+    bytes.replace(0, 16, own, 0, 16);                    // e_ident
+    put16(16, 2);                                        // e_type: ET_EXEC
+    bytes.replace(ElfMachineAt, 2, own, ElfMachineAt, 2);  // e_machine
+    put32(20, 1);                                        // e_version: EV_CURRENT
+    putWord(wide ? 32 : 28, headerSize);                 // e_phoff
+    put16(wide ? 52 : 40, static_cast<std::uint16_t>(headerSize));  // e_ehsize
+    put16(wide ? 54 : 42, static_cast<std::uint16_t>(entrySize));   // e_phentsize
+    put16(wide ? 56 : 44, 1);                            // e_phnum
+    std::size_t entry = headerSize;
+    put32(entry, 3);                                     // p_type: PT_INTERP
+    putWord(entry + (wide ? 8 : 4), headerSize + entrySize);  // p_offset
+    putWord(entry + (wide ? 32 : 16), loader.size() + 1);      // p_filesz
+    putWord(entry + (wide ? 40 : 20), loader.size() + 1);      // p_memsz
+    return bytes + loader + '\0';
 }

@@ -10,7 +10,6 @@
 #include "Table.h"
 #include "version/Version.h"
 
-#include <elf.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,37 +37,6 @@ public:
     std::string Txt() const { return InFolder("PG.TXT"); }
     std::string Cmd() const { return InFolder("PG.CMD"); }
 };
-
-// A program file of the check's own machine that holds no more than the
-// name of its loader: all that the system reads of a program file before
-// it opens the loader, where these starts fail.
-std::string ProgramWithLoader(const std::string &loader)
-{
-    std::string own = ReadFile(Check);
-    std::string bytes;
-    auto append = [&](const auto &record) { bytes.append(reinterpret_cast<const char *>(&record), sizeof record); };
-    auto form = [&](auto header, auto entry) {
-        std::memcpy(header.e_ident, own.data(), EI_NIDENT);
-        std::memcpy(&header.e_machine, own.data() + offsetof(Elf32_Ehdr, e_machine), sizeof header.e_machine);
-        header.e_type = ET_EXEC;
-        header.e_version = EV_CURRENT;
-        header.e_phoff = sizeof header;
-        header.e_ehsize = sizeof header;
-        header.e_phentsize = sizeof entry;
-        header.e_phnum = 1;
-        entry.p_type = PT_INTERP;
-        entry.p_offset = sizeof header + sizeof entry;
-        entry.p_filesz = loader.size() + 1;
-        entry.p_memsz = loader.size() + 1;
-        append(header);
-        append(entry);
-    };
-    if (own[EI_CLASS] == ELFCLASS64)
-        form(Elf64_Ehdr{}, Elf64_Phdr{});
-    else
-        form(Elf32_Ehdr{}, Elf32_Phdr{});
-    return bytes + loader + '\0';
-}
 
 // A loader's name of length bytes that leads to the script "loader.sh" in
 // the case folder, behind slashes.
@@ -526,7 +494,7 @@ const std::vector<FindingCase> FindingCases = {
          t.Write("PG.CFG", ConfigText("./", t.Folder(), "2", "0", {"I7ABC 0 0 quiz"}));
          t.Write("PG.CMD", "");
          t.WriteScript("quiz", "#!/bin/sh\n");
-         Writer = open(t.InFolder("quiz").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+         Writer = OpenWrittenFile(t.InFolder("quiz"));
      },
      {},
      LINE {
@@ -1278,7 +1246,7 @@ TEST_P(FindingTest, ReportHoldsItsLine)
     }
     EXPECT_EQ(result.Errors, "");
     if (Writer >= 0)
-        close(Writer);
+        CloseWrittenFile(Writer);
     Writer = -1;
 }
 
@@ -1368,13 +1336,6 @@ std::string WithMissingLoader()
         return {};
     bytes.replace(at + 1, 2, "lx");
     return bytes;
-}
-
-// A "#!" line whose interpreter name is path behind as many slashes as put
-// its last byte at byte last of the file, then after.
-std::string NameEndingAt(std::size_t last, const std::string &path, const std::string &after)
-{
-    return "#!" + std::string(last + 1 - 2 - path.size(), '/') + path + after;
 }
 
 const std::vector<StartCase> StartCases = {
@@ -1498,6 +1459,28 @@ const std::vector<StartCase> StartCases = {
          return "has a loader, \"" + ScriptLoaderName(t, 256).substr(0, 252) +
                 "...\", that is no whole program file of this machine, the only kind the system takes as a loader";
      }},
+    // The kernel looks at a loader's magic and machine alone: a class byte
+    // of the other class it takes no notice of, and starts it.
+    {"program_file_whose_loader_is_of_another_machine",
+     SETUP {
+         std::string loader = ReadFile(Check);
+         loader[ElfMachineAt] ^= 0x40;
+         t.WriteScript("loader", loader);
+         t.WriteScript("sub", ProgramWithLoader(t.InFolder("loader")));
+     },
+     "sub", false,
+     LINE {
+         return "has a loader, \"" + t.InFolder("loader") +
+                "\", that is no whole program file of this machine, the only kind the system takes as a loader";
+     }},
+    {"program_file_whose_loader_says_it_is_of_the_other_class",
+     SETUP {
+         std::string loader = ReadFile(Check);
+         loader[4] = loader[4] == 2 ? 1 : 2;  // EI_CLASS
+         t.WriteScript("loader", loader);
+         t.WriteScript("sub", ProgramWithLoader(t.InFolder("loader")));
+     },
+     "sub", true},
     {"program_file_whose_loader_is_not_ended_by_a_NUL",
      SETUP {
          std::string bytes = ProgramWithLoader("/bin/sh");
@@ -1510,7 +1493,7 @@ const std::vector<StartCase> StartCases = {
      SETUP {
          t.WriteScript("loader", ReadFile(Check));
          t.WriteScript("sub", ProgramWithLoader(t.InFolder("loader")));
-         Writer = open(t.InFolder("loader").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+         Writer = OpenWrittenFile(t.InFolder("loader"));
      },
      "sub", false,
      LINE {
@@ -1521,7 +1504,7 @@ const std::vector<StartCase> StartCases = {
     {"script_open_for_writing",
      SETUP {
          t.WriteScript("sub", "#!/bin/sh\necho never\n");
-         Writer = open(t.InFolder("sub").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+         Writer = OpenWrittenFile(t.InFolder("sub"));
      },
      "sub", false,
      LINE {
@@ -1531,7 +1514,7 @@ const std::vector<StartCase> StartCases = {
     {"script_written_and_closed",
      SETUP {
          t.WriteScript("sub", "#!/bin/sh\necho STARTED\nexit 7\n");
-         close(open(t.InFolder("sub").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+         CloseWrittenFile(OpenWrittenFile(t.InFolder("sub")));
      },
      "sub", true, {}, "", "STARTED\n"},
 };
@@ -1557,7 +1540,7 @@ TEST_P(StartTest, CheckSaysWhatTheSystemDoes)
     RunResult check = RunCheck({program_, "--as", "SUB-1", "5", "0", "12"});
     chmod(InFolder("locked").c_str(), 0755);
     if (Writer >= 0)
-        close(Writer);
+        CloseWrittenFile(Writer);
     Writer = -1;
     EXPECT_EQ(check.Errors, "");
     if (c.Starts && !c.Runs.empty()) {

@@ -8,7 +8,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "CheckRun.h"
 
-#include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,41 +38,6 @@ const std::vector<std::string> &OddStartSubPrograms()
     return UnderEmulation() ? Names : WithLoaders;
 }
 
-// A "#!" line for path whose name ends at byte last, then after.
-std::string NameEndingAt(std::size_t last, const std::string &path, const std::string &after)
-{
-    return "#!" + std::string(last + 1 - 2 - path.size(), '/') + path + after;
-}
-
-// A program file of the check's machine that holds no more than the name
-// of its loader.
-std::string ProgramWithLoader(const std::string &loader)
-{
-    std::string own = ReadFile(Check);
-    std::string bytes;
-    auto append = [&](const auto &record) { bytes.append(reinterpret_cast<const char *>(&record), sizeof record); };
-    auto form = [&](auto header, auto entry) {
-        std::memcpy(header.e_ident, own.data(), EI_NIDENT);
-        std::memcpy(&header.e_machine, own.data() + offsetof(Elf32_Ehdr, e_machine), sizeof header.e_machine);
-        header.e_type = ET_EXEC;
-        header.e_version = EV_CURRENT;
-        header.e_phoff = sizeof header;
-        header.e_ehsize = sizeof header;
-        header.e_phentsize = sizeof entry;
-        header.e_phnum = 1;
-        entry.p_type = PT_INTERP;
-        entry.p_offset = sizeof header + sizeof entry;
-        entry.p_filesz = loader.size() + 1;
-        append(header);
-        append(entry);
-    };
-    if (own[EI_CLASS] == ELFCLASS64)
-        form(Elf64_Ehdr{}, Elf64_Phdr{});
-    else
-        form(Elf32_Ehdr{}, Elf32_Phdr{});
-    return bytes + loader + '\0';
-}
-
 // Holds written.sh open for writing while a case runs.
 int Writer = -1;
 
@@ -94,15 +58,17 @@ void WriteOddStartSubPrograms(const std::string &folder)
     script("short254.sh", NameEndingAt(254, folder + "run.sh", ""));
     script("short255.sh", NameEndingAt(255, folder + "run.sh", ""));
     script("written.sh", "#!/bin/sh" + body);
-    Writer = open((folder + "written.sh").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    Writer = OpenWrittenFile(folder + "written.sh");
     if (UnderEmulation())
         return;
     script("loader.sh", "#!/bin/sh" + body);
     script("scriptloader", ProgramWithLoader(folder + "loader.sh"));
     script("short.sh", "#!/bin/sh\n");
     script("shortloader", ProgramWithLoader(folder + "short.sh"));
+    // A loader of another machine, which the kernel refuses before it lets
+    // go of the sub-program (a class byte it would not look at).
     std::string other = ReadFile("/bin/true");
-    other[EI_CLASS] = other[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64;
+    other[ElfMachineAt] ^= 0x40;
     script("other", other);
     script("otherloader", ProgramWithLoader(folder + "other"));
 }
@@ -383,7 +349,7 @@ TEST_F(DifferentialTest, AsCallerEqualsTheProgram)
                                                                                << program.Output;
         }
         if (Writer >= 0)
-            close(Writer);
+            CloseWrittenFile(Writer);
         Writer = -1;
         std::filesystem::remove_all(folder);
     }

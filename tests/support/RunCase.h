@@ -99,6 +99,11 @@ std::string UserRecord(std::string_view callsign, unsigned char language, std::s
 
 void WriteFile(const std::string &path, std::string_view bytes);
 std::string ReadFile(const std::string &path);
+// Opens a file for writing and keeps it so, as an upload in progress does:
+// a descriptor that the programs the test starts do not inherit, for
+// CloseWrittenFile; -1 when it cannot be opened.
+int OpenWrittenFile(const std::string &path);
+void CloseWrittenFile(int descriptor);
 
 // The emulator that runs the program under test in a cross build, as the
 // words of its command ("/usr/bin/qemu-arm"); empty in a native build, and

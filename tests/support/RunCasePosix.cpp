@@ -310,3 +310,13 @@ std::string ProgramTest::WriteSubProgram(std::string_view name, const SubProgram
     EXPECT_EQ(chmod(path.c_str(), what.Executable ? 0755 : 0644), 0);
     return path;
 }
+
+int OpenWrittenFile(const std::string &path)
+{
+    return open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+}
+
+void CloseWrittenFile(int descriptor)
+{
+    close(descriptor);
+}

@@ -353,3 +353,13 @@ std::string ProgramTest::WriteSubProgram(std::string_view name, const SubProgram
                                  what.Text);
     return path;
 }
+
+int OpenWrittenFile(const std::string &path)
+{
+    return _open(path.c_str(), _O_WRONLY | _O_APPEND | _O_BINARY | _O_NOINHERIT);
+}
+
+void CloseWrittenFile(int descriptor)
+{
+    _close(descriptor);
+}

@@ -350,7 +350,9 @@ StartForecast JudgeProgramFile(int descriptor, std::size_t got, ChainName &name)
 // The header and the program headers of a program file's loader, as the
 // kernel checks them before it lets go of the program that asked for it:
 // a program file of the program file's machine, whose program headers the
-// kernel can read whole. A script is none: no "#!" line is read there.
+// kernel can read whole. A script is none: no "#!" line is read there. What
+// the loader does once started (a loader of the wrong class is taken for
+// one of the right one, and soon ends by a signal) the check cannot tell.
 StartForecast JudgeLoaderHeaders(int descriptor)
 {
     bool wide = ProgramMachine.Class == ELFCLASS64;
@@ -362,9 +364,11 @@ StartForecast JudgeLoaderHeaders(int descriptor)
     // Shorter than a header: the kernel's read of it fails.
     if (static_cast<std::size_t>(got) < size)
         return Fails(StartReason::NotALoader, EIO);
+    // The kernel reads the loader's header in the layout of the program
+    // file's own class and looks at its magic and its machine alone: a class
+    // or byte-order byte that says otherwise it takes no notice of.
     Machine loader = MachineOf(Head, size);
-    if (!loader.Known || loader.Class != ProgramMachine.Class || loader.Data != ProgramMachine.Data ||
-        loader.Type != ProgramMachine.Type)
+    if (!loader.Known || loader.Type != ProgramMachine.Type)
         return Fails(StartReason::NotALoader, ELIBBAD);
     HeaderTable table = HeaderTableOf(wide);
     std::uint64_t bytes = static_cast<std::uint64_t>(table.EntrySize) * table.Entries;
