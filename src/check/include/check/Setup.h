@@ -30,6 +30,10 @@ struct Setup {
     Host Target = Host::Any;
 };
 
+// What the file PROGRAM names is, with a finding when it is not this
+// version of the program; what --as can tell of it.
+ProgramVerdict ShowWhatProgramIs(const FileName &program);
+
 // The exception slots: the table and its findings; the name of a slot's
 // sub-program, SubProgramDir and its Text, as they stand.
 void PrintSubProgramName(const Setup &setup, const ExceptionEntry &entry);
