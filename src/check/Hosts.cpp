@@ -151,13 +151,14 @@ void CheckForBpq32(const Setup &setup, std::int64_t largestOutput)
     }
 }
 
-void CheckForFbb(const Setup &setup, std::int64_t largestOutput)
+void CheckForFbb(const Setup &setup)
 {
     const Settings &values = setup.Values;
-    // FBB drops every CR before it counts: the output's own count is an upper
-    // bound, which spares the relay a second run in the common case.
+    // FBB drops every CR before it counts, so the relay is run again for its
+    // count (not only when its first run gave more than 300 bytes: which runs
+    // the check makes follows from the setup alone).
     std::int64_t commandBytes = 0;
-    if (values.RunMode == 2 && values.EndOption == 0 && largestOutput > FbbCommandBytes)
+    if (values.RunMode == 2 && values.EndOption == 0)
         commandBytes = RelayOutputBytesWithoutCr(setup);
     if (commandBytes > FbbCommandBytes) {
         BeginFinding(setup.Configuration, setup.Lines.RunMode, Severity::Warning);
@@ -300,7 +301,7 @@ void CheckHostText(const Setup &setup, const FileName &file, int line, const Tex
 void CheckForHost(const Setup &setup, std::int64_t largestOutput)
 {
     if (setup.Target == Host::Fbb)
-        CheckForFbb(setup, largestOutput);
+        CheckForFbb(setup);
     else if (setup.Target == Host::Linbpq)
         CheckForLinbpq(setup, largestOutput);
     else if (setup.Target == Host::Bpq32)

@@ -60,7 +60,10 @@ bool HostShellTakesProgramPath(const Setup &setup, const FileName &program);
 
 // How many bytes the command relay writes for the arguments taken, run by
 // the program's own code in a child process. Each run in a child ends the
-// check (status 3) when no child process can be made.
+// check (status 3) when no child process can be made. Which runs in a child
+// the check makes must follow from the setup alone, never from what an
+// earlier run gave: on Windows the child is a new start of the check that
+// comes to its run by counting them.
 std::int64_t RelayOutputBytes(const Setup &setup);
 // The same without the CRs, which FBB drops before it counts the bytes it
 // runs as commands.
