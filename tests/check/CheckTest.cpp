@@ -1204,6 +1204,9 @@ const std::map<std::string, std::string> PosixOnlyFindings = {
     {"LinBPQ_program_in_a_folder_with_a_space", "the check sees no Linux path of LinBPQ's there"},
     {"LinBPQ_program_in_a_folder_with_a_quote", "the check sees no Linux path of LinBPQ's there"},
     {"FBB_program_in_a_folder_with_a_space", "the check sees no Linux path of FBB's there"},
+    {"LinBPQ_program_in_a_folder_without_a_space", "the check sees no Linux path of LinBPQ's there"},
+    {"FBB_program_in_a_folder_without_a_space", "the check sees no Linux path of FBB's there"},
+    {"LinBPQ_exactly_64_KiB_of_output", "a folder of Windows is no full path from \"/\" to LinBPQ"},
     {"name_with_a_control_byte_quoted_for_the_shell", "the advice names sed and unix2dos"},
     {"line_feed_without_its_CR_in_a_CR_LF_file", "the advice names sed and unix2dos"},
     {"line_feeds_without_their_CR_in_two_lines", "the advice names sed and unix2dos"},
@@ -1688,6 +1691,8 @@ using UnusualRunTest = table::Of<CheckTest, UnusualRunCase>;
 TEST_P(UnusualRunTest, AsCallerShowsTheProgramsRun)
 {
     const UnusualRunCase &c = GetParam();
+    if (c.Name == "program_that_LinBPQ_cannot_start")
+        REQUIRE_POSIX("the check sees no Linux path of LinBPQ's there");
     if (c.Name == "program_that_may_not_be_read") {
         REQUIRE_POSIX("no execute-only files");
         if (EffectiveUserId() == 0)
