@@ -1,5 +1,5 @@
 # The program linked statically against musl, Debian's musl-dev (multi-arch:
-# musl-dev:arm64 and musl-dev:armhf for the cross builds). Its sources
+# musl-dev:ARCH for a cross build to ARCH). Its sources
 # include only C library headers and use nothing of the C++ run-time, so its
 # objects are compiled against musl's headers alone (the specs file that
 # musl-dev ships for the target sets that up) and linked with musl's start
@@ -13,23 +13,38 @@ endif()
 option(BBSPG_MUSL "Link bbspg statically against musl (Debian: musl-dev)" ${BBSPG_MUSL_DEFAULT})
 
 if(BBSPG_MUSL)
-    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64|AMD64)$")
-        set(BBSPG_MUSL_TRIPLET x86_64-linux-musl)
-        set(BBSPG_MUSL_PACKAGE musl-dev)
-    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-        set(BBSPG_MUSL_TRIPLET aarch64-linux-musl)
-        set(BBSPG_MUSL_PACKAGE musl-dev:arm64)
-    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
-        set(BBSPG_MUSL_TRIPLET arm-linux-musleabihf)
-        set(BBSPG_MUSL_PACKAGE musl-dev:armhf)
-    else()
-        message(FATAL_ERROR "No musl target known for ${CMAKE_SYSTEM_PROCESSOR}: configure with -DBBSPG_MUSL=OFF")
+    # Debian names musl's folders after the target's multi-arch tuple, with
+    # musl in place of gnu (i386-linux-gnu: i386-linux-musl,
+    # arm-linux-gnueabi: arm-linux-musleabi, mips64el-linux-gnuabi64:
+    # mips64el-linux-musl). The tuple is the one CMake found in the
+    # compiler's library folders, else the compiler's target, so that a
+    # native build in a 32-bit system on a 64-bit kernel, whose processor
+    # CMake takes from the kernel, finds its own musl too.
+    set(bbspg_multiarch "${CMAKE_LIBRARY_ARCHITECTURE}")
+    if(bbspg_multiarch STREQUAL "")
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+            OUTPUT_VARIABLE bbspg_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        string(REGEX REPLACE "^i[3-6]86-" "i386-" bbspg_multiarch "${bbspg_multiarch}")
+    endif()
+    string(REGEX REPLACE "-linux-gnu(abi64)?$" "-linux-musl" BBSPG_MUSL_TRIPLET "${bbspg_multiarch}")
+    string(REGEX REPLACE "-linux-gnueabi" "-linux-musleabi" BBSPG_MUSL_TRIPLET "${BBSPG_MUSL_TRIPLET}")
+    # A specs file given by hand (-DBBSPG_MUSL_SPECS=...) serves any target.
+    if(NOT BBSPG_MUSL_TRIPLET MATCHES "-linux-musl" AND NOT BBSPG_MUSL_SPECS)
+        message(FATAL_ERROR "No musl target known for ${CMAKE_SYSTEM_PROCESSOR} (compiler target "
+            "'${bbspg_multiarch}'): configure with -DBBSPG_MUSL=OFF")
     endif()
     set(BBSPG_MUSL_SPECS /usr/lib/${BBSPG_MUSL_TRIPLET}/musl-gcc.specs CACHE FILEPATH
         "The GCC specs file of musl for the target")
     if(NOT EXISTS ${BBSPG_MUSL_SPECS} OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # The package by Debian's name of the architecture, where dpkg knows it.
+        set(package musl-dev)
+        execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH -t ${bbspg_multiarch}
+            OUTPUT_VARIABLE debian_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(NOT debian_architecture STREQUAL "")
+            set(package musl-dev:${debian_architecture})
+        endif()
         message(FATAL_ERROR "bbspg links against musl with g++ and ${BBSPG_MUSL_SPECS} "
-            "(Debian: ${BBSPG_MUSL_PACKAGE}); configure with -DBBSPG_MUSL=OFF to link it "
+            "(Debian: ${package}); configure with -DBBSPG_MUSL=OFF to link it "
             "against the system's C library instead")
     endif()
 

@@ -95,7 +95,12 @@ check_shipped_program "$work/root/usr/bin/bbspg-check"
 case $architecture in
 amd64) machine='Advanced Micro Devices X86-64' ;;
 arm64) machine='AArch64' ;;
-armhf) machine='ARM' ;;
+armel | armhf) machine='ARM' ;;
+i386) machine='Intel 80386' ;;
+mips64el | mipsel) machine='MIPS R3000' ;;
+ppc64el) machine='PowerPC64' ;;
+riscv64) machine='RISC-V' ;;
+s390x) machine='IBM S/390' ;;
 *) machine='' ;;
 esac
 for program in bbspg bbspg-check; do
@@ -104,6 +109,8 @@ for program in bbspg bbspg-check; do
 done
 [ "$architecture" != armhf ] || readelf -hW "$work/root/usr/bin/bbspg" | grep -q 'hard-float ABI' ||
     fail "usr/bin/bbspg is not built for the hard-float ABI of armhf"
+[ "$architecture" != armel ] || readelf -hW "$work/root/usr/bin/bbspg" | grep -q 'soft-float ABI' ||
+    fail "usr/bin/bbspg is not built for the soft-float ABI of armel"
 strings "$work/root/usr/bin/bbspg" | grep -q -x "bbspg version $version" ||
     fail "strings finds no 'bbspg version $version' in usr/bin/bbspg"
 

@@ -1,12 +1,15 @@
 // The byte scans on processors without a vector unit that every one of them
-// has (32-bit ARM: NEON is optional on ARMv7), a machine word at a time: a
-// byte of the word that equals the one looked for becomes a zero byte, and
-// the usual test finds the first zero byte of a little-endian word exactly.
+// has (32-bit ARM: NEON is optional on ARMv7; 32-bit x86: SSE2 is not in
+// Debian's i386), a machine word at a time: a byte of the word that equals
+// the one looked for becomes a zero byte, and the usual test finds the
+// lowest zero byte of a word exactly, which WordAt makes the first in memory
+// on either byte order.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "FindInBlocks.h"
 
 #include <stdint.h>
-#include <string.h>
+
+#include "WordAt.h"
 
 namespace {
 
@@ -24,8 +27,7 @@ Word ZeroBytes(Word w)
 template <int N>
 Word MatchBits(const unsigned char *at, const Word (&wanted)[N])
 {
-    Word bytes;
-    memcpy(&bytes, at, sizeof bytes);
+    Word bytes = WordAt<Word>(at);
     Word found = ZeroBytes(bytes ^ wanted[0]);
     for (int i = 1; i < N; ++i)
         found |= ZeroBytes(bytes ^ wanted[i]);

@@ -8,6 +8,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "WordAt.h"
+
 // One bit for each byte of the block, the lowest for its first byte.
 using MarkBits = unsigned;
 
@@ -19,7 +21,7 @@ inline uint64_t ZeroBytesOf64(uint64_t w)
     return ~(((w & Lows) + Lows) | w | Lows);
 }
 
-// Bit i set where byte i of the little-endian word w is a, b or c.
+// Bit i set where byte i of w, counted from its lowest, is a, b or c.
 inline MarkBits MarksOf64(uint64_t w, unsigned char a, unsigned char b, unsigned char c)
 {
     constexpr uint64_t Ones = 0x0101010101010101u;
@@ -31,9 +33,7 @@ inline MarkBits MarksOf64(uint64_t w, unsigned char a, unsigned char b, unsigned
 // The bytes of the 16 at at that are a, b or c. All 16 must be readable.
 inline MarkBits MarksIn16(const unsigned char *at, unsigned char a, unsigned char b, unsigned char c)
 {
-    uint64_t words[2];
-    memcpy(words, at, sizeof words);
-    return MarksOf64(words[0], a, b, c) | MarksOf64(words[1], a, b, c) << 8;
+    return MarksOf64(WordAt<uint64_t>(at), a, b, c) | MarksOf64(WordAt<uint64_t>(at + 8), a, b, c) << 8;
 }
 
 // Whether any of the 64 bytes at at is c. All 64 must be readable.
