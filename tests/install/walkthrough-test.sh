@@ -53,6 +53,17 @@ awk -v script="$work/script" -v expected="$work/expected" -v commands="$work/com
 sed -i -e "s|/usr/|$work$prefix/|g" -e "s|/tmp/pg|$work/pg|g" "$work/script" "$work/expected"
 
 (cd "$work" && sh "$work/script" 2>&1) | tr -d '\r' >"$work/actual"
+# Under the emulator the program is a stand-in script, which the check
+# rightly names as one: that finding is taken out of its report again.
+if [ -n "${BBSPG_EMULATOR:-}" ]; then
+    awk '/: warning: a script run by .*, not the program itself: / { dropped = 1; next }
+         dropped && /^[0-9]+ errors?, [0-9]+ warnings?$/ {
+             warnings = $3 - 1
+             print $1 " " $2 " " warnings (warnings == 1 ? " warning" : " warnings")
+             dropped = 0; next }
+         { print }' "$work/actual" >"$work/actual.native"
+    mv "$work/actual.native" "$work/actual"
+fi
 if ! diff "$work/expected" "$work/actual"; then
     cat "$work/commands"
     fail "the walkthrough's outputs differ from what README.md shows (< README, > real)"
