@@ -2,7 +2,7 @@
 #   expected_files SOURCE_DIR [package|package-build]
 #                               prints the installed paths, relative to the
 #                               prefix, one a line, sorted; the package holds
-#                               lintian's override and README.Debian as well,
+#                               lintian's override and README.Debian.gz as well,
 #                               the README compressed and the changelog
 #                               under the name of a package's own; the
 #                               installation of the package's build
@@ -41,7 +41,7 @@ expected_files() {
         case ${2:-} in
         package)
             echo share/doc/bbspg/README.md.gz
-            echo share/doc/bbspg/README.Debian
+            echo share/doc/bbspg/README.Debian.gz
             echo share/doc/bbspg/changelog.Debian.gz
             echo share/doc/bbspg/copyright
             echo share/lintian/overrides/bbspg
@@ -101,7 +101,10 @@ check_shipped_program() {
     dynamic)
         printf '%s\n' "$headers" | grep -q INTERP ||
             fail "$1 names no program loader: it is not linked against the system's C library"
-        needed=$(printf '%s\n' "$dynamic" | sed -n 's/.*(NEEDED) *Shared library: \[\(.*\)\]$/\1/p' | tr '\n' ' ')
+        # The C library, and on some architectures (arm64) its loader, which
+        # holds the stack protector's guard.
+        needed=$(printf '%s\n' "$dynamic" | sed -n 's/.*(NEEDED) *Shared library: \[\(.*\)\]$/\1/p' |
+            grep -v -x -E 'ld-linux[-a-z0-9_.]*\.so\.[0-9]+' | tr '\n' ' ')
         [ "$needed" = "libc.so.6 " ] || fail "$1 needs the shared libraries $needed, not the C library alone"
         ;;
     *)

@@ -136,7 +136,7 @@ gzip -dc "$work/root/usr/share/doc/bbspg/changelog.Debian.gz" | grep -q "^ -- $m
     fail "the packaged changelog.Debian.gz is not signed by '$maintainer'"
 gzip -dc "$work/root/usr/share/doc/bbspg/README.md.gz" | cmp -s - "$source/README.md" ||
     fail "the packaged README.md.gz is not README.md"
-cmp -s "$source/debian/README.Debian" "$work/root/usr/share/doc/bbspg/README.Debian" ||
-    fail "the packaged README.Debian differs from debian/README.Debian"
+gzip -dc "$work/root/usr/share/doc/bbspg/README.Debian.gz" | cmp -s - "$source/debian/README.Debian" ||
+    fail "the packaged README.Debian.gz is not debian/README.Debian"
 
 echo "checked $(basename "$deb"): $(wc -l <"$work/packaged") files, $(wc -c <"$deb") bytes"
