@@ -101,6 +101,16 @@ if [ -z "$arch" ]; then
 fi
 check_shipped_program "$work/root/usr/bin/bbspg"
 check_shipped_program "$work/root/usr/bin/bbspg-check" dynamic
+# Each program has a build-id, by which bbspg-dbgsym holds its debugging
+# information.
+for program in bbspg bbspg-check; do
+    id=$(readelf -nW "$work/root/usr/bin/$program" | sed -n 's/.*Build ID: *\([0-9a-f]*\)$/\1/p')
+    [ -n "$id" ] || fail "usr/bin/$program has no build-id"
+    rest=${id#??}
+    dpkg-deb -c "$first/bbspg-dbgsym_${version}_${architecture}.deb" |
+        grep -q " \./usr/lib/debug/\.build-id/${id%"$rest"}/$rest\.debug\$" ||
+        fail "bbspg-dbgsym holds no debugging information for usr/bin/$program (build-id $id)"
+done
 case $architecture in
 amd64) machine='Advanced Micro Devices X86-64' ;;
 arm64) machine='AArch64' ;;
