@@ -95,7 +95,7 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
 # (label hosts). CTest leaves out the tests CTestCustom.cmake names, so that
 # no pattern has to pass through the shells of make and debhelper.
 option(BBSPG_DEBIAN_PACKAGE "Build as debian/rules does: the package's suite, its own documents" OFF)
-if(BBSPG_DEBIAN_PACKAGE AND BBSPG_TESTS)
+if(BBSPG_DEBIAN_PACKAGE AND BBSPG_TESTS AND GTest_FOUND)
     # Every test under FBB is one of tests/hosts; tests/install names its
     # package tests.
     get_property(left_out DIRECTORY ${PROJECT_SOURCE_DIR}/tests/hosts PROPERTY TESTS)
