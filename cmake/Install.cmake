@@ -21,8 +21,9 @@ endif()
 if(NOT CMAKE_EXE_LINKER_FLAGS MATCHES "relro")
     target_link_options(bbspg_options INTERFACE LINKER:-z,relro LINKER:-z,now)
 endif()
-# A build-id in both programs, which the musl link leaves out by itself: the
-# package's debugging symbols (bbspg-dbgsym) are found by it.
+# A build-id in the program, which its musl link leaves out by itself (the
+# checker's link makes one): bbspg-dbgsym files the program's debugging
+# information under it.
 target_link_options(bbspg PRIVATE LINKER:--build-id=sha1)
 
 # The linker's map of each installed program: packaging/static-built-using.sh
