@@ -7,9 +7,11 @@ include(GNUInstallDirs)
 
 # The hardening of dpkg-buildflags where the flags do not come from there
 # already (a build by hand): the stack protector, the checked variants of the
-# C library's string functions where the code is optimised, and read-only
-# relocations bound at start. The programs are static and not position
-# independent: README.md says why.
+# C library's string functions where the code is optimised (glibc has them,
+# for bbspg-check; musl has none, so the program gets none), and read-only
+# relocations bound at start. The program is static and not position
+# independent (README.md says why); the checker is an ordinary program of
+# the system's C library, position independent as the compiler makes it.
 if(NOT CMAKE_CXX_FLAGS MATCHES "-fstack-protector")
     target_compile_options(bbspg_options INTERFACE -fstack-protector-strong)
 endif()
@@ -19,9 +21,13 @@ endif()
 if(NOT CMAKE_EXE_LINKER_FLAGS MATCHES "relro")
     target_link_options(bbspg_options INTERFACE LINKER:-z,relro LINKER:-z,now)
 endif()
+# A build-id in the program, which its musl link leaves out by itself (the
+# checker's link makes one): bbspg-dbgsym files the program's debugging
+# information under it.
+target_link_options(bbspg PRIVATE LINKER:--build-id=sha1)
 
-# The linker's map of each installed program: packaging/built-using.sh reads
-# from them which C library and compiler run-time the programs carry.
+# The linker's map of each installed program: packaging/static-built-using.sh
+# reads from the program's which C library and compiler run-time it carries.
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/link-maps)
 foreach(program bbspg bbspg-check)
     target_link_options(${program} PRIVATE LINKER:-Map=${PROJECT_BINARY_DIR}/link-maps/${program}.map)
@@ -82,6 +88,24 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
     PATTERN .gitattributes EXCLUDE
     PATTERN *.sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
                              GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The build of the Debian package (debian/rules) runs the suite as Debian's
+# build daemons run it, as a normal user with only the Build-Depends, by
+# debhelper's plain test step: without the tests that build this package
+# themselves (label debian) and those under the real FBB BBS, which need root
+# (label hosts). CTest leaves out the tests CTestCustom.cmake names, so that
+# no pattern has to pass through the shells of make and debhelper.
+option(BBSPG_DEBIAN_PACKAGE "Build as debian/rules does: the package's suite, its own documents" OFF)
+if(BBSPG_DEBIAN_PACKAGE AND BBSPG_TESTS AND GTest_FOUND)
+    # Every test under FBB is one of tests/hosts; tests/install names its
+    # package tests.
+    get_property(left_out DIRECTORY ${PROJECT_SOURCE_DIR}/tests/hosts PROPERTY TESTS)
+    get_directory_property(package_tests DIRECTORY ${PROJECT_SOURCE_DIR}/tests/install DEFINITION BBSPG_DEBIAN_TESTS)
+    list(APPEND left_out ${package_tests})
+    list(JOIN left_out " " left_out)
+    file(WRITE ${PROJECT_BINARY_DIR}/CTestCustom.cmake
+        "# Left out of the package build's suite (cmake/Install.cmake).\nset(CTEST_CUSTOM_TESTS_IGNORE ${left_out})\n")
+endif()
 
 # The licence in Debian's machine-readable form and the changelog, the
 # package's own files, as cmake --install installs them too. The package

@@ -1,6 +1,6 @@
 # The release date of the version in debian/changelog, and the manual pages
 # with that version and date in their .TH lines, in build/man/. The version
-# itself, PROJECT_VERSION, comes from packaging/version.sh.
+# itself, BBSPG_VERSION, comes from packaging/version.sh.
 # SPDX-License-Identifier: GPL-2.0-or-later
 
 # The date of the changelog's first entry, as YYYY-MM-DD: the same on every
@@ -27,19 +27,11 @@ if(month LESS 10)
 endif()
 set(BBSPG_RELEASE_DATE ${year}-${month}-${day})
 
-# A new changelog entry, or in a clone a new commit, makes a new version:
-# the build configures itself again then.
+# A new changelog entry makes a new version: the build configures itself
+# again then. Nothing else of the source, its git history least of all,
+# changes the version.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/packaging/version.sh)
-find_package(Git QUIET)
-if(GIT_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse
-                            --path-format=absolute --git-path logs/HEAD
-        OUTPUT_VARIABLE head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE status)
-    if(status EQUAL 0 AND EXISTS "${head_log}")
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${head_log})
-    endif()
-endif()
 
 # The manual pages as installed, before compression.
 set(BBSPG_MANUAL_DIR ${PROJECT_BINARY_DIR}/man)

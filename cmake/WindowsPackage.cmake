@@ -12,7 +12,7 @@ function(bbspg_version_resource target description)
     set(BBSPG_RESOURCE_NAME ${target})
     set(BBSPG_RESOURCE_FILE ${target}.exe)
     set(BBSPG_RESOURCE_DESCRIPTION ${description})
-    # A build between two releases has a fourth number, the commits since.
+    # A snapshot has a fourth number, the commits since its release.
     set(BBSPG_RESOURCE_TWEAK 0)
     if(NOT "${PROJECT_VERSION_TWEAK}" STREQUAL "")
         set(BBSPG_RESOURCE_TWEAK ${PROJECT_VERSION_TWEAK})
@@ -24,12 +24,12 @@ bbspg_version_resource(bbspg "${PROJECT_DESCRIPTION}")
 bbspg_version_resource(bbspg-check "Shows how bbspg reads a setup, before a caller does")
 
 # Copies a text file with CR LF line ends, whatever ends its lines had; with
-# VERSION, @PROJECT_VERSION@ in it becomes the project's version.
+# VERSION, @BBSPG_VERSION@ in it becomes the programs' version.
 function(bbspg_crlf_copy source destination)
     cmake_parse_arguments(PARSE_ARGV 2 COPY "VERSION" "" "")
     file(READ ${source} text)
     if(COPY_VERSION)
-        string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" text "${text}")
+        string(REPLACE "@BBSPG_VERSION@" "${BBSPG_VERSION}" text "${text}")
     endif()
     string(REPLACE "\r\n" "\n" text "${text}")
     string(REPLACE "\n" "\r\n" text "${text}")
@@ -37,7 +37,7 @@ function(bbspg_crlf_copy source destination)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
 endfunction()
 
-set(BBSPG_PACKAGE_NAME bbspg-${PROJECT_VERSION}-windows-x86_64)
+set(BBSPG_PACKAGE_NAME bbspg-${BBSPG_VERSION}-windows-x86_64)
 set(BBSPG_PACKAGE_FILES ${CMAKE_CURRENT_BINARY_DIR}/windows-package)
 install(TARGETS bbspg bbspg-check RUNTIME DESTINATION ${BBSPG_PACKAGE_NAME})
 
@@ -68,7 +68,7 @@ install(FILES ${BBSPG_EXAMPLE_USERS} DESTINATION ${BBSPG_PACKAGE_NAME}/examples/
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME bbspg)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${BBSPG_VERSION})
 set(CPACK_PACKAGE_FILE_NAME ${BBSPG_PACKAGE_NAME})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_STRIP_FILES ON)

@@ -1,37 +1,55 @@
 #!/bin/sh
-# Prints the version of bbspg: the one of the first entry of debian/changelog,
-# the only place it is set. In a git clone whose HEAD lies past the commit
-# that added that entry, a fourth number counts the commits since, so that
-# each later commit builds a higher version and installing it upgrades:
-# 0.1.0, 0.1.0.1, 0.1.0.2, ... and then 0.1.1, which is higher again.
+# Prints the version of bbspg: the upstream part of the version of the first
+# entry of debian/changelog, the only place it is set, without the Debian
+# revision ("0.1.0" of "0.1.0-1"). It reads that file alone, never the
+# history of a clone, so that the same source gives the same version
+# wherever it is built. A snapshot entry that packaging/snapshot.sh wrote
+# gives the snapshot's version ("0.1.0+git20270103.5.abc1234").
 #   version.sh [SOURCE_DIR]
+#   version.sh --debian [SOURCE_DIR]   the whole version, revision and all
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
+whole=
+if [ "${1:-}" = --debian ]; then
+    whole=yes
+    shift
+fi
 source=${1:-.}
 changelog=$source/debian/changelog
 
-version=$(sed -n '1s/^bbspg (\([0-9][0-9.]*\)) .*/\1/p' "$changelog")
-case $version in
-[0-9]*.[0-9]*.[0-9]*) ;;
-*)
-    echo "version.sh: the first line of $changelog names no version of the form X.Y.Z" >&2
-    exit 1
-    ;;
+debian=$(sed -n '1s/^bbspg (\([^)]*\)) .*/\1/p' "$changelog")
+upstream=${debian%-*}
+# X.Y.Z, or X.Y.Z+gitDATE.COUNT.COMMIT, each with a Debian revision: the
+# forms CMake, the Windows resource and dpkg all read alike.
+case $upstream in
+*[!0-9a-z.+]* | *+*+* | .* | *..*) upstream= ;;
 esac
-
-# Only the clone that the source folder itself is the top of counts: a source
-# unpacked inside some other repository has no history of its own.
-count=
-if command -v git >/dev/null 2>&1 &&
-    top=$(git -C "$source" rev-parse --show-toplevel 2>/dev/null) &&
-    [ "$(cd "$top" && pwd -P)" = "$(cd "$source" && pwd -P)" ]; then
-    added=$(git -C "$source" log -1 --format=%H -S"bbspg ($version)" -- debian/changelog 2>/dev/null || true)
-    if [ -n "$added" ]; then
-        count=$(git -C "$source" rev-list --count "$added..HEAD" 2>/dev/null || true)
-    fi
+numbers=${upstream%%+*}
+snapshot=${upstream#"$numbers"}
+case $numbers in
+*[!0-9.]* | *.*.*.* | *.) numbers= ;;
+[0-9]*.[0-9]*.[0-9]*) ;;
+*) numbers= ;;
+esac
+case $snapshot in
+'') ;;
++git[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].[0-9]*.[0-9a-f]*) ;;
+*) numbers= ;;
+esac
+revision=${debian##*-}
+case $debian in
+*-*) ;;
+*) revision= ;;
+esac
+case $revision in
+'' | *[!0-9a-z.+~]*) numbers= ;;
+esac
+if [ -z "$numbers" ]; then
+    echo "version.sh: the first line of $changelog names no version of the form X.Y.Z-N or X.Y.Z+gitYYYYMMDD.COUNT.COMMIT-N" >&2
+    exit 1
 fi
-if [ -n "$count" ] && [ "$count" -gt 0 ]; then
-    echo "$version.$count"
+if [ -n "$whole" ]; then
+    echo "$debian"
 else
-    echo "$version"
+    echo "$upstream"
 fi

@@ -599,7 +599,8 @@ def main(argv):
     bbspg, name = os.path.abspath(argv[1]), argv[2]
     xfbbd = find_xfbbd()
     if not xfbbd:
-        print('SKIP: xfbbd is not installed (Debian package fbb: apt-get install fbb)')
+        print('SKIP: xfbbd is not installed (Debian 12: apt-get install fbb; Debian 13 has no '
+              'fbb package: FBB built from its own source, with xfbbd on the PATH)')
         return SKIP
     if not shutil.which('unshare'):
         print('SKIP: unshare (util-linux) is not installed')

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the Debian source package and its binary packages with
 # dpkg-buildpackage -us -uc, as Debian would, from copies of the source tree
+# and the upstream tarball of packaging/orig-tarball.sh
 # (the files git knows of, committed or not), for the other package tests to
 # check. Natively it builds twice, from two folders of different paths: first
 # OUT/first/bbspg under umask 0022, then OUT/second-build/bbspg under umask
@@ -37,10 +38,15 @@ copy_source() {
     fi
 }
 
-# Builds in FOLDER/bbspg; the packages land in FOLDER.
+# Builds in FOLDER/bbspg, from the upstream tarball that the README's
+# command makes of that tree; the packages land in FOLDER.
 build() {
     folder=$1
     shift
+    sh "$folder/bbspg/packaging/orig-tarball.sh" "$folder/bbspg" >"$folder/orig.log" 2>&1 || {
+        cat "$folder/orig.log"
+        fail "packaging/orig-tarball.sh failed in $folder/bbspg"
+    }
     (cd "$folder/bbspg" &&
         env DEB_BUILD_OPTIONS="nocheck parallel=2" dpkg-buildpackage -us -uc -Pnocheck "$@") \
         >"$folder/build.log" 2>&1 || {

@@ -1,12 +1,17 @@
 # Shared by the install and package tests: what an installation holds.
-#   expected_files SOURCE_DIR [package]
+#   expected_files SOURCE_DIR [package|package-build]
 #                               prints the installed paths, relative to the
 #                               prefix, one a line, sorted; the package holds
-#                               lintian's override and README.Debian as well,
-#                               and the README compressed
-#   check_shipped_program PROGRAM [sanitized]
+#                               lintian's override and README.Debian.gz as well,
+#                               the README compressed and the changelog
+#                               under the name of a package's own; the
+#                               installation of the package's build
+#                               (package-build) leaves the licence and the
+#                               changelog to debhelper
+#   check_shipped_program PROGRAM [sanitized|dynamic]
 #                               checks that PROGRAM is linked statically
-#                               (not a sanitized build, which cannot be) and
+#                               (not a sanitized build, which cannot be), or
+#                               (dynamic) against the C library alone, and
 #                               stripped as Debian strips programs
 #   fail MESSAGE...             reports a failed check and ends the test
 #   check_banner PROGRAM        runs PROGRAM with no argument and checks the
@@ -33,15 +38,23 @@ expected_files() {
         echo bin/bbspg-check
         echo share/man/man1/bbspg.1.gz
         echo share/man/man1/bbspg-check.1.gz
-        if [ "${2:-}" = package ]; then
+        case ${2:-} in
+        package)
             echo share/doc/bbspg/README.md.gz
-            echo share/doc/bbspg/README.Debian
+            echo share/doc/bbspg/README.Debian.gz
+            echo share/doc/bbspg/changelog.Debian.gz
+            echo share/doc/bbspg/copyright
             echo share/lintian/overrides/bbspg
-        else
+            ;;
+        package-build)
             echo share/doc/bbspg/README.md
-        fi
-        echo share/doc/bbspg/changelog.gz
-        echo share/doc/bbspg/copyright
+            ;;
+        *)
+            echo share/doc/bbspg/README.md
+            echo share/doc/bbspg/changelog.gz
+            echo share/doc/bbspg/copyright
+            ;;
+        esac
         (cd "$1/examples" && find . -type f ! -name .gitattributes) |
             sed 's|^\./|share/doc/bbspg/examples/|'
     } | LC_ALL=C sort
@@ -83,12 +96,24 @@ check_shipped_program() {
     headers=$(readelf -lW "$1") || fail "readelf cannot read $1"
     dynamic=$(readelf -dW "$1")
     sections=$(readelf -SW "$1")
-    if [ "${2:-}" != sanitized ]; then
+    case ${2:-} in
+    sanitized) ;;
+    dynamic)
+        printf '%s\n' "$headers" | grep -q INTERP ||
+            fail "$1 names no program loader: it is not linked against the system's C library"
+        # The C library, and on some architectures (arm64) its loader, which
+        # holds the stack protector's guard.
+        needed=$(printf '%s\n' "$dynamic" | sed -n 's/.*(NEEDED) *Shared library: \[\(.*\)\]$/\1/p' |
+            grep -v -x -E 'ld-linux[-a-z0-9_.]*\.so\.[0-9]+' | tr '\n' ' ')
+        [ "$needed" = "libc.so.6 " ] || fail "$1 needs the shared libraries $needed, not the C library alone"
+        ;;
+    *)
         ! printf '%s\n' "$headers" | grep -q INTERP ||
             fail "$1 names a program loader: it is not linked statically"
         ! printf '%s\n' "$dynamic" | grep -q NEEDED ||
             fail "$1 needs shared libraries: it is not linked statically"
-    fi
+        ;;
+    esac
     ! printf '%s\n' "$sections" | grep -q -E ' \.(symtab|debug_info) ' ||
         fail "$1 is not stripped: it holds symbols or debugging information"
     ! printf '%s\n' "$sections" | grep -q ' \.comment ' ||

@@ -5,11 +5,21 @@
 # the licence, the changelog and the example setups, with the modes of a
 # package (folders 0755), the examples byte for byte (CR LF kept) and
 # runnable from their installed place with the installed program.
-#   install-test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION [sanitized]
-# (a sanitized build is linked dynamically: only its stripping is checked)
+#   install-test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION [sanitized] [package-build]
+# (a sanitized build is linked dynamically: only its stripping is checked;
+# the build of the Debian package leaves the licence and the changelog to
+# debhelper, which installs them under the names of a package's own)
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
-cmake=$1 build=$2 source=$3 version=$4 linking=${5:-}
+cmake=$1 build=$2 source=$3 version=$4
+shift 4
+linking= documents=
+for flag in "$@"; do
+    case $flag in
+    sanitized) linking=sanitized ;;
+    package-build) documents=package-build ;;
+    esac
+done
 . "$(dirname "$0")/expected-files.sh"
 
 work=$(mktemp -d)
@@ -20,7 +30,7 @@ prefix=$work/prefix
     { cat "$work/install.log"; fail "cmake --install failed"; }
 
 # Exactly the expected files, nothing more and nothing less.
-expected_files "$source" >"$work/expected"
+expected_files "$source" $documents >"$work/expected"
 (cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed"
 diff "$work/expected" "$work/installed" ||
     fail "the installed files differ from the expected ones (- missing, + extra)"
@@ -34,7 +44,7 @@ check_modes "$work/listing" || fail "the files above are installed with wrong mo
 [ -x "$prefix/bin/bbspg" ] || fail "bin/bbspg is not executable"
 check_banner "$prefix/bin/bbspg"
 check_shipped_program "$prefix/bin/bbspg" "$linking"
-check_shipped_program "$prefix/bin/bbspg-check" "$linking"
+check_shipped_program "$prefix/bin/bbspg-check" "${linking:-dynamic}"
 
 # The manual pages are the build's, compressed as Debian keeps them, and name
 # the project's version; the program's file names it too.
@@ -50,16 +60,16 @@ strings "$prefix/bin/bbspg" | grep -q -x "bbspg version $version" ||
     fail "strings finds no 'bbspg version $version' in bin/bbspg"
 
 # The licence of the package, and its changelog, whose first entry is the
-# release this version counts from.
+# version's.
 release=$(sed -n '1s/^bbspg (\([^)]*\)).*/\1/p' "$source/debian/changelog")
-case $version in
-"$release" | "$release".*) ;;
-*) fail "version $version is not that of debian/changelog, $release, or one counted from it" ;;
-esac
-cmp -s "$source/debian/copyright" "$prefix/share/doc/bbspg/copyright" ||
-    fail "the installed copyright file differs from debian/copyright"
-gzip -dc "$prefix/share/doc/bbspg/changelog.gz" | head -1 | grep -q "^bbspg ($release) " ||
-    fail "the first entry of the installed changelog.gz is not for version $release"
+[ "${release%-*}" = "$version" ] ||
+    fail "version $version is not the upstream part of debian/changelog's $release"
+if [ -z "$documents" ]; then
+    cmp -s "$source/debian/copyright" "$prefix/share/doc/bbspg/copyright" ||
+        fail "the installed copyright file differs from debian/copyright"
+    gzip -dc "$prefix/share/doc/bbspg/changelog.gz" | head -1 | grep -q "^bbspg ($release) " ||
+        fail "the first entry of the installed changelog.gz is not for version $release"
+fi
 
 # The README and the examples, byte for byte; only the scripts executable.
 cmp -s "$source/README.md" "$prefix/share/doc/bbspg/README.md" ||

@@ -23,10 +23,13 @@ fi
 set -- "$out/$arch"/*.changes
 [ $# -eq 1 ] && [ -f "$1" ] || fail "no single .changes file in $out/$arch"
 
-# The package follows the policy of its changelog's date; a lintian older
-# than that policy (Debian 12's knows 4.6.2 at most) reports the version as
-# one it does not know. Only then is that one tag left out, and said so.
+# The package follows the policy of its changelog's date and names what it
+# links statically in the field of that policy, Static-Built-Using; a lintian
+# older than both (Debian 12's knows the policy up to 4.6.2 and not that
+# field) reports them as unknown to it. Only then are those tags left out,
+# and said so: Debian 13's lintian knows both and finds nothing.
 suppress=
+unknown=
 standards=$(sed -n 's/^Standards-Version: *//p' "$out/$arch/bbspg/debian/control")
 known=$(sed -n 's/^ *"version" *: *"\([0-9.]*\)".*/\1/p' /usr/share/lintian/data/debian-policy/releases.json 2>/dev/null |
     sort -V | tail -1)
@@ -34,10 +37,20 @@ if [ -n "$known" ] && dpkg --compare-versions "$standards" gt "$known"; then
     echo "this lintian knows the policy up to $known only, the package follows $standards: newer-standards-version left out"
     suppress="--suppress-tags newer-standards-version"
 fi
+if [ -f /usr/share/lintian/data/fields/binary-fields ] &&
+    ! grep -q -x 'Static-Built-Using' /usr/share/lintian/data/fields/binary-fields; then
+    echo "this lintian does not know the field Static-Built-Using: its unknown-field left out"
+    unknown='^W: bbspg(-dbgsym)?: unknown-field Static-Built-Using$'
+fi
 status=0
 # shellcheck disable=SC2086
 lintian --pedantic -E -I --fail-on error,warning,info,pedantic,experimental $suppress "$1" \
     >"$out/$arch/lintian.log" 2>&1 || status=$?
-grep -v '^running with root privileges' "$out/$arch/lintian.log" || true
-[ "$status" -eq 0 ] || fail "lintian finds fault with the packages of $(basename "$1") (status $status)"
+grep -v -e '^running with root privileges' "$out/$arch/lintian.log" | grep -v -E "${unknown:-^\$}" |
+    grep -v -x -E 'N: 0 hints overridden.*' >"$out/$arch/lintian.left" || true
+cat "$out/$arch/lintian.left"
+# Only the tags left out may have made lintian fail.
+if [ "$status" -ne 0 ] && { [ -z "$unknown" ] || grep -q -E '^[A-Z]: ' "$out/$arch/lintian.left"; }; then
+    fail "lintian finds fault with the packages of $(basename "$1") (status $status)"
+fi
 echo "lintian --pedantic -E -I finds nothing in $(basename "$1") and its packages"

@@ -28,8 +28,11 @@ trap 'rm -rf "$work"' EXIT
 
 first=${builds%% *}
 copy=$first/bbspg
+# The package's version is the changelog's, the programs' its upstream part.
 release=$(sed -n '1s/^bbspg (\([^)]*\)).*/\1/p' "$copy/debian/changelog")
-version=$(sh "$copy/packaging/version.sh" "$copy")
+version=$(sh "$copy/packaging/version.sh" --debian "$copy")
+upstream=$(sh "$copy/packaging/version.sh" "$copy")
+[ "$version" = "$release" ] || fail "packaging/version.sh --debian gives $version, not the changelog's $release"
 maintainer=$(sed -n 's/^Maintainer: //p' "$copy/debian/control")
 deb=$first/bbspg_${version}_${architecture}.deb
 [ -f "$deb" ] || fail "no package $(basename "$deb") in $first: $(ls "$first")"
@@ -48,19 +51,25 @@ field Maintainer | grep -q '^[^<]* <[^>]*@[^>]*>$' ||
 [ "$(field Maintainer)" = "$maintainer" ] ||
     fail "Maintainer is '$(field Maintainer)', not debian/control's '$maintainer'"
 ! field Maintainer | grep -q '@example\.org>' || fail "Maintainer '$(field Maintainer)' is a placeholder"
-# The programs are linked statically: the package needs nothing, suggests the
-# BBS, and names what it carries of others' sources: a C library at least,
-# each source with the version that is installed where it was built.
-[ -z "$(field Depends)" ] || fail "the package depends on '$(field Depends)'"
-[ "$(field Suggests)" = fbb ] || fail "Suggests is '$(field Suggests)', not fbb"
-field Built-Using | tr ',' '\n' | sed 's/^ *//' >"$work/built-using"
-grep -q -E '^(glibc|musl|cross-toolchain-base[^ ]*) ' "$work/built-using" ||
-    fail "Built-Using '$(field Built-Using)' names no C library"
+# The program is linked statically, the checker against the system's C
+# library: the package depends on that library alone, suggests no BBS (FBB
+# has no package in Debian 13), and names in Static-Built-Using what the
+# program carries of others' sources, musl and the compiler's run-time, of
+# the versions installed where it was built (a cross toolchain's, of the
+# sources it was built from); it needs no Built-Using, since no licence of
+# those asks for their sources to be kept.
+field Depends | grep -q -x 'libc6 (>= [0-9.]*)' || fail "the package depends on '$(field Depends)', not on libc6 alone"
+[ -z "$(field Suggests)" ] || fail "the package suggests '$(field Suggests)'"
+[ -z "$(field Built-Using)" ] || fail "the package has Built-Using '$(field Built-Using)'"
+field Static-Built-Using | tr ',' '\n' | sed 's/^ *//' >"$work/built-using"
+sed 's/ .*//' "$work/built-using" | tr '\n' ' ' | grep -q -x -E 'gcc-[0-9]+ musl ' ||
+    fail "Static-Built-Using '$(field Static-Built-Using)' names other sources than gcc and musl"
+dpkg-query -W -f='${source:Package} (= ${source:Version})\n${Built-Using}\n' | tr ',' '\n' |
+    sed 's/^ *//' | sort -u >"$work/installed-sources"
 while read -r name equals built; do
-    [ "$equals" = "(=" ] || fail "Built-Using entry '$name $equals $built' is not 'name (= version)'"
-    installed=$(dpkg-query -W -f='${source:Package} ${source:Version}\n' | awk -v n="$name" '$1 == n { print $2; exit }')
-    [ "${built%)}" = "$installed" ] ||
-        fail "Built-Using names $name ${built%)}, but $name ${installed:-(none)} is installed"
+    [ "$equals" = "(=" ] || fail "Static-Built-Using entry '$name $equals $built' is not 'name (= version)'"
+    grep -q -x -F "$name $equals $built" "$work/installed-sources" ||
+        fail "Static-Built-Using names $name $equals $built, which no installed package is or was built from"
 done <"$work/built-using"
 # A one-line summary, then a long description of several lines.
 field Description >"$work/description"
@@ -91,7 +100,17 @@ if [ -z "$arch" ]; then
     check_banner "$work/root/usr/bin/bbspg"
 fi
 check_shipped_program "$work/root/usr/bin/bbspg"
-check_shipped_program "$work/root/usr/bin/bbspg-check"
+check_shipped_program "$work/root/usr/bin/bbspg-check" dynamic
+# Each program has a build-id, by which bbspg-dbgsym holds its debugging
+# information.
+for program in bbspg bbspg-check; do
+    id=$(readelf -nW "$work/root/usr/bin/$program" | sed -n 's/.*Build ID: *\([0-9a-f]*\)$/\1/p')
+    [ -n "$id" ] || fail "usr/bin/$program has no build-id"
+    rest=${id#??}
+    dpkg-deb -c "$first/bbspg-dbgsym_${version}_${architecture}.deb" |
+        grep -q " \./usr/lib/debug/\.build-id/${id%"$rest"}/$rest\.debug\$" ||
+        fail "bbspg-dbgsym holds no debugging information for usr/bin/$program (build-id $id)"
+done
 case $architecture in
 amd64) machine='Advanced Micro Devices X86-64' ;;
 arm64) machine='AArch64' ;;
@@ -111,16 +130,16 @@ done
     fail "usr/bin/bbspg is not built for the hard-float ABI of armhf"
 [ "$architecture" != armel ] || readelf -hW "$work/root/usr/bin/bbspg" | grep -q 'soft-float ABI' ||
     fail "usr/bin/bbspg is not built for the soft-float ABI of armel"
-strings "$work/root/usr/bin/bbspg" | grep -q -x "bbspg version $version" ||
-    fail "strings finds no 'bbspg version $version' in usr/bin/bbspg"
+strings "$work/root/usr/bin/bbspg" | grep -q -x "bbspg version $upstream" ||
+    fail "strings finds no 'bbspg version $upstream' in usr/bin/bbspg"
 
 # The manual pages name the version and the changelog's date, and are the
 # project's otherwise.
 date=$(date -u -d "$(dpkg-parsechangelog -l "$copy/debian/changelog" -S Date)" +%Y-%m-%d)
 for page in bbspg bbspg-check; do
     gzip -dc "$work/root/usr/share/man/man1/$page.1.gz" >"$work/$page.1"
-    grep -q "^\.TH [A-Z-]* 1 $date \"bbspg $version\" " "$work/$page.1" ||
-        fail "the .TH line of $page.1 is '$(grep '^\.TH' "$work/$page.1")', not of $date and bbspg $version"
+    grep -q "^\.TH [A-Z-]* 1 $date \"bbspg $upstream\" " "$work/$page.1" ||
+        fail "the .TH line of $page.1 is '$(grep '^\.TH' "$work/$page.1")', not of $date and bbspg $upstream"
     grep -v '^\.TH ' "$source/man/$page.1" >"$work/$page.source"
     grep -v '^\.TH ' "$work/$page.1" | cmp -s - "$work/$page.source" ||
         fail "the packaged manual page $page.1 is not man/$page.1"
@@ -128,13 +147,13 @@ done
 # The licence, the changelog signed by the maintainer, the READMEs.
 cmp -s "$source/debian/copyright" "$work/root/usr/share/doc/bbspg/copyright" ||
     fail "the packaged copyright file differs from debian/copyright"
-gzip -dc "$work/root/usr/share/doc/bbspg/changelog.gz" | head -1 | grep -q "^bbspg ($release) " ||
-    fail "the first entry of the packaged changelog.gz is not for version $release"
-gzip -dc "$work/root/usr/share/doc/bbspg/changelog.gz" | grep -q "^ -- $maintainer  " ||
-    fail "the packaged changelog.gz is not signed by '$maintainer'"
+gzip -dc "$work/root/usr/share/doc/bbspg/changelog.Debian.gz" | head -1 | grep -q "^bbspg ($release) " ||
+    fail "the first entry of the packaged changelog.Debian.gz is not for version $release"
+gzip -dc "$work/root/usr/share/doc/bbspg/changelog.Debian.gz" | grep -q "^ -- $maintainer  " ||
+    fail "the packaged changelog.Debian.gz is not signed by '$maintainer'"
 gzip -dc "$work/root/usr/share/doc/bbspg/README.md.gz" | cmp -s - "$source/README.md" ||
     fail "the packaged README.md.gz is not README.md"
-cmp -s "$source/debian/README.Debian" "$work/root/usr/share/doc/bbspg/README.Debian" ||
-    fail "the packaged README.Debian differs from debian/README.Debian"
+gzip -dc "$work/root/usr/share/doc/bbspg/README.Debian.gz" | cmp -s - "$source/debian/README.Debian" ||
+    fail "the packaged README.Debian.gz is not debian/README.Debian"
 
 echo "checked $(basename "$deb"): $(wc -l <"$work/packaged") files, $(wc -c <"$deb") bytes"

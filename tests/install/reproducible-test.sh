@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks that the two native builds of debian-build.sh, from two folders at
-# two times under two umasks, made the same packages byte for byte, and that
-# no file in them holds the path of either build folder.
+# two times under two umasks, made the same upstream tarball and the same
+# packages byte for byte, and that no file in them holds the path of either
+# build folder.
 # Skips (status 77) where the packages could not be built for lack of a tool.
 #   reproducible-test.sh OUT
 # SPDX-License-Identifier: GPL-2.0-or-later
@@ -21,6 +22,11 @@ trap 'rm -rf "$work"' EXIT
 (cd "$out/second-build" && ls ./*.deb) >"$work/second"
 [ -s "$work/first" ] || fail "the first build made no package"
 diff "$work/first" "$work/second" || fail "the two builds made packages of different names"
+
+set -- "$out/first"/*.orig.tar.gz
+[ -f "$1" ] || fail "the first build has no upstream tarball"
+cmp "$1" "$out/second-build/$(basename "$1")" ||
+    fail "$(basename "$1") differs between the two trees (modes, times or order of its files)"
 
 while read -r deb; do
     cmp "$out/first/$deb" "$out/second-build/$deb" ||

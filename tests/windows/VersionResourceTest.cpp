@@ -61,10 +61,17 @@ TEST_P(VersionResourceTest, CarriesTheProjectVersion)
                           std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
                           std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
                           std::to_string(LOWORD(fixed->dwFileVersionLS));
-    // A release's version has three numbers, the fourth is then 0.
+    // A release's version has three numbers, the fourth is then 0; a
+    // snapshot's (X.Y.Z+gitDATE.COUNT.COMMIT) has its count as the fourth.
     std::string version = ProgramVersion;
-    if (std::count(version.begin(), version.end(), '.') == 2)
-        version += ".0";
+    std::size_t snapshot = version.find("+git");
+    std::string count = "0";
+    if (snapshot != std::string::npos) {
+        std::size_t from = version.find('.', snapshot) + 1;
+        count = version.substr(from, version.find('.', from) - from);
+        version.erase(snapshot);
+    }
+    version += "." + count;
     EXPECT_EQ(numbers, version);
     EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS);
     EXPECT_EQ(fixed->dwFileVersionLS, fixed->dwProductVersionLS);

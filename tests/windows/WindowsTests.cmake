@@ -52,7 +52,7 @@ add_test(NAME windows.no_heap
 # The zip of cpack -G ZIP, and its examples run under wine's command
 # interpreter as its README.txt shows them.
 add_test(NAME windows.package COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${PROJECT_BINARY_DIR}
-    "${CMAKE_CROSSCOMPILING_EMULATOR}" ${PROJECT_VERSION})
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" ${BBSPG_VERSION})
 set_tests_properties(windows.package PROPERTIES ENVIRONMENT "WINEPREFIX=${BBSPG_WINE_PREFIX}")
 
 # The routines of the Windows platform layer on their own, on inputs that
