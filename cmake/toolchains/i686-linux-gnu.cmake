@@ -4,6 +4,7 @@
 # instruction anywhere stops them.
 # SPDX-License-Identifier: GPL-2.0-or-later
 set(BBSPG_TARGET_TRIPLET i686-linux-gnu)
+set(BBSPG_MULTIARCH i386-linux-gnu)
 set(BBSPG_QEMU qemu-i386)
 set(BBSPG_QEMU_CPU pentium2)
 set(CMAKE_SYSTEM_PROCESSOR i686)

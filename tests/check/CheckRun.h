@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,4 +123,60 @@ inline std::string ProgramWithLoader(const std::string &loader)
     putWord(entry + (wide ? 32 : 16), loader.size() + 1);      // p_filesz
     putWord(entry + (wide ? 40 : 20), loader.size() + 1);      // p_memsz
     return bytes + loader + '\0';
+}
+
+// The loader that the check's own file names, empty for none (or for a file
+// that is no ELF, as on Windows). Under an emulator it is the target's, which
+// this machine may lack: the cross compiler's copy serves the emulator alone,
+// so that the system cannot start the check as a program by itself.
+inline std::string CheckLoader()
+{
+    std::string own = ReadFile(Check);
+    if (own.size() < 64 || own.compare(0, 4, "\x7f" "ELF") != 0)
+        return {};
+    bool wide = own[4] == 2;
+    auto word = [&](std::size_t at) {
+        std::uint64_t value = 0;
+        if (wide) {
+            std::memcpy(&value, &own[at], 8);
+        } else {
+            std::uint32_t narrow = 0;
+            std::memcpy(&narrow, &own[at], 4);
+            value = narrow;
+        }
+        return value;
+    };
+    auto half = [&](std::size_t at) {
+        std::uint16_t value = 0;
+        std::memcpy(&value, &own[at], 2);
+        return value;
+    };
+    std::uint64_t table = word(wide ? 32 : 28);
+    std::uint16_t entrySize = half(wide ? 54 : 42);
+    std::uint16_t entries = half(wide ? 56 : 44);
+    for (std::uint16_t i = 0; i < entries; ++i) {
+        std::size_t entry = static_cast<std::size_t>(table) + static_cast<std::size_t>(i) * entrySize;
+        if (entry + entrySize > own.size())
+            return {};
+        std::uint32_t type = 0;
+        std::memcpy(&type, &own[entry], 4);
+        if (type != 3)  // PT_INTERP
+            continue;
+        std::size_t offset = static_cast<std::size_t>(word(entry + (wide ? 8 : 4)));
+        std::size_t size = static_cast<std::size_t>(word(entry + (wide ? 32 : 16)));
+        if (size == 0 || offset + size > own.size())
+            return {};
+        return own.substr(offset, size - 1);
+    }
+    return {};
+}
+
+// Whether the system here can start the check as a program, as the rows
+// that put the check in the program's place need. The loader is looked for
+// through /proc/self/root, which the emulator does not lead to its library
+// prefix as it does a name from "/".
+inline bool CheckStartsHere()
+{
+    std::string loader = CheckLoader();
+    return loader.empty() || std::filesystem::exists("/proc/self/root" + loader);
 }

@@ -1230,6 +1230,9 @@ TEST(FindingTableTest, PosixOnlyFindingsAreRows)
 TEST_P(FindingTest, ReportHoldsItsLine)
 {
     const FindingCase &c = GetParam();
+    if ((c.Name == "program_that_is_a_link_to_the_check" || c.Name == "program_that_is_a_copy_of_the_check") &&
+        !CheckStartsHere())
+        GTEST_SKIP() << "the check's loader, " << CheckLoader() << ", is not installed here (libc6 of the target)";
     auto posixOnly = PosixOnlyFindings.find(c.Name);
     if (posixOnly != PosixOnlyFindings.end())
         REQUIRE_POSIX(posixOnly->second);
@@ -1693,6 +1696,8 @@ TEST_P(UnusualRunTest, AsCallerShowsTheProgramsRun)
     const UnusualRunCase &c = GetParam();
     if (c.Name == "program_that_LinBPQ_cannot_start")
         REQUIRE_POSIX("the check sees no Linux path of LinBPQ's there");
+    if (c.Name == "program_that_is_a_copy_of_the_check" && !CheckStartsHere())
+        GTEST_SKIP() << "the check's loader, " << CheckLoader() << ", is not installed here (libc6 of the target)";
     if (c.Name == "program_that_may_not_be_read") {
         REQUIRE_POSIX("no execute-only files");
         if (EffectiveUserId() == 0)

@@ -266,7 +266,10 @@ ProgramKind PickProgram(Setups &setups)
 {
     if (setups.Chance(85))
         return ProgramKind::Program;
-    return OnWindows || setups.Chance(50) ? ProgramKind::Check : ProgramKind::Wrapper;
+    // The check in the program's place needs its loader here, which a cross
+    // build under its emulator may lack.
+    static const bool checkStarts = CheckStartsHere();
+    return (OnWindows || setups.Chance(50)) && checkStarts ? ProgramKind::Check : ProgramKind::Wrapper;
 }
 
 void WriteProgram(ProgramKind kind, const std::string &programFile, const std::string &program)

@@ -16,14 +16,24 @@ set -eu
 source=$1 out=$2 arch=${3:-}
 . "$(dirname "$0")/expected-files.sh"
 
+# The packages of an earlier build must not pass for this one's, even where
+# this one skips.
+rm -rf "$out"
+mkdir -p "$out"
+
 missing=$(debian_tools_missing)
 if [ -n "$missing" ]; then
     echo "SKIPPED: $missing is not installed: no Debian package is built (apt-get install dpkg-dev debhelper build-essential)"
     exit 77
 fi
 
-rm -rf "$out"
-mkdir -p "$out"
+# A cross build links the checker against the target's C library, whose
+# dependency dpkg-shlibdeps reads from libc6 of that architecture: installed
+# beside the machine's own only where the mirror has the very same version.
+if [ -n "$arch" ] && ! dpkg-query -W -f='${Status}' "libc6:$arch" 2>/dev/null | grep -q ' installed$'; then
+    echo "SKIPPED: libc6:$arch is not installed: the cross-built package's dependency on the C library cannot be read (apt-get install libc6:$arch, of the version of this machine's libc6)"
+    exit 77
+fi
 
 # Copies the source tree into FOLDER.
 copy_source() {

@@ -20,6 +20,10 @@ if [ -n "$missing" ]; then
     exit 77
 fi
 
+if [ ! -d "$out/$arch" ]; then
+    echo "SKIPPED: no package was built here (install.debian_build says why)"
+    exit 77
+fi
 set -- "$out/$arch"/*.changes
 [ $# -eq 1 ] && [ -f "$1" ] || fail "no single .changes file in $out/$arch"
 

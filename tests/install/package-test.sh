@@ -28,6 +28,10 @@ trap 'rm -rf "$work"' EXIT
 
 first=${builds%% *}
 copy=$first/bbspg
+if [ ! -d "$copy" ]; then
+    echo "SKIPPED: no package was built here (install.debian_build says why)"
+    exit 77
+fi
 # The package's version is the changelog's, the programs' its upstream part.
 release=$(sed -n '1s/^bbspg (\([^)]*\)).*/\1/p' "$copy/debian/changelog")
 version=$(sh "$copy/packaging/version.sh" --debian "$copy")
