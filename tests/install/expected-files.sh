@@ -101,10 +101,11 @@ check_shipped_program() {
     dynamic)
         printf '%s\n' "$headers" | grep -q INTERP ||
             fail "$1 names no program loader: it is not linked against the system's C library"
-        # The C library, and on some architectures (arm64) its loader, which
-        # holds the stack protector's guard.
+        # The C library, and on some architectures its loader, which holds
+        # the stack protector's guard (arm64's ld-linux-aarch64.so.1, mips'
+        # ld.so.1).
         needed=$(printf '%s\n' "$dynamic" | sed -n 's/.*(NEEDED) *Shared library: \[\(.*\)\]$/\1/p' |
-            grep -v -x -E 'ld-linux[-a-z0-9_.]*\.so\.[0-9]+' | tr '\n' ' ')
+            grep -v -x -E 'ld(-linux[-a-z0-9_.]*|64)?\.so\.[0-9]+' | tr '\n' ' ')
         [ "$needed" = "libc.so.6 " ] || fail "$1 needs the shared libraries $needed, not the C library alone"
         ;;
     *)
