@@ -8,7 +8,8 @@
 # the cross compiler's own folder of the target (libc6-ARCH-cross), which
 # comes with the compiler: multiarch takes libc6 of the very version of the
 # machine's only, which Debian's mirrors do not have for every architecture
-# at every time.
+# at every time. (Debian 12's qemu-i386 with that copy hangs in the child
+# of the checker's fork: i386 wants libc6:i386.)
 # SPDX-License-Identifier: GPL-2.0-or-later
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${BBSPG_TARGET_TRIPLET}-gcc)
