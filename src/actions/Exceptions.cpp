@@ -26,7 +26,7 @@ ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsi
             continue;
         const ExceptionEntry &entry = settings.ExceptionTable[slot - 1];
         if (entry.Call.Length == 0 || !TextEquals(entry.Call, key))
-            continue;
+            continue;  // LCOV_EXCL_LINE the program's read fills only the slots whose Call is the caller's key
         switch (entry.Action) {
         case 0:
             return {ExceptionAction::StartSubProgram, slot, &entry};
@@ -38,7 +38,7 @@ ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsi
             return {ExceptionAction::None, slot, &entry};
         }
     }
-    return {};
+    return {};  // LCOV_EXCL_LINE a filled slot is the caller's, and its Action decides above
 }
 
 int StartSubProgram(const Settings &settings, const ExceptionEntry &entry)

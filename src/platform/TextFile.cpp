@@ -247,7 +247,7 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix)
 bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit)
 {
     if (!FillBuffer(file))
-        return false;
+        return false;  // LCOV_EXCL_LINE the relay asks only where TextFileAtEnd found a byte in the buffer
     if (!file.TextEndKnown) {
         file.TextEnd = static_cast<size_t>(
             FindByte(file.Buffer + file.Start, file.Buffer + file.End, EndOfTextByte) - file.Buffer);

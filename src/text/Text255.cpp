@@ -36,12 +36,6 @@ unsigned char TextChar(const Text255 &text, int position)
     return text.Chars[position - 1];
 }
 
-bool TextStartsWith(const Text255 &text, const char *prefix)
-{
-    size_t count = strlen(prefix);
-    return count <= text.Length && memcmp(text.Chars, prefix, count) == 0;
-}
-
 Text255 TextPart(const Text255 &text, int start, int count)
 {
     Text255 part;

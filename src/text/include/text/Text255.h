@@ -25,9 +25,6 @@ bool TextEquals(const Text255 &a, const Text255 &b);
 // The character at a 1-based position, or 0 when the text does not reach it.
 unsigned char TextChar(const Text255 &text, int position);
 
-// True when the text begins with the given characters.
-bool TextStartsWith(const Text255 &text, const char *prefix);
-
 // Up to count characters from position start: a start below 1 counts as 1, a
 // start beyond the end or a negative count gives the empty text.
 Text255 TextPart(const Text255 &text, int start, int count);
