@@ -23,9 +23,7 @@ constexpr int64_t OneReadSpan = 4096;
 // than seven characters.
 bool RecordBelongsTo(const unsigned char *record, const Text255 &key)
 {
-    size_t length = 0;
-    while (length < RecordCallLength && record[length] != 0)
-        ++length;
+    size_t length = RecordCallsignLength(record);
     return key.Length != 0 && length == key.Length && memcmp(record, key.Chars, length) == 0;
 }
 
@@ -69,6 +67,6 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &key, const Te
         result.RecordSize = static_cast<int>(WideRecordSize);
     }
 
-    result.SectionNumber = static_cast<uint8_t>(language + 1);
+    result.SectionNumber = SectionNumberOf(language);
     return result;
 }

@@ -157,12 +157,9 @@ void ReportRecordZero(OpenedFile &file, std::int64_t size, const char *shownBy)
     if (ReadBytesAt(file, FileKind::UserFile, 0, record, sizeof record) != sizeof record ||
         !LooksLikeCallsign(record, RecordCallLength + 1))
         return;
-    std::size_t length = 0;
-    while (length < RecordCallLength && record[length] != 0)
-        ++length;
     BeginFinding(UserFileName, 0, Severity::Warning);
     Print("record 0, of ");
-    PrintQuoted(TextOfBytes(record, length));
+    PrintQuoted(TextOfBytes(record, RecordCallsignLength(record)));
     Print(", is read in the layout of 360 bytes, since ");
     if (size > 0) {
         Print("the size, ");
@@ -172,11 +169,11 @@ void ReportRecordZero(OpenedFile &file, std::int64_t size, const char *shownBy)
         Print("the system gives the file's size as 0");
     }
     Print(": that caller gets section number ");
-    PrintNumber((record[NarrowLanguageOffset] + 1) % 256);
+    PrintNumber(SectionNumberOf(record[NarrowLanguageOffset]));
     Print(" (byte 93 plus one), where the layout of 380 bytes, which ");
     Print(shownBy);
     Print(" shows, gives ");
-    PrintNumber((record[WideLanguageOffset] + 1) % 256);
+    PrintNumber(SectionNumberOf(record[WideLanguageOffset]));
     Print(" (byte 109 plus one); ");
     Print(size > 0 ? "once FBB adds the next new user's record at the end of the file, the size is a multiple of "
                      "380 alone and record 0 is read in that layout (see bbspg(1))"

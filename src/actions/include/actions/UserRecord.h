@@ -17,6 +17,21 @@ inline constexpr size_t WideRecordSize = 380;
 inline constexpr size_t WideLanguageOffset = 109;
 inline constexpr size_t RecordCallLength = 7;
 
+// The length of the callsign at the start of a record.
+inline size_t RecordCallsignLength(const unsigned char *record)
+{
+    size_t length = 0;
+    while (length < RecordCallLength && record[length] != 0)
+        ++length;
+    return length;
+}
+
+// The section number that a record's language byte gives.
+inline uint8_t SectionNumberOf(uint8_t language)
+{
+    return static_cast<uint8_t>(language + 1);
+}
+
 struct UserRecord {
     bool Opened = false;            // false: the user file could not be opened
     int RecordSize = 0;             // the layout read: 360 or 380
