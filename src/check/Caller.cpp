@@ -244,18 +244,11 @@ bool ShowNoRun(ProgramVerdict program)
 
 }  // namespace
 
-std::int64_t RelayOutputBytes(const Setup &setup)
+CallerOutput RelayOutput(const Setup &setup)
 {
     CaptureResult result;
     Catch(Part::RelayOnly, setup, 0, result);
-    return result.OutputTotal;
-}
-
-std::int64_t RelayOutputBytesWithoutCr(const Setup &setup)
-{
-    CaptureResult result;
-    Catch(Part::RelayOnly, setup, 0, result);
-    return result.OutputTotal - result.OutputCarriageReturns;
+    return {result.OutputTotal, result.OutputTotal - result.OutputCarriageReturns};
 }
 
 SubProgramRun RunSubProgramOfSlot(const Setup &setup, int slot)

@@ -260,16 +260,16 @@ int RunCheck(const CheckRequest &request)
     CheckExceptionSlots(setup);
 
     const Settings &values = setup.Values;
-    std::int64_t largestOutput = 0;
+    CallerOutput output;
     if (values.RunMode == 1) {
         CheckFolder(setup, values.SystemDir, setup.Lines.SystemDir, "SystemDir");
         CheckUserFile(setup);
-        CheckSectionText(setup, largestOutput);
+        CheckSectionText(setup, output);
     } else {
-        CheckCommandFile(setup, largestOutput);
+        CheckCommandFile(setup, output);
     }
     if (AnySubProgram(values))
         CheckFolder(setup, values.SubProgramDir, setup.Lines.SubProgramDir, "SubProgramDir");
-    CheckForHost(setup, largestOutput);
+    CheckForHost(setup, output);
     return Finish(setup, request);
 }

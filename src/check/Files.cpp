@@ -409,7 +409,7 @@ void CheckUserFile(const Setup &setup)
     CloseInputFile(file);
 }
 
-void CheckSectionText(const Setup &setup, std::int64_t &largestOutput)
+void CheckSectionText(const Setup &setup, CallerOutput &output)
 {
     int err = OpenTextFacts(Text, Facts, FileKind::SectionText, BasePath(), ".TXT");
     Print("Section text   ");
@@ -427,7 +427,7 @@ void CheckSectionText(const Setup &setup, std::int64_t &largestOutput)
     while (ReadFactLine(Text, Facts, line)) {
         if (IsSectionHeader(line)) {
             ++headers;
-            largestOutput = sectionBytes > largestOutput ? sectionBytes : largestOutput;
+            output.Largest = sectionBytes > output.Largest ? sectionBytes : output.Largest;
             sectionBytes = 0;
             bool any = CheckSelectors(line, Facts.Lines, selected);
             if (!CoverHeader(selected, any)) {
@@ -443,7 +443,7 @@ void CheckSectionText(const Setup &setup, std::int64_t &largestOutput)
         sectionBytes += line.Length + 2;
         CheckHostText(setup, Facts.Name, Facts.Lines, line);
     }
-    largestOutput = sectionBytes > largestOutput ? sectionBytes : largestOutput;
+    output.Largest = sectionBytes > output.Largest ? sectionBytes : output.Largest;
     FinishTextFacts(Text, Facts);
     if (headers == 0) {
         BeginFinding(Facts.Name, 0, Severity::Error);
@@ -454,7 +454,7 @@ void CheckSectionText(const Setup &setup, std::int64_t &largestOutput)
     ReportUncovered();
 }
 
-void CheckCommandFile(const Setup &setup, std::int64_t &largestOutput)
+void CheckCommandFile(const Setup &setup, CallerOutput &output)
 {
     int err = OpenTextFacts(Text, Facts, FileKind::CommandFile, BasePath(), ".CMD");
     Print("Command file   ");
@@ -468,5 +468,5 @@ void CheckCommandFile(const Setup &setup, std::int64_t &largestOutput)
     while (ReadFactLine(Text, Facts, line))
         CheckHostText(setup, Facts.Name, Facts.Lines, line);
     FinishTextFacts(Text, Facts);
-    largestOutput = RelayOutputBytes(setup);
+    output = RelayOutput(setup);
 }

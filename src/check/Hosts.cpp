@@ -151,16 +151,10 @@ void CheckForBpq32(const Setup &setup, std::int64_t largestOutput)
     }
 }
 
-void CheckForFbb(const Setup &setup)
+void CheckForFbb(const Setup &setup, std::int64_t commandBytes)
 {
     const Settings &values = setup.Values;
-    // FBB drops every CR before it counts, so the relay is run again for its
-    // count (not only when its first run gave more than 300 bytes: which runs
-    // the check makes follows from the setup alone).
-    std::int64_t commandBytes = 0;
-    if (values.RunMode == 2 && values.EndOption == 0)
-        commandBytes = RelayOutputBytesWithoutCr(setup);
-    if (commandBytes > FbbCommandBytes) {
+    if (values.RunMode == 2 && values.EndOption == 0 && commandBytes > FbbCommandBytes) {
         BeginFinding(setup.Configuration, setup.Lines.RunMode, Severity::Warning);
         Print("the command file gives ");
         PrintNumber(commandBytes);
@@ -298,14 +292,14 @@ void CheckHostText(const Setup &setup, const FileName &file, int line, const Tex
     EndLine();
 }
 
-void CheckForHost(const Setup &setup, std::int64_t largestOutput)
+void CheckForHost(const Setup &setup, const CallerOutput &output)
 {
     if (setup.Target == Host::Fbb)
-        CheckForFbb(setup);
+        CheckForFbb(setup, output.CommandBytes);
     else if (setup.Target == Host::Linbpq)
-        CheckForLinbpq(setup, largestOutput);
+        CheckForLinbpq(setup, output.Largest);
     else if (setup.Target == Host::Bpq32)
-        CheckForBpq32(setup, largestOutput);
+        CheckForBpq32(setup, output.Largest);
 }
 
 namespace {

@@ -40,16 +40,24 @@ void PrintSubProgramName(const Setup &setup, const ExceptionEntry &entry);
 void ShowExceptions(const Setup &setup);
 void CheckExceptionSlots(const Setup &setup);
 
+// What a caller can get: the largest output, and of the command relay's
+// the bytes without their CRs, which FBB drops before it counts the bytes it
+// runs as commands (0 where no relay runs).
+struct CallerOutput {
+    std::int64_t Largest = 0;
+    std::int64_t CommandBytes = 0;
+};
+
 // RunMode 1: the user file and the section text. RunMode 2: the command
-// file. Each shows the file and gives its findings; the largest output a
-// caller can get goes into largestOutput.
+// file. Each shows the file and gives its findings, and notes in output
+// what a caller can get.
 void CheckUserFile(const Setup &setup);
-void CheckSectionText(const Setup &setup, std::int64_t &largestOutput);
-void CheckCommandFile(const Setup &setup, std::int64_t &largestOutput);
+void CheckSectionText(const Setup &setup, CallerOutput &output);
+void CheckCommandFile(const Setup &setup, CallerOutput &output);
 
 // What a host makes of the setup, and of one line of text that reaches the
 // caller (FBB's own macros).
-void CheckForHost(const Setup &setup, std::int64_t largestOutput);
+void CheckForHost(const Setup &setup, const CallerOutput &output);
 void CheckHostText(const Setup &setup, const FileName &file, int line, const Text255 &text);
 // The exit status of a run with what the host does with it.
 void ShowStatus(Host target, int status);
@@ -58,16 +66,13 @@ void ShowStatus(Host target, int status);
 // through a shell that would cut it or unquote it.
 bool HostShellTakesProgramPath(const Setup &setup, const FileName &program);
 
-// How many bytes the command relay writes for the arguments taken, run by
-// the program's own code in a child process. Each run in a child ends the
-// check (status 3) when no child process can be made. Which runs in a child
-// the check makes must follow from the setup alone, never from what an
-// earlier run gave: on Windows the child is a new start of the check that
-// comes to its run by counting them.
-std::int64_t RelayOutputBytes(const Setup &setup);
-// The same without the CRs, which FBB drops before it counts the bytes it
-// runs as commands.
-std::int64_t RelayOutputBytesWithoutCr(const Setup &setup);
+// What the command relay writes for the arguments taken, run by the
+// program's own code in a child process. Each run in a child ends the check
+// (status 3) when no child process can be made. Which runs in a child the
+// check makes must follow from the setup alone, never from what an earlier
+// run gave: on Windows the child is a new start of the check that comes to
+// its run by counting them.
+CallerOutput RelayOutput(const Setup &setup);
 
 // The start of a slot's sub-program as the program makes it, caught in a
 // child process: what the system would do with the file, and what the
