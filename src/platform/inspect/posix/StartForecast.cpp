@@ -21,6 +21,7 @@
 #include "platform/Failure.h"
 #include "platform/posix/PosixCalls.h"
 #include "platform/posix/SystemErrors.h"
+#include "text/Numbers.h"
 
 namespace {
 
@@ -152,13 +153,9 @@ bool KernelChecksExec()
     // a file that any descriptor may write.
     static char self[32] = "/proc/self/fd/";
     std::size_t at = std::strlen(self);
-    char digits[12];
-    std::size_t count = 0;
-    for (int n = memory; count == 0 || n > 0; n /= 10)
-        digits[count++] = static_cast<char>('0' + n % 10);
-    while (count > 0)
-        self[at++] = digits[--count];
-    self[at] = '\0';
+    Text255 digits = IntToText(memory);
+    std::memcpy(self + at, digits.Chars, digits.Length);
+    self[at + digits.Length] = '\0';
     int empty = open(self, O_RDONLY | O_CLOEXEC);
     close(memory);
     if (empty < 0)
