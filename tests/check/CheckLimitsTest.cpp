@@ -76,47 +76,6 @@ TEST_F(LimitsCheckTest, CallersOutputOver64KiB)
     EXPECT_EQ(check.Errors, "");
 }
 
-// ELF offsets of the fields that are changed, for a file of either class.
-struct ElfLayout {
-    bool Wide;
-    std::size_t PhOff, PhEntSize, PhNum;  // in the file header
-    std::size_t POffset, PFileSize;       // in a program header
-};
-
-ElfLayout LayoutOf(const std::string &bytes)
-{
-    bool wide = bytes.size() > 4 && bytes[4] == 2;
-    return wide ? ElfLayout{true, 32, 54, 56, 8, 32} : ElfLayout{false, 28, 42, 44, 4, 16};
-}
-
-std::uint64_t Field(const std::string &bytes, std::size_t at, std::size_t size)
-{
-    std::uint64_t value = 0;
-    std::memcpy(&value, bytes.data() + at, size);  // the machine's own order: the file is its program
-    return value;
-}
-
-void SetField(std::string &bytes, std::size_t at, std::size_t size, std::uint64_t value)
-{
-    std::memcpy(bytes.data() + at, &value, size);
-}
-
-// The offset of the program header that names the loader, or 0.
-std::size_t LoaderHeader(const std::string &bytes)
-{
-    ElfLayout elf = LayoutOf(bytes);
-    std::size_t word = elf.Wide ? 8 : 4;
-    std::uint64_t table = Field(bytes, elf.PhOff, word);
-    std::uint64_t size = Field(bytes, elf.PhEntSize, 2);
-    std::uint64_t count = Field(bytes, elf.PhNum, 2);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        std::size_t at = static_cast<std::size_t>(table + i * size);
-        if (Field(bytes, at, 4) == 3)  // PT_INTERP
-            return at;
-    }
-    return 0;
-}
-
 struct BrokenProgramCase : table::Row {
     std::function<void(std::string &)> Break;  // what is done to a copy of /bin/false
 };
@@ -126,12 +85,12 @@ const std::vector<BrokenProgramCase> BrokenProgramCases = {
     {{"header_cut_short"}, [](std::string &b) { b.resize(60); }},
     {{"no_program_headers"}, [](std::string &b) { SetField(b, LayoutOf(b).PhNum, 2, 0); }},
     {{"program_headers_behind_the_end"},
-     [](std::string &b) { SetField(b, LayoutOf(b).PhOff, LayoutOf(b).Wide ? 8 : 4, b.size() * 2); }},
+     [](std::string &b) { SetField(b, LayoutOf(b).PhOff, LayoutOf(b).Word, b.size() * 2); }},
     {{"loader_name_of_one_byte"},
-     [](std::string &b) { SetField(b, LoaderHeader(b) + LayoutOf(b).PFileSize, LayoutOf(b).Wide ? 8 : 4, 1); }},
+     [](std::string &b) { SetField(b, LoaderHeader(b) + LayoutOf(b).PFileSize, LayoutOf(b).Word, 1); }},
     {{"loader_name_behind_the_end"},
      [](std::string &b) {
-         SetField(b, LoaderHeader(b) + LayoutOf(b).POffset, LayoutOf(b).Wide ? 8 : 4, b.size() * 2);
+         SetField(b, LoaderHeader(b) + LayoutOf(b).POffset, LayoutOf(b).Word, b.size() * 2);
      }},
 };
 
@@ -178,9 +137,8 @@ TEST_F(LimitsCheckTest, LoaderWithALongName)
         GTEST_SKIP() << "/bin/false is no program file with a loader";
     const std::string loader = "/nonexistent/" + std::string(300, 'l');
     ElfLayout elf = LayoutOf(bytes);
-    std::size_t word = elf.Wide ? 8 : 4;
-    SetField(bytes, LoaderHeader(bytes) + elf.POffset, word, bytes.size());
-    SetField(bytes, LoaderHeader(bytes) + elf.PFileSize, word, loader.size() + 1);
+    SetField(bytes, LoaderHeader(bytes) + elf.POffset, elf.Word, bytes.size());
+    SetField(bytes, LoaderHeader(bytes) + elf.PFileSize, elf.Word, loader.size() + 1);
     bytes += loader;
     bytes += '\0';
     Write("sub", bytes);

@@ -89,6 +89,70 @@ inline std::string NameEndingAt(std::size_t last, const std::string &path, const
 // Where an ELF header holds its machine, in either class.
 inline constexpr std::size_t ElfMachineAt = 18;
 
+// ELF offsets of the fields that the fixtures read and change, for a file of
+// either class.
+struct ElfLayout {
+    std::size_t Word;                             // an address or an offset: 8 or 4 bytes
+    std::size_t HeaderSize, EntrySize;            // the file header's, a program header's
+    std::size_t PhOff, EhSize, PhEntSize, PhNum;  // in the file header
+    std::size_t POffset, PFileSize, PMemSize;     // in a program header
+};
+
+inline ElfLayout LayoutOf(const std::string &bytes)
+{
+    bool wide = bytes.size() > 4 && bytes[4] == 2;  // EI_CLASS is ELFCLASS64
+    return wide ? ElfLayout{8, 64, 56, 32, 52, 54, 56, 8, 32, 40} : ElfLayout{4, 52, 32, 28, 40, 42, 44, 4, 16, 20};
+}
+
+// A field of size bytes, in the machine's own order: the file is its
+// program, or made like one of its programs.
+inline std::uint64_t Field(const std::string &bytes, std::size_t at, std::size_t size)
+{
+    if (size == 2) {
+        std::uint16_t value = 0;
+        std::memcpy(&value, bytes.data() + at, size);
+        return value;
+    }
+    if (size == 4) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, size);
+        return value;
+    }
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes.data() + at, size);
+    return value;
+}
+
+inline void SetField(std::string &bytes, std::size_t at, std::size_t size, std::uint64_t value)
+{
+    if (size == 2) {
+        std::uint16_t narrow = static_cast<std::uint16_t>(value);
+        std::memcpy(bytes.data() + at, &narrow, size);
+    } else if (size == 4) {
+        std::uint32_t narrow = static_cast<std::uint32_t>(value);
+        std::memcpy(bytes.data() + at, &narrow, size);
+    } else {
+        std::memcpy(bytes.data() + at, &value, size);
+    }
+}
+
+// The offset of the program header that names the loader, or 0.
+inline std::size_t LoaderHeader(const std::string &bytes)
+{
+    ElfLayout elf = LayoutOf(bytes);
+    std::uint64_t table = Field(bytes, elf.PhOff, elf.Word);
+    std::uint64_t size = Field(bytes, elf.PhEntSize, 2);
+    std::uint64_t count = Field(bytes, elf.PhNum, 2);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::size_t at = static_cast<std::size_t>(table + i * size);
+        if (at + size > bytes.size())
+            return 0;
+        if (Field(bytes, at, 4) == 3)  // PT_INTERP
+            return at;
+    }
+    return 0;
+}
+
 // A program file of the check's own machine that holds no more than the
 // name of its loader: an ELF header, one PT_INTERP program header and the
 // name, all that the system reads of a program file before it opens the
@@ -96,32 +160,21 @@ inline constexpr std::size_t ElfMachineAt = 18;
 inline std::string ProgramWithLoader(const std::string &loader)
 {
     std::string own = ReadFile(Check);
-    bool wide = own.size() > 4 && own[4] == 2;  // EI_CLASS is ELFCLASS64
-    std::size_t headerSize = wide ? 64 : 52;
-    std::size_t entrySize = wide ? 56 : 32;
-    std::string bytes(headerSize + entrySize, '\0');
-    auto put16 = [&](std::size_t at, std::uint16_t value) { std::memcpy(&bytes[at], &value, sizeof value); };
-    auto put32 = [&](std::size_t at, std::uint32_t value) { std::memcpy(&bytes[at], &value, sizeof value); };
-    // An address or offset: 8 bytes in the 64-bit class, 4 in the 32-bit.
-    auto putWord = [&](std::size_t at, std::uint64_t value) {
-        if (wide)
-            std::memcpy(&bytes[at], &value, sizeof value);
-        else
-            put32(at, static_cast<std::uint32_t>(value));
-    };
-    bytes.replace(0, 16, own, 0, 16);                    // e_ident
-    put16(16, 2);                                        // e_type: ET_EXEC
+    ElfLayout elf = LayoutOf(own);
+    std::string bytes(elf.HeaderSize + elf.EntrySize, '\0');
+    bytes.replace(0, 16, own, 0, 16);                      // e_ident
+    SetField(bytes, 16, 2, 2);                             // e_type: ET_EXEC
     bytes.replace(ElfMachineAt, 2, own, ElfMachineAt, 2);  // e_machine
-    put32(20, 1);                                        // e_version: EV_CURRENT
-    putWord(wide ? 32 : 28, headerSize);                 // e_phoff
-    put16(wide ? 52 : 40, static_cast<std::uint16_t>(headerSize));  // e_ehsize
-    put16(wide ? 54 : 42, static_cast<std::uint16_t>(entrySize));   // e_phentsize
-    put16(wide ? 56 : 44, 1);                            // e_phnum
-    std::size_t entry = headerSize;
-    put32(entry, 3);                                     // p_type: PT_INTERP
-    putWord(entry + (wide ? 8 : 4), headerSize + entrySize);  // p_offset
-    putWord(entry + (wide ? 32 : 16), loader.size() + 1);      // p_filesz
-    putWord(entry + (wide ? 40 : 20), loader.size() + 1);      // p_memsz
+    SetField(bytes, 20, 4, 1);                             // e_version: EV_CURRENT
+    SetField(bytes, elf.PhOff, elf.Word, elf.HeaderSize);
+    SetField(bytes, elf.EhSize, 2, elf.HeaderSize);
+    SetField(bytes, elf.PhEntSize, 2, elf.EntrySize);
+    SetField(bytes, elf.PhNum, 2, 1);
+    std::size_t entry = elf.HeaderSize;
+    SetField(bytes, entry, 4, 3);  // p_type: PT_INTERP
+    SetField(bytes, entry + elf.POffset, elf.Word, elf.HeaderSize + elf.EntrySize);
+    SetField(bytes, entry + elf.PFileSize, elf.Word, loader.size() + 1);
+    SetField(bytes, entry + elf.PMemSize, elf.Word, loader.size() + 1);
     return bytes + loader + '\0';
 }
 
@@ -134,41 +187,15 @@ inline std::string CheckLoader()
     std::string own = ReadFile(Check);
     if (own.size() < 64 || own.compare(0, 4, "\x7f" "ELF") != 0)
         return {};
-    bool wide = own[4] == 2;
-    auto word = [&](std::size_t at) {
-        std::uint64_t value = 0;
-        if (wide) {
-            std::memcpy(&value, &own[at], 8);
-        } else {
-            std::uint32_t narrow = 0;
-            std::memcpy(&narrow, &own[at], 4);
-            value = narrow;
-        }
-        return value;
-    };
-    auto half = [&](std::size_t at) {
-        std::uint16_t value = 0;
-        std::memcpy(&value, &own[at], 2);
-        return value;
-    };
-    std::uint64_t table = word(wide ? 32 : 28);
-    std::uint16_t entrySize = half(wide ? 54 : 42);
-    std::uint16_t entries = half(wide ? 56 : 44);
-    for (std::uint16_t i = 0; i < entries; ++i) {
-        std::size_t entry = static_cast<std::size_t>(table) + static_cast<std::size_t>(i) * entrySize;
-        if (entry + entrySize > own.size())
-            return {};
-        std::uint32_t type = 0;
-        std::memcpy(&type, &own[entry], 4);
-        if (type != 3)  // PT_INTERP
-            continue;
-        std::size_t offset = static_cast<std::size_t>(word(entry + (wide ? 8 : 4)));
-        std::size_t size = static_cast<std::size_t>(word(entry + (wide ? 32 : 16)));
-        if (size == 0 || offset + size > own.size())
-            return {};
-        return own.substr(offset, size - 1);
-    }
-    return {};
+    std::size_t header = LoaderHeader(own);
+    if (header == 0)
+        return {};
+    ElfLayout elf = LayoutOf(own);
+    std::size_t offset = static_cast<std::size_t>(Field(own, header + elf.POffset, elf.Word));
+    std::size_t size = static_cast<std::size_t>(Field(own, header + elf.PFileSize, elf.Word));
+    if (size == 0 || offset + size > own.size())
+        return {};
+    return own.substr(offset, size - 1);
 }
 
 // Whether the system here can start the check as a program, as the rows
