@@ -10,7 +10,7 @@ include(GNUInstallDirs)
 # C library's string functions where the code is optimised (glibc has them,
 # for bbspg-check; musl has none, so the program gets none), and read-only
 # relocations bound at start. The program is static and not position
-# independent (README.md says why); the checker is an ordinary program of
+# independent (doc/packaging.md says why); the checker is an ordinary program of
 # the system's C library, position independent as the compiler makes it.
 if(NOT CMAKE_CXX_FLAGS MATCHES "-fstack-protector")
     target_compile_options(bbspg_options INTERFACE -fstack-protector-strong)
@@ -81,8 +81,12 @@ foreach(page bbspg bbspg-check)
 endforeach()
 install(FILES ${BBSPG_MANUALS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The README and the example setups, with their CR LF line ends kept.
+# The README with the guides it links to in doc/, and the example setups,
+# with their CR LF line ends kept.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    FILES_MATCHING PATTERN *.md)
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
     PATTERN .gitattributes EXCLUDE

@@ -42,8 +42,23 @@ set(BBSPG_PACKAGE_FILES ${CMAKE_CURRENT_BINARY_DIR}/windows-package)
 install(TARGETS bbspg bbspg-check RUNTIME DESTINATION ${BBSPG_PACKAGE_NAME})
 
 bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/README.txt ${BBSPG_PACKAGE_FILES}/README.txt VERSION)
-bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/bbspg.txt ${BBSPG_PACKAGE_FILES}/bbspg.txt VERSION)
-bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/bbspg-check.txt ${BBSPG_PACKAGE_FILES}/bbspg-check.txt VERSION)
+# The manuals are the manual pages' Windows parts, as text: a rule changed
+# in a page changes in the zip too.
+find_program(BBSPG_MANDOC mandoc)
+if(NOT BBSPG_MANDOC)
+    message(FATAL_ERROR "mandoc was not found (Debian package mandoc): the manuals of the Windows zip "
+                        "are made from the manual pages with it.")
+endif()
+foreach(page bbspg bbspg-check)
+    add_custom_command(OUTPUT ${BBSPG_PACKAGE_FILES}/${page}.txt
+        COMMAND ${CMAKE_COMMAND} -DMANDOC=${BBSPG_MANDOC} -DPAGE=${BBSPG_MANUAL_DIR}/${page}.1
+                -DTEXT=${BBSPG_PACKAGE_FILES}/${page}.txt -P ${CMAKE_CURRENT_LIST_DIR}/WindowsManual.cmake
+        DEPENDS ${BBSPG_MANUAL_DIR}/${page}.1 ${CMAKE_CURRENT_LIST_DIR}/WindowsManual.cmake
+        COMMENT "Making the Windows manual ${page}.txt from man/${page}.1"
+        VERBATIM)
+    list(APPEND BBSPG_WINDOWS_MANUALS ${BBSPG_PACKAGE_FILES}/${page}.txt)
+endforeach()
+add_custom_target(windows_manuals ALL DEPENDS ${BBSPG_WINDOWS_MANUALS})
 bbspg_crlf_copy(${CMAKE_CURRENT_SOURCE_DIR}/COPYING ${BBSPG_PACKAGE_FILES}/LICENSE.txt)
 install(FILES ${BBSPG_PACKAGE_FILES}/README.txt ${BBSPG_PACKAGE_FILES}/bbspg.txt ${BBSPG_PACKAGE_FILES}/bbspg-check.txt
     ${BBSPG_PACKAGE_FILES}/LICENSE.txt

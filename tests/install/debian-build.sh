@@ -48,7 +48,7 @@ copy_source() {
     fi
 }
 
-# Builds in FOLDER/bbspg, from the upstream tarball that the README's
+# Builds in FOLDER/bbspg, from the upstream tarball that doc/packaging.md's
 # command makes of that tree; the packages land in FOLDER.
 build() {
     folder=$1

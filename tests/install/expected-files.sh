@@ -3,7 +3,8 @@
 #                               prints the installed paths, relative to the
 #                               prefix, one a line, sorted; the package holds
 #                               lintian's override and README.Debian.gz as well,
-#                               the README compressed and the changelog
+#                               the README and each guide of doc/ over 4 KiB
+#                               compressed (as dh_compress does) and the changelog
 #                               under the name of a package's own; the
 #                               installation of the package's build
 #                               (package-build) leaves the licence and the
@@ -57,6 +58,12 @@ expected_files() {
         esac
         (cd "$1/examples" && find . -type f ! -name .gitattributes) |
             sed 's|^\./|share/doc/bbspg/examples/|'
+        (cd "$1/doc" && find . -type f -name '*.md') | while read -r guide; do
+            if [ "${2:-}" = package ] && [ "$(wc -c <"$1/doc/$guide")" -gt 4096 ]; then
+                guide=$guide.gz
+            fi
+            echo "share/doc/bbspg/doc/${guide#./}"
+        done
     } | LC_ALL=C sort
 }
 

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs the build into a temporary prefix with cmake --install --strip, as
 # the README does, under the umask 0002 of a Debian 13 login, and checks what
-# lands there: exactly the program (stripped), the manual page, the README,
-# the licence, the changelog and the example setups, with the modes of a
-# package (folders 0755), the examples byte for byte (CR LF kept) and
-# runnable from their installed place with the installed program.
+# lands there: exactly the program (stripped), the manual page, the README
+# and its guides, the licence, the changelog and the example setups, with the
+# modes of a package (folders 0755), the documents and the examples byte for
+# byte (CR LF kept), the examples runnable from their installed place with
+# the installed program.
 #   install-test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION [sanitized] [package-build]
 # (a sanitized build is linked dynamically: only its stripping is checked;
 # the build of the Debian package leaves the licence and the changelog to
@@ -71,9 +72,14 @@ if [ -z "$documents" ]; then
         fail "the first entry of the installed changelog.gz is not for version $release"
 fi
 
-# The README and the examples, byte for byte; only the scripts executable.
+# The README, its guides and the examples, byte for byte; only the scripts
+# executable.
 cmp -s "$source/README.md" "$prefix/share/doc/bbspg/README.md" ||
     fail "the installed README differs from README.md"
+for guide in "$source"/doc/*.md; do
+    cmp -s "$guide" "$prefix/share/doc/bbspg/doc/${guide##*/}" ||
+        fail "the installed doc/${guide##*/} differs from the source's"
+done
 (cd "$source/examples" && find . -type f ! -name .gitattributes | sed "s|^\./||") | while read -r file; do
     installed=$prefix/share/doc/bbspg/examples/$file
     cmp -s "$source/examples/$file" "$installed" ||

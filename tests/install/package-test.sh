@@ -159,5 +159,13 @@ gzip -dc "$work/root/usr/share/doc/bbspg/README.md.gz" | cmp -s - "$source/READM
     fail "the packaged README.md.gz is not README.md"
 gzip -dc "$work/root/usr/share/doc/bbspg/README.Debian.gz" | cmp -s - "$source/debian/README.Debian" ||
     fail "the packaged README.Debian.gz is not debian/README.Debian"
+for guide in "$source"/doc/*.md; do
+    packaged=$work/root/usr/share/doc/bbspg/doc/${guide##*/}
+    if [ -f "$packaged.gz" ]; then
+        gzip -dc "$packaged.gz" | cmp -s - "$guide"
+    else
+        cmp -s "$packaged" "$guide"
+    fi || fail "the packaged doc/${guide##*/} is not the source's"
+done
 
 echo "checked $(basename "$deb"): $(wc -l <"$work/packaged") files, $(wc -c <"$deb") bytes"

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the walkthrough of README.md as written, against an installation in a
+# Runs the walkthrough of doc/walkthrough.md as written, against an installation in a
 # temporary folder instead of the real prefix, and checks that every command
 # shown with "$ " in front gives exactly the output shown below it. The first
 # block (building and installing the package) is left out. PREFIX is the
@@ -27,16 +27,14 @@ if [ -n "${BBSPG_EMULATOR:-}" ]; then
 fi
 
 # The indented blocks of the section, each ended by a line "@@END".
-awk '/^## Walkthrough$/ { inside = 1; next }
-     inside && /^## / { exit }
-     inside && /^    / { if (blank && open) print ""; blank = 0; open = 1; print substr($0, 5); next }
-     inside && /^$/ { if (open) blank = 1; next }
-     inside { if (open) print "@@END"; open = 0; blank = 0 }
-     END { if (open) print "@@END" }' "$source/README.md" >"$work/blocks"
-[ -s "$work/blocks" ] || fail "README.md has no walkthrough"
+walkthrough=$source/doc/walkthrough.md
+awk '/^    / { if (blank && open) print ""; blank = 0; open = 1; print substr($0, 5); next }
+     /^$/ { if (open) blank = 1; next }
+     { if (open) print "@@END"; open = 0; blank = 0 }
+     END { if (open) print "@@END" }' "$walkthrough" >"$work/blocks"
+[ -s "$work/blocks" ] || fail "doc/walkthrough.md shows no commands"
 [ "$prefix" = /usr ] ||
-    awk '/^## Walkthrough$/ { inside = 1; next } inside && /^## / { exit } inside' "$source/README.md" |
-    tr '\n' ' ' | grep -q "\`$prefix/bin/bbspg\`" ||
+    tr '\n' ' ' <"$walkthrough" | grep -q "\`$prefix/bin/bbspg\`" ||
     fail "the walkthrough does not say where the program is after an installation in $prefix"
 
 # A script that runs the blocks in order, and the output it must give: setup
@@ -66,6 +64,6 @@ if [ -n "${BBSPG_EMULATOR:-}" ]; then
 fi
 if ! diff "$work/expected" "$work/actual"; then
     cat "$work/commands"
-    fail "the walkthrough's outputs differ from what README.md shows (< README, > real)"
+    fail "the walkthrough's outputs differ from what doc/walkthrough.md shows (< shown, > real)"
 fi
 echo "the walkthrough gives the outputs shown, for $(wc -l <"$work/commands") commands, installed in $prefix"

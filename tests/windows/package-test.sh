@@ -1,8 +1,8 @@
 #!/bin/sh
 # The zip for Windows, as a BPQ32 sysop gets it: cpack -G ZIP makes it; it
-# holds exactly the program, README.txt, LICENSE.txt, the manual and the
-# example PGs, every text with CR LF line ends and nothing of Linux in it;
-# the examples, copied into C:\BPQ32\PG\ of the wine prefix, give what
+# holds exactly the program, README.txt, LICENSE.txt, the manuals (made from
+# the manual pages) and the example PGs, every text with CR LF line ends and
+# nothing of Linux in it; the examples, copied into C:\BPQ32\PG\ of the wine prefix, give what
 # README.txt shows, run by wine's command interpreter.
 # Usage: package-test.sh BUILD-FOLDER "EMULATOR WORDS" VERSION
 # SPDX-License-Identifier: GPL-2.0-or-later
@@ -70,6 +70,18 @@ version=$3
 grep -q "^Version $version$cr\$" "$unpacked/README.txt" || fail "README.txt does not give the version $version"
 for manual in bbspg.txt bbspg-check.txt; do
     grep -q "bbspg $version for Windows" "$unpacked/$manual" || fail "$manual does not give the version $version"
+done
+# Each manual is its manual page as the build configured it, rendered as
+# text with the page's Windows parts (the register windows at 1), so that a
+# rule is written once for both systems.
+for page in bbspg bbspg-check; do
+    sed -e 's/^\.nr windows 0$/.nr windows 1/' -e "/^\.TH /s/\"bbspg $version\"/\"bbspg $version for Windows\"/" \
+        "$build/man/$page.1" >"$scratch/$page.1"
+    mandoc -T ascii "$scratch/$page.1" | sed 's/.\x08//g' >"$scratch/$page.txt"
+    tr -d '\r' <"$unpacked/$page.txt" | cmp -s - "$scratch/$page.txt" ||
+        fail "$page.txt is not man/$page.1 rendered with its Windows parts"
+    grep -q "^ *$page\\.exe - " "$scratch/$page.txt" ||
+        fail "man/$page.1 rendered for Windows does not name $page.exe: its Windows parts are missing"
 done
 cmp -s "$unpacked/LICENSE.txt" /dev/null && fail "LICENSE.txt is empty"
 [ "$(wc -c <"$unpacked/examples/PG/INF.SYS")" = 1080 ] || fail "the example user file does not hold three records"
