@@ -167,7 +167,7 @@ ConfigurationResult ReadSettings(Reader &reader, Settings &settings)
             lines->Slot[slot] = reader.Line;
         if (reader.Caller == nullptr || GivesCall(line, *reader.Caller)) {
             FillExceptionEntry(settings.ExceptionTable[slot], line, lines != nullptr ? &lines->CallWord[slot] : nullptr);
-            settings.FilledSlots |= uint32_t{1} << slot;
+            settings.FilledSlots |= SlotBit(slot);
         }
         ReadLine(reader, line);
     }
