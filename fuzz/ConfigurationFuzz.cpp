@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // The callers: the Calls of the first and of the last slot filled, and
-    // the first one with its last character changed, which passes over lines
-    // that begin as the caller's do.
+    // the first one with its last character changed, whose read must tell it
+    // from lines that begin as the caller's do.
     int last = 0;
     for (int slot = 0; slot < 20; ++slot)
         if (settings.ExceptionTable[slot].Call.Length > 0)

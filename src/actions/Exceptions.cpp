@@ -21,7 +21,7 @@ ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsi
     if (key.Length == 0)
         return {};
     int slot = 1;
-    for (uint32_t left = settings.FilledSlots; left != 0; left >>= 1, ++slot) {
+    for (SlotMask left = settings.FilledSlots; left != 0; left >>= 1, ++slot) {
         if ((left & 1) == 0)
             continue;
         const ExceptionEntry &entry = settings.ExceptionTable[slot - 1];

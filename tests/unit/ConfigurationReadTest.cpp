@@ -1,9 +1,8 @@
-// The configuration reader takes its lines in place from the read buffer, a
-// window of carriage returns at a time, and the read for one caller passes
-// over the lines that are surely other callers'. Each row is read with its
-// lines at every place of a window and across the end of the read buffer,
-// once whole (held against the plain model) and once for the caller (held
-// against the whole read).
+// The configuration reader takes its lines through the text reader, and the
+// read for one caller fills only the caller's slots. Each row is read with
+// its lines at every place of the first 64 bytes and across the end of the
+// read buffer, once whole (held against the plain model) and once for the
+// caller (held against the whole read).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
@@ -47,8 +46,8 @@ std::string Section(const std::vector<std::string> &lines)
 }
 
 // Other callers' lines, the first of which holds a Ctrl-Z at byte at of the
-// row's text (24 or more): with nothing in front, the edges of the blocks and
-// windows of the read buffer lie at multiples of 16 and 64 of it, and the
+// row's text (24 or more): with nothing in front, the edges of the read
+// buffer's blocks of 16 lie at multiples of 16 of it, and the
 // buffer's end lies right behind the Ctrl-Z when at + 1 is a multiple of 3.
 std::string CtrlZAt(std::size_t at)
 {
@@ -217,8 +216,8 @@ TEST_P(ConfigurationReadTest, CallersReadGivesWhatTheWholeReadGives)
 {
     const Case &c = GetParam();
     Text255 caller = T(c.Caller);
-    // Every place of a window in front, then the read buffer's end at every
-    // third byte of the row's text.
+    // Every place of the first 64 bytes in front, then the read buffer's end
+    // at every third byte of the row's text.
     std::vector<std::size_t> fronts = {0};
     for (std::size_t n = 3; n <= 3 + 64; ++n)
         fronts.push_back(n);

@@ -29,12 +29,14 @@ struct ConfigurationLines {
 };
 
 // Reads and checks the configuration file into settings, which must be
-// empty, and notes into lines, unless it is null, where each part came
-// from. With a caller (a base callsign) the run pays only for what can
-// decide it: only the slots whose Call is the caller get their fields (the
-// others stay empty, and an empty slot matches no caller), so that the
-// exception check, the count and every message stay the same. FilledSlots
-// names the slots that got their fields. Can end
+// empty. Every call reads the file by the same path, line by line; the two
+// arguments change only what is kept. With lines (bbspg-check passes them)
+// it notes where each part came from. With a caller (a base callsign; the
+// program passes its caller's) only the slots whose Call is the caller get
+// their fields, the others stay empty (and an empty slot matches no
+// caller); without one (the checker) every slot gets them. The result, the
+// values, the count of exception lines and every message are the same
+// either way. FilledSlots names the slots that got their fields. Can end
 // the run: a read that fails gives the runtime error report.
 [[nodiscard]] ConfigurationResult LoadConfiguration(Settings &settings, ConfigurationLines *lines = nullptr,
                                       const Text255 *caller = nullptr);
