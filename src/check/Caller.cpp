@@ -13,7 +13,6 @@
 #include "driver/Run.h"
 #include "platform/Arguments.h"
 #include "platform/CaughtRun.h"
-#include "platform/CheckHooks.h"
 #include "platform/CheckedSystem.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"
@@ -44,7 +43,7 @@ enum class Part { WholeRun, RelayOnly, SubProgramOnly };
 // sub-program of slot alone, as the program does it. Never comes back.
 [[noreturn]] void RunInChild(Part part, const Setup &setup, int slot)
 {
-    SendRuntimeErrorsToStandardError(nullptr, 0);
+    RuntimeErrorsTo = {};
     if (part == Part::RelayOnly) {
         RelayCommands();
         EndRun(0);
