@@ -11,6 +11,19 @@
 #include "actions/ExpandMacros.h"
 #include "platform/Arguments.h"
 
+namespace {
+
+// The values of "&1" to "&5" as a run takes them: arguments 5 to 9.
+MacroValues ValuesOfArguments()
+{
+    const Text255 *texts[MacroCount];
+    for (int k = 0; k < MacroCount; ++k)
+        texts[k] = &Argument(5 + k);
+    return TakeMacroValues(texts);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     std::vector<std::string> pieces(1);
@@ -42,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string expected = reference::ExpandMacros(text, values);
 
     Text255 line = TextOfBytes(text.data(), text.size());
-    ExpandMacros(line);
+    ExpandMacros(line, ValuesOfArguments());
     FUZZ_CHECK(S(line) == expected);
 
     // The one sweep, where it stands for the passes, on the text alone and
     // on the text as a line of the command file (without a CR of its own).
-    MacroValues macroValues = TakeMacroValues();
+    MacroValues macroValues = ValuesOfArguments();
     static unsigned char swept[TextCapacity];
     int done = ExpandInOneSweep(reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()),
                                 macroValues, swept);

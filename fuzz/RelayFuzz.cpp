@@ -20,6 +20,15 @@
 
 namespace {
 
+// The values of "&1" to "&5" as a run takes them: arguments 5 to 9.
+MacroValues ValuesOfArguments()
+{
+    const Text255 *texts[MacroCount];
+    for (int k = 0; k < MacroCount; ++k)
+        texts[k] = &Argument(5 + k);
+    return TakeMacroValues(texts);
+}
+
 TextFile ExactFile;
 
 // The filler's lines, line end left out: long, so that a file that fills the
@@ -39,7 +48,7 @@ void RelayTheExactWay()
     Text255 line;
     while (!TextFileAtEnd(ExactFile)) {
         ReadTextLine(ExactFile, line);
-        ExpandMacros(line);
+        ExpandMacros(line, ValuesOfArguments());
         WriteLine(line);
     }
     FlushOutput();
@@ -111,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     PutFile("F.CMD", reinterpret_cast<const std::uint8_t *>(file.data()), file.size());
 
     bool relayEnded = false;
-    std::string relayed = Caught([] { RelayCommands(); FlushOutput(); }, relayEnded);
+    std::string relayed = Caught([] { RelayCommands(ValuesOfArguments()); FlushOutput(); }, relayEnded);
     bool exactEnded = false;
     std::string exact = Caught(RelayTheExactWay, exactEnded);
     FUZZ_CHECK(!relayEnded && !exactEnded);

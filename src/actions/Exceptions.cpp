@@ -4,20 +4,33 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/Exceptions.h"
 
-#include "actions/Callsign.h"
 #include "platform/Arguments.h"
 #include "platform/SubProcess.h"
 
-ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsign)
+ExceptionOutcome OutcomeOfSlot(const Settings &settings, int slot)
+{
+    const ExceptionEntry &entry = settings.ExceptionTable[slot - 1];
+    switch (entry.Action) {
+    case 0:
+        return {ExceptionAction::StartSubProgram, slot, &entry};
+    case 1:
+        return {ExceptionAction::WriteText, slot, &entry};
+    case 2:
+        return {ExceptionAction::WriteCommand, slot, &entry};
+    default:
+        return {ExceptionAction::None, slot, &entry};
+    }
+}
+
+ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &key)
 {
     // Only the filled slots are looked at: a run that reads the table for
     // its caller alone fills only the caller's, and leaves the table's pages
-    // untouched when there are none (and then needs no key either).
+    // untouched when there are none.
     if (settings.FilledSlots == 0)
         return {};
     // An empty key names no caller, and an empty Call names none either:
     // neither may start SubProgramDir itself as a program.
-    Text255 key = BaseCallsign(callsign);
     if (key.Length == 0)
         return {};
     int slot = 1;
@@ -27,16 +40,7 @@ ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsi
         const ExceptionEntry &entry = settings.ExceptionTable[slot - 1];
         if (entry.Call.Length == 0 || !TextEquals(entry.Call, key))
             continue;  // LCOV_EXCL_LINE the program's read fills only the slots whose Call is the caller's key
-        switch (entry.Action) {
-        case 0:
-            return {ExceptionAction::StartSubProgram, slot, &entry};
-        case 1:
-            return {ExceptionAction::WriteText, slot, &entry};
-        case 2:
-            return {ExceptionAction::WriteCommand, slot, &entry};
-        default:
-            return {ExceptionAction::None, slot, &entry};
-        }
+        return OutcomeOfSlot(settings, slot);
     }
     return {};  // LCOV_EXCL_LINE a filled slot is the caller's, and its Action decides above
 }
