@@ -53,19 +53,14 @@ MacroValues MacroValuesOfArguments()
     return TakeMacroValues(texts);
 }
 
-RunPlan PlanOfException(ExceptionOutcome exception)
-{
-    RunPlan plan;
-    plan.Exception = exception;
-    plan.Step = StepOfException(exception.Action);
-    return plan;
-}
-
 }  // namespace
 
 RunPlan PlanOfSlot(const Settings &settings, int slot)
 {
-    return PlanOfException(OutcomeOfSlot(settings, slot));
+    RunPlan plan;
+    plan.Exception = OutcomeOfSlot(settings, slot);
+    plan.Step = StepOfException(plan.Exception.Action);
+    return plan;
 }
 
 void PlanRunMode(const Settings &settings, const Text255 &key, const Text255 &recordNumber, RunPlan &plan)
@@ -93,7 +88,7 @@ RunPlan PlanRun(Settings &settings)
         plan.Message = loaded;
         return plan;
     }
-    RunPlan plan = PlanOfException(CheckExceptions(settings, key));
+    RunPlan plan = PlanOfSlot(settings, FindExceptionSlot(settings, key));
     if (plan.Exception.Action == ExceptionAction::None)
         PlanRunMode(settings, key, Argument(4), plan);
     return plan;

@@ -19,10 +19,12 @@ struct ExceptionOutcome {
 };
 
 // Looks the caller up in the exception table by key, the BaseCallsign of
-// argument 1: the first slot whose Call is the key decides.
-ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &key);
+// argument 1: the slot (1 to 20) that decides, the first whose Call is the
+// key; 0 when none does.
+int FindExceptionSlot(const Settings &settings, const Text255 &key);
 
-// What slot (1 to 20) decides for a caller it names: its Action's outcome.
+// What slot (1 to 20; 0 for none) decides for a caller it names: its
+// Action's outcome.
 ExceptionOutcome OutcomeOfSlot(const Settings &settings, int slot);
 
 // Replaces the process by SubProgramDir + the entry's Text with arguments 1

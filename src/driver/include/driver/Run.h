@@ -32,9 +32,8 @@ struct RunPlan {
 // the runtime error report.
 RunPlan PlanRun(Settings &settings);
 
-// The plan for a caller whom exception slot (1 to 20) decides, as PlanRun
-// makes it: the step of the slot's Action, or, where the run mode goes on,
-// none yet.
+// The plan for a caller whom exception slot (1 to 20; 0 for none) decides:
+// the step of the slot's Action, or, where the run mode goes on, none yet.
 RunPlan PlanOfSlot(const Settings &settings, int slot);
 
 // Adds the run mode's step to plan, for a caller no slot acts on, as PlanRun
