@@ -11,19 +11,6 @@
 #include "actions/ExpandMacros.h"
 #include "platform/Arguments.h"
 
-namespace {
-
-// The values of "&1" to "&5" as a run takes them: arguments 5 to 9.
-MacroValues ValuesOfArguments()
-{
-    const Text255 *texts[MacroCount];
-    for (int k = 0; k < MacroCount; ++k)
-        texts[k] = &Argument(5 + k);
-    return TakeMacroValues(texts);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     std::vector<std::string> pieces(1);

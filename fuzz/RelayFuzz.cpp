@@ -20,15 +20,6 @@
 
 namespace {
 
-// The values of "&1" to "&5" as a run takes them: arguments 5 to 9.
-MacroValues ValuesOfArguments()
-{
-    const Text255 *texts[MacroCount];
-    for (int k = 0; k < MacroCount; ++k)
-        texts[k] = &Argument(5 + k);
-    return TakeMacroValues(texts);
-}
-
 TextFile ExactFile;
 
 // The filler's lines, line end left out: long, so that a file that fills the
