@@ -47,8 +47,8 @@ void CheckCallerRead(const Settings &settings, const ConfigurationResult &result
         TextAppend(callsign, TextOf("-1"));
         if (!TextEquals(BaseCallsign(callsign), caller))
             continue;  // a Call with a "-" of its own is no caller's key
-        ExceptionOutcome fromWhole = CheckExceptions(settings, callsign);
-        ExceptionOutcome fromCaller = CheckExceptions(forCaller, callsign);
+        ExceptionOutcome fromWhole = OutcomeOfSlot(settings, FindExceptionSlot(settings, BaseCallsign(callsign)));
+        ExceptionOutcome fromCaller = OutcomeOfSlot(forCaller, FindExceptionSlot(forCaller, BaseCallsign(callsign)));
         FUZZ_CHECK(fromWhole.Action == fromCaller.Action && fromWhole.Slot == fromCaller.Slot);
     }
 }

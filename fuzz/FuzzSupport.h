@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "actions/ExpandMacros.h"
+
 extern std::string FuzzOutput;
 // A run that ends the process jumps here with its status in FuzzExitStatus.
 extern std::jmp_buf FuzzExit;
@@ -27,6 +29,8 @@ void PutFile(const std::string &name, const std::uint8_t *data, std::size_t size
 // Gives the run the own path FuzzFolder() + "F" (so it reads F.CFG, F.TXT...)
 // and no further arguments; once per process.
 void StartAsFuzzProgram();
+// The values of "&1" to "&5" as a run takes them: arguments 5 to 9.
+MacroValues ValuesOfArguments();
 
 // Aborts with the input's finding when a check fails.
 #define FUZZ_CHECK(condition)                                                      \

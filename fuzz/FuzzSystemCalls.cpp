@@ -51,6 +51,14 @@ void StartAsFuzzProgram()
     (void)started;
 }
 
+MacroValues ValuesOfArguments()
+{
+    const Text255 *texts[MacroCount];
+    for (int k = 0; k < MacroCount; ++k)
+        texts[k] = &Argument(5 + k);
+    return TakeMacroValues(texts);
+}
+
 std::string FuzzFolder()
 {
     static std::string folder = [] {

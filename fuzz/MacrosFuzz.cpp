@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string expected = reference::ExpandMacros(text, values);
 
     Text255 line = TextOfBytes(text.data(), text.size());
-    ExpandMacros(line);
+    ExpandMacros(line, ValuesOfArguments());
     FUZZ_CHECK(S(line) == expected);
 
     // The one sweep, where it stands for the passes, on the text alone and
     // on the text as a line of the command file (without a CR of its own).
-    MacroValues macroValues = TakeMacroValues();
+    MacroValues macroValues = ValuesOfArguments();
     static unsigned char swept[TextCapacity];
     int done = ExpandInOneSweep(reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()),
                                 macroValues, swept);

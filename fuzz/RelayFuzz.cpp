@@ -39,7 +39,7 @@ void RelayTheExactWay()
     Text255 line;
     while (!TextFileAtEnd(ExactFile)) {
         ReadTextLine(ExactFile, line);
-        ExpandMacros(line);
+        ExpandMacros(line, ValuesOfArguments());
         WriteLine(line);
     }
     FlushOutput();
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     PutFile("F.CMD", reinterpret_cast<const std::uint8_t *>(file.data()), file.size());
 
     bool relayEnded = false;
-    std::string relayed = Caught([] { RelayCommands(); FlushOutput(); }, relayEnded);
+    std::string relayed = Caught([] { RelayCommands(ValuesOfArguments()); FlushOutput(); }, relayEnded);
     bool exactEnded = false;
     std::string exact = Caught(RelayTheExactWay, exactEnded);
     FUZZ_CHECK(!relayEnded && !exactEnded);

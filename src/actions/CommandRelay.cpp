@@ -8,7 +8,7 @@
 #include "platform/Output.h"
 #include "platform/TextFile.h"
 
-void RelayCommands()
+void RelayCommands(const MacroValues &values)
 {
     TextFile &file = RunTextFile;
     int err = OpenTextFile(file, FileKind::CommandFile, BasePath(), ".CMD");
@@ -18,7 +18,6 @@ void RelayCommands()
     // expand go from there straight into the output buffer, as many at a
     // time as it can take; any other is read, expanded and written the exact
     // way.
-    MacroValues values = TakeMacroValues();
     Text255 line;
     while (!TextFileAtEnd(file)) {
         const unsigned char *chars;
@@ -35,7 +34,7 @@ void RelayCommands()
             }
         }
         ReadTextLine(file, line);
-        ExpandMacros(line);
+        ExpandMacros(line, values);
         WriteLine(line);
     }
 }

@@ -11,12 +11,9 @@
 #include <string.h>
 
 #include "Block16.h"
-#include "platform/Arguments.h"
 #include "text/ByteScan.h"
 
 namespace {
-
-constexpr int FirstMacroArgument = 5;
 
 // One pass of the rule: replaces every occurrence of token, searching the
 // whole text again after each replacement, so that an occurrence formed by
@@ -76,13 +73,13 @@ constexpr int BlockGrowth(int longest)
 
 }  // namespace
 
-MacroValues TakeMacroValues()
+MacroValues TakeMacroValues(const Text255 *const texts[MacroCount])
 {
     MacroValues values;
     int longest = 0;
     bool ampersand = false;
     for (int k = 0; k < MacroCount; ++k) {
-        const Text255 &text = Argument(FirstMacroArgument + k);
+        const Text255 &text = *texts[k];
         MacroValue &value = values.Of[k];
         Copy16(value.Head, text.Chars);
         value.Text = &text;
@@ -358,12 +355,12 @@ int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &
     return done;
 }
 
-void ExpandMacros(Text255 &text)
+void ExpandMacros(Text255 &text, const MacroValues &values)
 {
     if (FindChar(text, ',') == nullptr && FindChar(text, '&') == nullptr)
         return;  // no pass has anything to do
     Text255 swept;
-    int done = ExpandInOneSweep(text.Chars, text.Length, TakeMacroValues(), swept.Chars);
+    int done = ExpandInOneSweep(text.Chars, text.Length, values, swept.Chars);
     if (done >= 0) {
         memcpy(text.Chars, swept.Chars, static_cast<size_t>(done));
         text.Length = static_cast<uint8_t>(done);
@@ -373,6 +370,6 @@ void ExpandMacros(Text255 &text)
     Text255 token = TextOf("&1");
     for (int k = 0; k < MacroCount; ++k) {
         token.Chars[1] = static_cast<unsigned char>('1' + k);
-        ReplaceToken(text, token, Argument(FirstMacroArgument + k));
+        ReplaceToken(text, token, *values.Of[k].Text);
     }
 }

@@ -9,15 +9,17 @@
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
 #include "platform/RecordFile.h"
-#include "platform/TextFile.h"
 #include "text/Numbers.h"
 
 namespace {
 
 // One read covers both records where the 380-byte one ends at most this
-// far behind the start of the 360-byte one (record numbers up to 185): the
-// first page or two of the read buffer, which the section text then uses.
+// far behind the start of the 360-byte one (record numbers up to 185).
 constexpr int64_t OneReadSpan = 4096;
+
+// The records as read, in a page of their own: a run reads them before the
+// section text, into the front of a buffer the text does not share.
+alignas(4096) unsigned char RecordBytes[OneReadSpan]{};
 
 // The record begins with the callsign, ended by a zero byte when shorter
 // than seven characters.
@@ -38,8 +40,7 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &key, const Te
     result.Opened = true;
 
     // The record number whole: 65537 is not record 1, another caller's, and
-    // a number past the 32 bits is no record at all, not record 0. No text
-    // file is open now, so the records are read into the text buffer.
+    // a number past the 32 bits is no record at all, not record 0.
     int32_t whole = 0;
     if (ReadNumber(recordNumber.Chars, recordNumber.Length, whole) == NumberReading::OutOfRange)
         EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
@@ -47,7 +48,7 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &key, const Te
     int64_t narrowAt = number * static_cast<int64_t>(NarrowRecordSize);
     int64_t wideAt = number * static_cast<int64_t>(WideRecordSize);
     int64_t span = wideAt + static_cast<int64_t>(WideRecordSize) - narrowAt;
-    unsigned char *narrow = RunTextFile.Buffer;
+    unsigned char *narrow = RecordBytes;
     bool oneRead = number >= 0 && span <= OneReadSpan;
     size_t first = oneRead ? static_cast<size_t>(span) : NarrowRecordSize;
     size_t got = ReadBytesAt(file, FileKind::UserFile, narrowAt, narrow, first);

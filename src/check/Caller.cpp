@@ -6,14 +6,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "actions/CommandRelay.h"
+#include "actions/Callsign.h"
 #include "check/Report.h"
 #include "check/Setup.h"
 #include "check/StartReason.h"
 #include "driver/Run.h"
 #include "platform/Arguments.h"
 #include "platform/CaughtRun.h"
-#include "platform/CheckHooks.h"
 #include "platform/CheckedSystem.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"
@@ -28,38 +27,67 @@ constexpr std::size_t ShownBytes = 64 * 1024;
 unsigned char Caught[ShownBytes];
 Settings ChildSettings;
 
-// What a child sends beside its output: the plan of the run, then what the
-// system would do with the sub-program it asked to start, if any.
+// What a run's plan says, as the child sends it to the parent: plain fields
+// alone, no address of the child's. The parent finds the slot's entry in
+// its own settings, which are the child's as they were.
+struct PlanFacts {
+    RunStep Step = RunStep::Message;
+    MessageCode Message = MessageNone;
+    ExceptionAction Action = ExceptionAction::None;
+    int Slot = 0;
+    int RecordSize = 0;
+    std::uint8_t SectionNumber = 0;
+};
+
+PlanFacts FactsOf(const RunPlan &plan)
+{
+    PlanFacts facts;
+    facts.Step = plan.Step;
+    facts.Message = plan.Message.Message;
+    facts.Action = plan.Exception.Action;
+    facts.Slot = plan.Exception.Slot;
+    facts.RecordSize = plan.Record.RecordSize;
+    facts.SectionNumber = plan.Record.SectionNumber;
+    return facts;
+}
+
+// What a child sends beside its output: the facts of its plan, then what
+// the system would do with the sub-program it asked to start, if any.
 struct ChildReport {
-    RunPlan Plan;
+    PlanFacts Plan;
     StartForecast Start;
 };
 ChildReport Report;
 // The child sends the two one behind the other.
-static_assert(offsetof(ChildReport, Start) == sizeof(RunPlan));
+static_assert(offsetof(ChildReport, Start) == sizeof(PlanFacts));
 
 enum class Part { WholeRun, RelayOnly, SubProgramOnly };
 
-// In a child process: the run, the relay alone, or the start of the
-// sub-program of slot alone, as the program does it. Never comes back.
-[[noreturn]] void RunInChild(Part part, const Setup &setup, int slot)
+// The plan of a part, as the program's driver makes it: the caller's whole
+// run, the relay of RunMode 2, or the step of slot for a caller it names.
+RunPlan PlanOfPart(Part part, const Setup &setup, int slot)
 {
-    SendRuntimeErrorsToStandardError(nullptr, 0);
+    if (part == Part::SubProgramOnly)
+        return PlanOfSlot(setup.Values, slot + 1);
     if (part == Part::RelayOnly) {
-        RelayCommands();
-        EndRun(0);
-    }
-    RunPlan plan;
-    if (part == Part::SubProgramOnly) {
-        plan.Step = RunStep::SubProgram;
-        plan.Exception = {ExceptionAction::StartSubProgram, slot + 1, &setup.Values.ExceptionTable[slot]};
-        SendReport(&plan, sizeof plan);
-        EndRun(CarryOut(setup.Values, plan));
+        RunPlan plan;
+        PlanRunMode(setup.Values, BaseCallsign(Argument(1)), Argument(4), plan);
+        return plan;
     }
     ChildSettings = Settings{};
-    plan = PlanRun(ChildSettings);
-    SendReport(&plan, sizeof plan);
-    EndRun(CarryOut(ChildSettings, plan));
+    return PlanRun(ChildSettings);
+}
+
+// In a child process: the part's plan carried out as the program does it.
+// Never comes back.
+[[noreturn]] void RunInChild(Part part, const Setup &setup, int slot)
+{
+    RuntimeErrorsTo = {};
+    RunPlan plan = PlanOfPart(part, setup, slot);
+    const Settings &settings = part == Part::WholeRun ? ChildSettings : setup.Values;
+    PlanFacts facts = FactsOf(plan);
+    SendReport(&facts, sizeof facts);
+    EndRun(CarryOut(settings, plan));
 }
 
 // Without a child process (too few descriptors for its pipes, too many
@@ -107,46 +135,45 @@ void ShowCaller()
     EndLine();
 }
 
-void ShowDecision(const Setup &setup, const RunPlan &plan)
+void ShowDecision(const Setup &setup, const PlanFacts &plan)
 {
-    const ExceptionOutcome &exception = plan.Exception;
-    if (plan.Step == RunStep::Message && plan.Message.Message == MessageBanner) {
+    if (plan.Step == RunStep::Message && plan.Message == MessageBanner) {
         Print("  fewer than four words: the program writes its banner");
         EndLine();
         return;
     }
-    if (plan.Step == RunStep::Message && plan.Message.Message != MessageNoUserFile)
+    if (plan.Step == RunStep::Message && plan.Message != MessageNoUserFile)
         return;  // the configuration's message, shown above
     Print("  Exception      ");
-    if (exception.Slot == 0) {
+    if (plan.Slot == 0) {
         Print("no slot names the caller");
     } else {
-        const ExceptionEntry &entry = setup.Values.ExceptionTable[exception.Slot - 1];
+        const ExceptionEntry &entry = setup.Values.ExceptionTable[plan.Slot - 1];
         Print("slot ");
-        PrintNumber(exception.Slot);
+        PrintNumber(plan.Slot);
         Print(" (Call ");
         PrintQuoted(entry.Call);
         Print(", Action ");
         PrintNumber(entry.Action);
-        Print(exception.Action == ExceptionAction::None ? "): the run mode goes on" : ") decides");
+        Print(plan.Action == ExceptionAction::None ? "): the run mode goes on" : ") decides");
     }
     EndLine();
     if (plan.Step == RunStep::Section) {
         Print("  User record    ");
         PrintQuoted(Argument(4));
         Print(" in the layout of ");
-        PrintNumber(plan.Record.RecordSize);
+        PrintNumber(plan.RecordSize);
         Print(" bytes: section number ");
-        PrintNumber(plan.Record.SectionNumber);
+        PrintNumber(plan.SectionNumber);
         EndLine();
     }
 }
 
 // What the system does with the sub-program of the plan; true when it
 // would start it, whose status is then the run's.
-bool ShowSubProgram(const Setup &setup, const RunPlan &plan, const CaptureResult &result)
+bool ShowSubProgram(const Setup &setup, const PlanFacts &plan, const CaptureResult &result)
 {
-    const ExceptionEntry &entry = setup.Values.ExceptionTable[plan.Exception.Slot - 1];
+    const ExceptionEntry &entry = setup.Values.ExceptionTable[plan.Slot - 1];
     Print("  Sub-program    ");
     PrintSubProgramName(setup, entry);
     if (!ForecastArrived(result)) {
@@ -271,7 +298,7 @@ void ShowCallersRun(const Setup &setup)
         return;
     CaptureResult result;
     Catch(Part::WholeRun, setup, 0, result);
-    const RunPlan &plan = Report.Plan;
+    const PlanFacts &plan = Report.Plan;
     if (!PlanArrived(result)) {
         Print("  the run ended while it read the user file");
         EndLine();

@@ -12,7 +12,6 @@
 #include "check/Watch.h"
 #include "config/Messages.h"
 #include "platform/Arguments.h"
-#include "platform/CheckHooks.h"
 #include "platform/CheckedSystem.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
@@ -59,13 +58,14 @@ ProgramVerdict ShowProgram(const Setup &setup)
     return ProgramVerdict::CannotStart;
 }
 
-// Notes the state of the configuration file the program will read, by the
-// program's own rule for its name, before it is read.
-void WatchConfiguration()
+// Notes the name and the state of the configuration file the program will
+// read, by the program's own rule for its name, before it is read.
+void WatchConfiguration(Setup &setup)
 {
     OpenedFile file;
     bool opened = OpenInputFile(BasePath(), ".CFG", file) == 0;
-    WatchFile(NameOpenedLast(), opened ? &file : nullptr);
+    CopyName(setup.Configuration, *file.Name);
+    WatchFile(setup.Configuration, opened ? &file : nullptr);
     if (opened)
         CloseInputFile(file);
 }
@@ -245,9 +245,8 @@ int RunCheck(const CheckRequest &request)
 
     // The check always names PROGRAM by a path, so the program has its own
     // files to read.
-    WatchConfiguration();
+    WatchConfiguration(setup);
     setup.Result = LoadConfiguration(setup.Values, &setup.Lines);
-    CopyName(setup.Configuration, NameOpenedLast());
     Print("Configuration  ");
     PrintName(setup.Configuration);
     EndLine();

@@ -13,7 +13,6 @@
 #include "platform/Arguments.h"
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
-#include "platform/CheckHooks.h"
 #include "platform/RecordFile.h"
 #include "text/Numbers.h"
 #include "text/Words.h"
@@ -328,7 +327,7 @@ void CheckUserFile(const Setup &setup)
 {
     OpenedFile file;
     int err = OpenInputFile(PartOf(setup.Values.SystemDir), "INF.SYS", file);
-    CopyName(UserFileName, NameOpenedLast());
+    CopyName(UserFileName, *file.Name);
     WatchFile(UserFileName, err == 0 ? &file : nullptr);
     Print("User file      ");
     PrintName(UserFileName);

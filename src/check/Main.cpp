@@ -4,7 +4,6 @@
 
 #include "check/Check.h"
 #include "check/Report.h"
-#include "platform/CheckHooks.h"
 #include "platform/Failure.h"
 #include "platform/Process.h"
 #include "platform/ProgramArguments.h"
@@ -90,7 +89,7 @@ int main(int argc, char **argv)
     // The check's own reads and writes end it with a message on standard
     // error and its own status; the program's runs in its children keep
     // the program's way.
-    SendRuntimeErrorsToStandardError("bbspg-check: cannot go on: ", CheckFailedStatus);
+    RuntimeErrorsTo = {"bbspg-check: cannot go on: ", CheckFailedStatus};
     CheckRequest request;
     const char *program = nullptr;
     int at = 1;

@@ -8,7 +8,6 @@
 #include "actions/UserSection.h"
 #include "check/Watch.h"
 #include "platform/CheckedSystem.h"
-#include "platform/CheckHooks.h"
 #include "platform/TextLineFacts.h"
 
 namespace {
@@ -75,7 +74,7 @@ void CheckByteOrderMark(const TextFacts &facts, const Text255 &line)
 int OpenTextFacts(TextFile &file, TextFacts &facts, FileKind kind, NamePart prefix, const char *fixedName)
 {
     int err = OpenTextFile(file, kind, prefix, fixedName);
-    const FileName &name = NameOpenedLast();
+    const FileName &name = *file.File.Name;
     std::memcpy(facts.Name.Chars, name.Chars, name.Length + 1);
     facts.Name.Length = name.Length;
     facts.Name.Fault = name.Fault;

@@ -43,31 +43,54 @@ RunStep StepOfException(ExceptionAction action)
     return RunStep::Message;
 }
 
+// The texts the tokens "&1" to "&5" stand for: arguments 5 to 9.
+MacroValues MacroValuesOfArguments()
+{
+    constexpr int FirstMacroArgument = 5;
+    const Text255 *texts[MacroCount];
+    for (int k = 0; k < MacroCount; ++k)
+        texts[k] = &Argument(FirstMacroArgument + k);
+    return TakeMacroValues(texts);
+}
+
 }  // namespace
+
+RunPlan PlanOfSlot(const Settings &settings, int slot)
+{
+    RunPlan plan;
+    plan.Exception = OutcomeOfSlot(settings, slot);
+    plan.Step = StepOfException(plan.Exception.Action);
+    return plan;
+}
+
+void PlanRunMode(const Settings &settings, const Text255 &key, const Text255 &recordNumber, RunPlan &plan)
+{
+    if (settings.RunMode == 2) {
+        plan.Step = RunStep::Relay;
+        return;
+    }
+    plan.Record = ReadUserRecord(settings.SystemDir, key, recordNumber);
+    if (!plan.Record.Opened) {
+        plan.Message.Message = MessageNoUserFile;
+        return;
+    }
+    plan.Step = RunStep::Section;
+}
 
 RunPlan PlanRun(Settings &settings)
 {
     if (ArgumentCount() < LeastArguments)
         return MessagePlan(MessageBanner);
-    RunPlan plan;
-    Text255 caller = BaseCallsign(Argument(1));
-    plan.Message = LoadConfiguration(settings, nullptr, &caller);
-    if (plan.Message.Message != MessageNone)
-        return plan;
-    plan.Exception = CheckExceptions(settings, Argument(1));
-    plan.Step = StepOfException(plan.Exception.Action);
-    if (plan.Exception.Action != ExceptionAction::None)
-        return plan;
-    if (settings.RunMode == 2) {
-        plan.Step = RunStep::Relay;
+    Text255 key = BaseCallsign(Argument(1));
+    ConfigurationResult loaded = LoadConfiguration(settings, nullptr, &key);
+    if (loaded.Message != MessageNone) {
+        RunPlan plan;
+        plan.Message = loaded;
         return plan;
     }
-    plan.Record = ReadUserRecord(settings.SystemDir, caller, Argument(4));
-    if (!plan.Record.Opened) {
-        plan.Message.Message = MessageNoUserFile;
-        return plan;
-    }
-    plan.Step = RunStep::Section;
+    RunPlan plan = PlanOfSlot(settings, FindExceptionSlot(settings, key));
+    if (plan.Exception.Action == ExceptionAction::None)
+        PlanRunMode(settings, key, Argument(4), plan);
     return plan;
 }
 
@@ -87,7 +110,7 @@ int CarryOut(const Settings &settings, const RunPlan &plan)
         return entry->EndOption == 0 ? 0 : 1;
     case RunStep::Command: {
         Text255 line = entry->Text;
-        ExpandMacros(line);
+        ExpandMacros(line, MacroValuesOfArguments());
         WriteLine(line);
         return entry->EndOption == 0 ? 3 : 2;
     }
@@ -95,7 +118,7 @@ int CarryOut(const Settings &settings, const RunPlan &plan)
         ShowUserSection(plan.Record.SectionNumber);
         return settings.EndOption == 0 ? 0 : 2;
     case RunStep::Relay:
-        RelayCommands();
+        RelayCommands(MacroValuesOfArguments());
         return settings.EndOption == 0 ? 3 : 2;
     }
     return 0;  // LCOV_EXCL_LINE every step returns above; a plan holds no other

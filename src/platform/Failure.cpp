@@ -4,15 +4,11 @@
 
 #include <string.h>
 
-#include "platform/CheckHooks.h"
 #include "platform/Output.h"
 #include "platform/Process.h"
 #include "platform/StandardOutput.h"
 
 namespace {
-
-const char *ToolPrefix = nullptr;
-int ToolStatus = 0;
 
 void PutDecimal3(char *at, int number)
 {
@@ -32,6 +28,8 @@ void PutHex4(char *at, unsigned value)
 
 }  // namespace
 
+constinit RuntimeErrorTarget RuntimeErrorsTo{};
+
 RuntimeErrorLine FormRuntimeErrorLine(int number, FileKind file, Operation operation)
 {
     static const char Pattern[] = "Runtime error 000 at 0000:0000.\r\n";
@@ -48,22 +46,17 @@ RuntimeErrorLine FormRuntimeErrorLine(int number, FileKind file, Operation opera
 void EndWithRuntimeError(int number, FileKind file, Operation operation)
 {
     RuntimeErrorLine line = FormRuntimeErrorLine(number, file, operation);
-    if (ToolPrefix != nullptr) {
+    const char *prefix = RuntimeErrorsTo.StandardErrorPrefix;
+    if (prefix != nullptr) {
         // What the tool wrote so far stays readable; a failed write of it
         // is the error being reported, or hides nothing more.
         if (file != FileKind::StandardOutput)
             WriteFinalBytes("", 0);
-        WriteToStandardError(reinterpret_cast<const unsigned char *>(ToolPrefix), strlen(ToolPrefix));
+        WriteToStandardError(reinterpret_cast<const unsigned char *>(prefix), strlen(prefix));
         WriteToStandardError(reinterpret_cast<const unsigned char *>(line.Chars), line.Length - 2);
         WriteToStandardError(reinterpret_cast<const unsigned char *>("\n"), 1);
-        EndProcess(ToolStatus);
+        EndProcess(RuntimeErrorsTo.Status);
     }
     WriteFinalBytes(line.Chars, line.Length);
     EndProcess(number);
-}
-
-void SendRuntimeErrorsToStandardError(const char *prefix, int status)
-{
-    ToolPrefix = prefix;
-    ToolStatus = status;
 }

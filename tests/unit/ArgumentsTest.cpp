@@ -7,7 +7,6 @@
 
 #include "TestText.h"
 #include "platform/Arguments.h"
-#include "platform/CommandWords.h"
 
 namespace {
 

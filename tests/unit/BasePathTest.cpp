@@ -8,7 +8,6 @@
 
 #include "Table.h"
 #include "platform/Arguments.h"
-#include "platform/CommandWords.h"
 
 namespace {
 

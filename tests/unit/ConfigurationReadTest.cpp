@@ -18,7 +18,7 @@
 #include "TestText.h"
 #include "config/Configuration.h"
 #include "config/Messages.h"
-#include "platform/CommandWords.h"
+#include "platform/Arguments.h"
 #include "platform/TextFile.h"
 
 namespace {

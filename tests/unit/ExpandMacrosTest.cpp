@@ -11,26 +11,30 @@
 #include "Table.h"
 #include "TestText.h"
 #include "actions/ExpandMacros.h"
-#include "platform/Arguments.h"
-#include "platform/CommandWords.h"
 
 namespace {
 
-// Sets the arguments to four fixed words followed by the macro values, as
-// TakeArguments takes them from the command line.
+// The values of "&1" to "&5": those given, then empty ones.
+Text255 MacroTexts[MacroCount];
+
 void SetMacroValues(std::vector<std::string> values)
 {
-    ClearArguments();
-    for (const char *word : {"I7ABC-1", "5", "0", "12"})
-        SplitIntoArguments(word);
-    for (const std::string &value : values)
-        SplitIntoArguments(value.c_str());
+    for (int k = 0; k < MacroCount; ++k)
+        MacroTexts[k] = T(k < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(k)] : "");
+}
+
+MacroValues TakenValues()
+{
+    const Text255 *texts[MacroCount];
+    for (int k = 0; k < MacroCount; ++k)
+        texts[k] = &MacroTexts[k];
+    return TakeMacroValues(texts);
 }
 
 std::string Expanded(const std::string &text)
 {
     Text255 line = T(text);
-    ExpandMacros(line);
+    ExpandMacros(line, TakenValues());
     return S(line);
 }
 
@@ -91,7 +95,7 @@ TEST(ExpandMacrosTest, CutAt255AfterEveryInsertion)
     SetMacroValues({"ABCD"});
     std::string text = "&1&2" + X250;
     Text255 line = T(text);
-    ExpandMacros(line);
+    ExpandMacros(line, TakenValues());
     EXPECT_EQ(S(line), "ABCD" + std::string(249, 'x'));
 
     SetMacroValues({});
@@ -237,7 +241,7 @@ TEST_P(OneSweepTest, GivesWhatThePassesGive)
     std::string expected = reference::ExpandMacros(c.Text, c.Values);
     unsigned char out[TextCapacity];
     int done = ExpandInOneSweep(reinterpret_cast<const unsigned char *>(c.Text.data()),
-                                static_cast<int>(c.Text.size()), TakeMacroValues(), out);
+                                static_cast<int>(c.Text.size()), TakenValues(), out);
     EXPECT_EQ(done >= 0, c.Swept);
     if (done >= 0) {
         EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), static_cast<std::size_t>(done)), expected);
@@ -256,9 +260,9 @@ TEST(SweepOfLinesTest, TakesNoLineWithoutRoomForOne)
     const unsigned char *chars = reinterpret_cast<const unsigned char *>(text.data());
     static unsigned char out[SweptLineRoom];
     std::size_t written = 99;
-    EXPECT_EQ(ExpandLinesInOneSweep(chars, chars + 15, TakeMacroValues(), out, SweptLineRoom - 1, written), 0u);
+    EXPECT_EQ(ExpandLinesInOneSweep(chars, chars + 15, TakenValues(), out, SweptLineRoom - 1, written), 0u);
     EXPECT_EQ(written, 0u);
-    std::size_t taken = ExpandLinesInOneSweep(chars, chars + 15, TakeMacroValues(), out, SweptLineRoom, written);
+    std::size_t taken = ExpandLinesInOneSweep(chars, chars + 15, TakenValues(), out, SweptLineRoom, written);
     EXPECT_EQ(taken, 9u);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), written), "SP ALL\n\rB\r\n");
 }
@@ -281,7 +285,7 @@ TEST(SweepOfLinesTest, LineThatGrowsPastItsRoomIsGivenUpWithinIt)
         std::size_t room = front + 2 + SweptLineRoom;
         std::vector<unsigned char> out(room + Guard, 0xEE);
         std::size_t written = 0;
-        std::size_t taken = ExpandLinesInOneSweep(input.data(), input.data() + lines.size() - 1, TakeMacroValues(),
+        std::size_t taken = ExpandLinesInOneSweep(input.data(), input.data() + lines.size() - 1, TakenValues(),
                                                   out.data(), room, written);
         EXPECT_EQ(taken, front + 2);
         EXPECT_EQ(written, front + 2);
@@ -319,7 +323,7 @@ TEST(SweepOfLinesTest, StaysWithinItsRoomAndTakesWholeLines)
         SCOPED_TRACE("room " + std::to_string(room));
         out.assign(room + Guard, 0xEE);
         std::size_t written = 0;
-        std::size_t taken = ExpandLinesInOneSweep(input.data(), limit, TakeMacroValues(), out.data(), room, written);
+        std::size_t taken = ExpandLinesInOneSweep(input.data(), limit, TakenValues(), out.data(), room, written);
         ASSERT_LE(written, room);
         ASSERT_EQ(std::vector<unsigned char>(out.begin() + static_cast<std::ptrdiff_t>(room), out.end()),
                   std::vector<unsigned char>(Guard, 0xEE));

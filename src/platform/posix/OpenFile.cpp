@@ -2,7 +2,6 @@
 // lower-case form.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/OpenFile.h"
-#include "platform/CheckHooks.h"
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -45,6 +44,7 @@ int OpenInputFileNamed(NamePart prefix, NamePart fixed, OpenedFile &file)
 {
     // A path can be far longer than any stack frame of the program may be.
     FileName &name = OpenNameBuffer();
+    file.Name = &name;
     int err = FormSystemName(name, prefix, fixed);
     if (err != 0)
         return err;
@@ -63,11 +63,6 @@ int OpenInputFileNamed(NamePart prefix, NamePart fixed, OpenedFile &file)
     if (err == 0)
         return 0;
     return OpenErrorNumber(err, name.Chars);
-}
-
-const FileName &NameOpenedLast()
-{
-    return OpenNameBuffer();
 }
 
 int64_t ReadFileBytes(OpenedFile &file, void *buffer, size_t count)

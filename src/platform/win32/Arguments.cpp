@@ -149,18 +149,3 @@ bool IsFolderSeparator(unsigned char c)
 {
     return c == '\\' || c == '/';
 }
-
-bool TakeCommandTail(const char *ownPath, const char *tail)
-{
-    ClearArguments();
-    std::size_t length = 0;
-    while (ownPath[length] != '\0')
-        ++length;
-    if (length >= sizeof OwnPathChars)
-        return false;
-    for (std::size_t i = 0; i <= length; ++i)
-        OwnPathChars[i] = ownPath[i];
-    KeepOwnPath(OwnPathChars, length);
-    SplitIntoArguments(tail);
-    return true;
-}

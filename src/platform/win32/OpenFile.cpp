@@ -2,7 +2,6 @@
 // there: each is opened as it is formed, with no second try.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/OpenFile.h"
-#include "platform/CheckHooks.h"
 
 #include <windows.h>
 
@@ -31,6 +30,7 @@ int OpenInputFileNamed(NamePart prefix, NamePart fixedName, OpenedFile &file)
 {
     // A path can be far longer than any stack frame of the program may be.
     FileName &name = OpenNameBuffer();
+    file.Name = &name;
     if (int err = FormSystemName(name, prefix, fixedName); err != 0)
         return err;
     SystemHandle handle = SysOpen(name.Chars);
@@ -45,11 +45,6 @@ int OpenInputFileNamed(NamePart prefix, NamePart fixedName, OpenedFile &file)
     file.Handle = handle;
     file.Size = size.QuadPart;
     return 0;
-}
-
-const FileName &NameOpenedLast()
-{
-    return OpenNameBuffer();
 }
 
 std::int64_t ReadFileBytes(OpenedFile &file, void *buffer, std::size_t count)

@@ -18,9 +18,14 @@ struct ExceptionOutcome {
     const ExceptionEntry *Entry = nullptr; // that slot
 };
 
-// Looks the caller (argument 1 as the BBS passed it) up in the exception
-// table: the first slot whose Call is the caller's base callsign decides.
-ExceptionOutcome CheckExceptions(const Settings &settings, const Text255 &callsign);
+// Looks the caller up in the exception table by key, the BaseCallsign of
+// argument 1: the slot (1 to 20) that decides, the first whose Call is the
+// key; 0 when none does.
+int FindExceptionSlot(const Settings &settings, const Text255 &key);
+
+// What slot (1 to 20; 0 for none) decides for a caller it names: its
+// Action's outcome.
+ExceptionOutcome OutcomeOfSlot(const Settings &settings, int slot);
 
 // Replaces the process by SubProgramDir + the entry's Text with arguments 1
 // to 4; returns only when it cannot be started, with the error number.

@@ -1,5 +1,5 @@
 // Filling a line that goes to the BBS: commas become line breaks and the
-// tokens "&1" to "&5" become arguments 5 to 9.
+// tokens "&1" to "&5" become the caller's values (arguments 5 to 9).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -21,8 +21,8 @@ struct MacroValue {
     int SweptLength;
 };
 
-// The values of the tokens "&1" to "&5", arguments 5 to 9, looked at once
-// for all the lines of a run; how much shorter than its token the shortest
+// The values of the tokens "&1" to "&5", looked at once for all the lines
+// of a run; how much shorter than its token the shortest
 // value is (0 to 2); and the most output a line may have at the start of a
 // block of 16 for the block's marks to go in without a check each (the
 // least ptrdiff_t when a value is longer than 16 or holds an ampersand: then
@@ -32,7 +32,9 @@ struct MacroValues {
     int MostShrink = 0;
     ptrdiff_t RoomyBelow = PTRDIFF_MIN;
 };
-MacroValues TakeMacroValues();
+// Takes the texts of the tokens "&1" to "&5", texts[0] to texts[4], which
+// must stay as they are while the values are used.
+MacroValues TakeMacroValues(const Text255 *const texts[MacroCount]);
 
 // The six passes done as one sweep over the length bytes at chars (at most
 // 255) into out, which has room for 255: the length of the result, or -1
@@ -60,6 +62,6 @@ inline constexpr size_t SweptLineRoom = 2 * (TextCapacity + 1) + 2 * 16;
 size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
                              unsigned char *out, size_t room, size_t &written);
 
-// Edits text in place; the result is cut at 255 characters after every
-// replacement.
-void ExpandMacros(Text255 &text);
+// Edits text in place, the tokens filled with values; the result is cut at
+// 255 characters after every replacement.
+void ExpandMacros(Text255 &text, const MacroValues &values);

@@ -16,6 +16,25 @@ inline constexpr int KeptArguments = 9;
 // file name), and argc and argv are not looked at. Called once at the start.
 void TakeArguments(int argc, char **argv);
 
+// The parts TakeArguments is made of, the same on every system, by which
+// each system's part fills in what it found, and bbspg-check the arguments
+// a run of the program would take.
+
+// Forgets every argument taken so far.
+void ClearArguments();
+
+// Appends the words of text to the arguments: every character of code 32 or
+// less separates words, runs of them count as one, nothing is quoted. Only
+// the first KeptArguments words are kept, each cut at 255 characters; all
+// are counted.
+void SplitIntoArguments(const char *text);
+
+// Takes the length bytes at chars as the own path (length 0: unknown) and
+// finds the base path in it once. The bytes are not copied: they must stay
+// as they are for the rest of the run. True when the path names a folder
+// (holds a folder separator).
+bool KeepOwnPath(const char *chars, size_t length);
+
 // Argument n, 1 to 9; the empty text for a position with no word.
 const Text255 &Argument(int n);
 

@@ -41,6 +41,18 @@ struct RuntimeErrorLine {
 };
 RuntimeErrorLine FormRuntimeErrorLine(int number, FileKind file, Operation operation);
 
-// Writes what output is pending, then the report line, each tried once, and
-// ends the run with the error number as status.
+// Where the report goes. The program's own way, with no prefix: the report
+// line goes to standard output behind what output is pending, and the error
+// number is the status. A tool that runs the program's readers on files of
+// its own (bbspg-check) gives a prefix: then the pending output is written
+// first, the prefix and the line without its CR LF go to standard error,
+// and the run ends with status.
+struct RuntimeErrorTarget {
+    const char *StandardErrorPrefix = nullptr;
+    int Status = 0;
+};
+extern RuntimeErrorTarget RuntimeErrorsTo;
+
+// Writes what output is pending, then the report line where RuntimeErrorsTo
+// says, each tried once, and ends the run with its status.
 [[noreturn]] void EndWithRuntimeError(int number, FileKind file, Operation operation);

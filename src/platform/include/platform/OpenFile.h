@@ -11,6 +11,10 @@
 struct OpenedFile {
     intptr_t Handle = -1;  // the system's descriptor or handle; -1: none
     int64_t Size = 0;
+    // The name the open formed: the file's, or when the open failed the
+    // name whose failure it gave. Every open forms its name in one buffer,
+    // so it holds until the next open.
+    const FileName *Name = nullptr;
 };
 
 // Opens prefix + fixedName (the name whole, never cut). Anything that is not

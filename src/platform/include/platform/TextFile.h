@@ -93,6 +93,5 @@ void CloseTextFile(TextFile &file);
 
 // The text file of the program's run: the configuration, then the command
 // file or the section text, each opened after the one before was closed, so
-// that a run touches the pages of one buffer only. While none is open, the
-// buffer holds the run's other reads: the user record.
+// that a run touches the pages of one buffer only.
 extern TextFile RunTextFile;

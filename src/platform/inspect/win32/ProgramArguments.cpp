@@ -7,12 +7,12 @@
 
 #include <cstring>
 
+#include "platform/Arguments.h"
 #include "platform/FileName.h"
-#include "platform/win32/CommandLine.h"
 
 namespace {
 
-char OwnPath[FileNameCapacity];
+char ProgramPath[FileNameCapacity];
 char Tail[32768];
 
 bool IsSeparator(char c)
@@ -26,14 +26,14 @@ bool TakeProgramArguments(const char *program, int argc, char **argv)
 {
     // The file the system loads for the name: BPQ32 names the program
     // without ".exe", which the system adds to a name without an extension.
-    DWORD length = GetFullPathNameA(program, sizeof OwnPath, OwnPath, nullptr);
-    if (length == 0 || length + 4 >= sizeof OwnPath)
+    DWORD length = GetFullPathNameA(program, sizeof ProgramPath, ProgramPath, nullptr);
+    if (length == 0 || length + 4 >= sizeof ProgramPath)
         return false;
     std::size_t name = length;
-    while (name > 0 && !IsSeparator(OwnPath[name - 1]))
+    while (name > 0 && !IsSeparator(ProgramPath[name - 1]))
         --name;
-    if (std::strchr(OwnPath + name, '.') == nullptr)
-        std::strcat(OwnPath, ".exe");
+    if (std::strchr(ProgramPath + name, '.') == nullptr)
+        std::strcat(ProgramPath, ".exe");
     std::size_t used = 0;
     for (int i = 1; i < argc; ++i) {
         std::size_t word = std::strlen(argv[i]);
@@ -44,5 +44,10 @@ bool TakeProgramArguments(const char *program, int argc, char **argv)
         used += word;
     }
     Tail[used] = '\0';
-    return TakeCommandTail(OwnPath, Tail);
+    // The arguments as a run of the program started from that file with
+    // that command tail takes them.
+    ClearArguments();
+    KeepOwnPath(ProgramPath, std::strlen(ProgramPath));
+    SplitIntoArguments(Tail);
+    return true;
 }

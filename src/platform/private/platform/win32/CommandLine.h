@@ -19,8 +19,3 @@
 // A name that matches nowhere ends at the first space or tab, as the
 // system's own parse ends it.
 const char *CommandTail(const char *line, NamePart ownPath);
-
-// For bbspg-check: takes ownPath as the own path and the words of tail as
-// the arguments, as a run of the program started from that file with that
-// command tail would take them. False when ownPath does not fit.
-bool TakeCommandTail(const char *ownPath, const char *tail);
