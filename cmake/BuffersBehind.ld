@@ -25,7 +25,6 @@ SECTIONS
     *(.bss._ZN12_GLOBAL__N_17PendingE*)
     *(.bss.RunTextFile*)
     /* touched by a section display, from the front */
-    *(.bss._ZN12_GLOBAL__N_111RecordBytesE*)
     /* touched only by a sub-program's start or an own path from the kernel */
     *(.bss._ZN12_GLOBAL__N_112OwnPathCharsE*)
     *(.bss._ZN12_GLOBAL__N_14PathE*)

@@ -13,13 +13,9 @@
 
 namespace {
 
-// One read covers both records where the 380-byte one ends at most this
-// far behind the start of the 360-byte one (record numbers up to 185).
-constexpr int64_t OneReadSpan = 4096;
-
-// The records as read, in a page of their own: a run reads them before the
-// section text, into the front of a buffer the text does not share.
-alignas(4096) unsigned char RecordBytes[OneReadSpan]{};
+// The caller's record in both layouts, one read each. Small: it lies with
+// the other small data, whose page every run writes anyway.
+unsigned char RecordBytes[NarrowRecordSize + WideRecordSize]{};
 
 // The record begins with the callsign, ended by a zero byte when shorter
 // than seven characters.
@@ -47,16 +43,11 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &key, const Te
     int64_t number = whole;
     int64_t narrowAt = number * static_cast<int64_t>(NarrowRecordSize);
     int64_t wideAt = number * static_cast<int64_t>(WideRecordSize);
-    int64_t span = wideAt + static_cast<int64_t>(WideRecordSize) - narrowAt;
     unsigned char *narrow = RecordBytes;
-    bool oneRead = number >= 0 && span <= OneReadSpan;
-    size_t first = oneRead ? static_cast<size_t>(span) : NarrowRecordSize;
-    size_t got = ReadBytesAt(file, FileKind::UserFile, narrowAt, narrow, first);
-    if (got < NarrowRecordSize)
+    unsigned char *wide = RecordBytes + NarrowRecordSize;
+    if (ReadBytesAt(file, FileKind::UserFile, narrowAt, narrow, NarrowRecordSize) < NarrowRecordSize)
         EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
-    unsigned char *wide = oneRead ? narrow + (wideAt - narrowAt) : narrow + NarrowRecordSize;
-    bool wideWhole = oneRead ? got == first
-                             : ReadBytesAt(file, FileKind::UserFile, wideAt, wide, WideRecordSize) == WideRecordSize;
+    bool wideWhole = ReadBytesAt(file, FileKind::UserFile, wideAt, wide, WideRecordSize) == WideRecordSize;
     CloseInputFile(file);
 
     bool sizeIsWideOnly = file.Size % static_cast<int64_t>(WideRecordSize) == 0 &&

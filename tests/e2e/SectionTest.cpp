@@ -332,7 +332,7 @@ struct LayoutCase : table::Row {
 };
 
 const std::vector<LayoutCase> LayoutCases = {
-    // Record 185 is the last whose two records one read covers.
+    // Records far into the file: the two layouts' records lie apart.
     {"wide_185", 187, 187 * 380, "185", "three"},
     {"wide_186", 187, 187 * 380, "186", "four"},
     // The 380-byte record one byte short: no record of the caller's, so 360
