@@ -6,12 +6,16 @@
 #   scan/      RunMode 1 on a 64 MiB section text whose section is at its end
 #   bulk/      RunMode 2 on a command file of 1,000,000 lines
 #   *-dyn/     the same small setups for the dynamically linked twin
-#   make-inputs.sh FOLDER PROGRAM DYNAMIC-TWIN
+# and, in relay/ and sections/, the floor of the job under a name of the same
+# length (FLOOR, FLOORSEC) beside copies of the files that name reads, so
+# that its paths are walked as the program's are.
+#   make-inputs.sh FOLDER PROGRAM DYNAMIC-TWIN [FLOOR]
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 work=$1
 program=$2
 twin=$3
+floor=${4:-}
 mkdir -p "$work"
 work=$(realpath "$work")
 
@@ -97,6 +101,14 @@ for pair in sections:"$program" sections-dyn:"$twin"; do
     small_section_text >"$work/$folder/SECTIONS.TXT"
 done
 user_file "$work/sections/INF.SYS"
+if [ -n "$floor" ]; then
+    setup relay FLOOR "$floor"
+    cp "$work/relay/RELAY.CFG" "$work/relay/FLOOR.CFG"
+    cp "$work/relay/RELAY.CMD" "$work/relay/FLOOR.CMD"
+    setup sections FLOORSEC "$floor"
+    cp "$work/sections/SECTIONS.CFG" "$work/sections/FLOORSEC.CFG"
+    cp "$work/sections/SECTIONS.TXT" "$work/sections/FLOORSEC.TXT"
+fi
 
 # The big section text: 64 MiB of sections for other numbers, a header every
 # 40 lines, then the caller's section at the very end.
