@@ -101,7 +101,7 @@ run_env "$runner" run "$big_rounds" "$work/scan.rec" \
 "$runner" summary "$work/scan.rec" >"$work/scan.sum"
 
 say "== exact peak resident size, under ptrace"
-run_env "$runner" peak 5 -- noop-musl $noop_musl -- noop $noop -- floor-relay $floor_relay -- relay $relay \
+run_env "$runner" peak 31 -- noop-musl $noop_musl -- noop $noop -- floor-relay $floor_relay -- relay $relay \
     -- floor-sections $floor_sections -- sections $sections >"$work/peak.sum"
 
 say "== instructions, under callgrind"
@@ -209,7 +209,7 @@ echo "files, against 'cat FILE >/dev/null' of the same file), from spawn to reap
 echo "no-op is a static C program that writes one line, linked as bbspg is; the floor makes"
 echo "bbspg's system calls on these setups through the same musl wrappers and writes the same"
 echo "bytes, with the least work between them. The peak RSS is VmHWM, read under ptrace as the"
-echo "process exits (median of 5). Instructions are user-space instructions counted by callgrind:"
+echo "process exits (median of 31). Instructions are user-space instructions counted by callgrind:"
 echo "shown, not a goal. Heap allocations are counted by valgrind's memcheck on bbspg_dynamic, a"
 echo "twin linked from the same objects against the shared C library (valgrind cannot see malloc"
 echo "inside a static program). Sizes are of stripped copies."
