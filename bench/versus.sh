@@ -61,6 +61,7 @@ first=${first%% *}
 for kind in relay sections last scan bulk; do
     for name in $names; do
         status=0
+        # shellcheck disable=SC2046 # the case is a command line, split into its words
         run_env $(case_of $kind $name) </dev/null >"$build/versus/$kind-$name.out" || status=$?
         echo "$status" >>"$build/versus/$kind-$name.out"
         if ! cmp -s "$build/versus/$kind-$first.out" "$build/versus/$kind-$name.out"; then
