@@ -46,5 +46,9 @@ for row in "RunMode 2:$relay" "RunMode 1:$sections"; do
     awk -v l="${row%%:*}" -v v="${row#*:}" -v m="$musl" -v g="$glibc" 'BEGIN {
         printf "| instructions, %-9s | %8d | %10d | %5.2f | %11d | %5.2f |\n", l, v, m, v / m, g, v / g }'
 done
+# What the segments hold, without the padding that aligns the data segment
+# to the 64 KiB pages that arm64 kernels may use.
+held=$(aarch64-linux-gnu-readelf -lW "$work/stripped" | awk '$1 == "LOAD" { print $5 }' | while read -r n; do printf "%d\n" "$n"; done | awk '{ sum += $1 } END { print sum }')
+met=$(awk -v s="$size" 'BEGIN { print s <= 65536 ? "met" : "not met" }')
 echo
-echo "bbspg for arm64 is $size bytes stripped."
+echo "bbspg for arm64 is $size bytes stripped (goal <= 64 KiB: $met), $held of them in its segments."

@@ -3,21 +3,28 @@
 # copy of a program under its name and the files that name reads:
 #   relay/     RunMode 2: 20 exceptions that do not match, three command lines
 #   sections/  RunMode 1: the same exceptions, INF.SYS and a short section text
+#   last/      RunMode 2 with the caller last of 20 exceptions (action 1)
 #   scan/      RunMode 1 on a 64 MiB section text whose section is at its end
 #   bulk/      RunMode 2 on a command file of 1,000,000 lines
 #   *-dyn/     the same small setups for the dynamically linked twin
-#   make-inputs.sh FOLDER PROGRAM DYNAMIC-TWIN
+# and, in relay/ and sections/, the floor of the job under a name of the same
+# length (FLOOR, FLOORSEC) beside copies of the files that name reads, so
+# that its paths are walked as the program's are.
+#   make-inputs.sh FOLDER PROGRAM DYNAMIC-TWIN [FLOOR]
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
 work=$1
 program=$2
 twin=$3
+floor=${4:-}
 mkdir -p "$work"
 work=$(realpath "$work")
 
 crlf() { awk '{ printf "%s\r\n", $0 }'; }
 
-exceptions() {
+exceptions() {  # [LAST-CALL]: the table's last line is that caller's
+    others=20
+    [ -n "${1:-}" ] && others=19
     for call in DL1AA DL2BB F1CCC G4DDD ON5EE PA3FF HB9GG OE1HH SM5II OH2JJ \
                 LA3KK OZ7LL EA4MM CT1NN I0OOO IK2PP IZ3QQ 9A1RR S51SS OK1TT; do
         case $call in
@@ -25,10 +32,13 @@ exceptions() {
         O*|P*|H*) echo "$call 2 1 SP &1 < $call,Hello &2,/EX" ;;
         *) echo "$call 0 0 prog-$call.sh" ;;
         esac
+        others=$((others - 1))
+        [ $others = 0 ] && break
     done
+    [ -z "${1:-}" ] || echo "$1 1 0 The BBS is closed for you today, $1."
 }
 
-config() {  # RUNMODE
+config() {  # RUNMODE [LAST-CALL]
     {
         echo "# Benchmark setup"
         echo "$work/sections/"
@@ -36,7 +46,7 @@ config() {  # RUNMODE
         echo "$1"
         echo "0"
         echo "# CALL   ACTION ENDOPTION TEXT"
-        exceptions
+        exceptions "${2:-}"
         echo "-----"
     } | crlf
 }
@@ -97,6 +107,17 @@ for pair in sections:"$program" sections-dyn:"$twin"; do
     small_section_text >"$work/$folder/SECTIONS.TXT"
 done
 user_file "$work/sections/INF.SYS"
+setup last LAST "$program"
+config 2 I7ABC >"$work/last/LAST.CFG"
+commands >"$work/last/LAST.CMD"
+if [ -n "$floor" ]; then
+    setup relay FLOOR "$floor"
+    cp "$work/relay/RELAY.CFG" "$work/relay/FLOOR.CFG"
+    cp "$work/relay/RELAY.CMD" "$work/relay/FLOOR.CMD"
+    setup sections FLOORSEC "$floor"
+    cp "$work/sections/SECTIONS.CFG" "$work/sections/FLOORSEC.CFG"
+    cp "$work/sections/SECTIONS.TXT" "$work/sections/FLOORSEC.TXT"
+fi
 
 # The big section text: 64 MiB of sections for other numbers, a header every
 # 40 lines, then the caller's section at the very end.

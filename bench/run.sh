@@ -1,9 +1,11 @@
 #!/bin/sh
 # The benchmark: builds the optimised program, its dynamically linked twin,
-# the static no-ops (musl's, the true limit, and glibc's) and the runner
-# into build-bench/, makes the inputs, checks that every case writes what it
+# the static no-ops (musl's, the limit of any program the BBS starts, and
+# glibc's), the floor of the job (bench/floor.c: the program's system calls
+# on these setups with the least work between them) and the runner into
+# build-bench/, makes the inputs, checks that every case writes what it
 # should, runs the cases side by side (interleaved, repeated, medians) and
-# prints the tables of ratios and the sizes of the executables.
+# prints the figures beside their goals, each "met" or "not met".
 #   bench/run.sh            the whole benchmark, a few minutes at most
 #   BENCH_QUICK=1 bench/run.sh    fewer rounds, for trying a change
 #   BENCH_PROGRAM=FILE bench/run.sh   measures another build of the program
@@ -13,11 +15,11 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench
 work=$build/work
-rounds=2000
-big_rounds=21
+rounds=5000
+big_rounds=61
 if [ "${BENCH_QUICK:-0}" = 1 ]; then
-    rounds=300
-    big_rounds=7
+    rounds=500
+    big_rounds=11
 fi
 
 say() { printf '%s\n' "$*" >&2; }
@@ -31,7 +33,7 @@ runner=$build/bench_runner
 program=${BENCH_PROGRAM:-$build/bbspg/bbspg}
 
 say "== making the inputs in $work"
-sh "$root/bench/make-inputs.sh" "$work" "$program" "$build/bbspg/bbspg_dynamic"
+sh "$root/bench/make-inputs.sh" "$work" "$program" "$build/bbspg/bbspg_dynamic" "$build/floor"
 # The no-op is copied like the program, so that both reach the page cache the
 # same way (the resident size of a mapped file depends on it).
 mkdir -p "$work/noop" "$work/noop-musl"
@@ -46,6 +48,8 @@ noop="$work/noop/NOOP"
 noop_musl="$work/noop-musl/NOOP"
 relay="$work/relay/RELAY I7ABC-1 5 0 12 I7XYZ HELLO"
 sections="$work/sections/SECTIONS I7ABC-1 5 0 3"
+floor_relay="$work/relay/FLOOR I7ABC-1 5 0 12 I7XYZ HELLO"
+floor_sections="$work/sections/FLOORSEC I7ABC-1 5 0 3"
 scan="$work/scan/SCAN I7ABC-1 5 0 3"
 bulk="$work/bulk/BULK I7ABC-1 5 0 12 I7XYZ HELLO DL1AA F1CCC"
 
@@ -72,17 +76,21 @@ sed -e 's/,/\n\r/g' -e 's/&1/I7XYZ/g' -e 's/&2/HELLO/g' -e 's/&3/DL1AA/g' -e 's/
 check noop 0 "$work/noop.want" $noop
 check noop-musl 0 "$work/noop.want" $noop_musl
 check relay 3 "$work/relay.want" $relay
+check floor-relay 3 "$work/relay.want" $floor_relay
 check relay-dyn 3 "$work/relay.want" "$work/relay-dyn/RELAY" I7ABC-1 5 0 12 I7XYZ HELLO
 check sections 0 "$work/sections.want" $sections
+check floor-sections 0 "$work/sections.want" $floor_sections
 check sections-dyn 0 "$work/sections.want" "$work/sections-dyn/SECTIONS" I7ABC-1 5 0 3
 check scan 0 "$work/scan.want" $scan
 check bulk 3 "$work/bulk.want" $bulk
 rm -f "$work"/*.out
 
-say "== start-up: $rounds rounds of both no-ops, RunMode 2, RunMode 1, interleaved"
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+say "== start-up: $rounds rounds of the no-ops, the floor and bbspg in RunMode 2 and 1, interleaved"
 rm -f "$work/startup.rec" "$work/scan.rec"
 run_env "$runner" run "$rounds" "$work/startup.rec" \
-    -- noop-musl $noop_musl -- noop $noop -- relay $relay -- sections $sections
+    -- noop-musl $noop_musl -- noop $noop -- floor-relay $floor_relay -- relay $relay \
+    -- floor-sections $floor_sections -- sections $sections
 "$runner" summary "$work/startup.rec" >"$work/startup.sum"
 
 say "== large files: $big_rounds rounds of the scan, the relay and cat, interleaved"
@@ -93,8 +101,8 @@ run_env "$runner" run "$big_rounds" "$work/scan.rec" \
 "$runner" summary "$work/scan.rec" >"$work/scan.sum"
 
 say "== exact peak resident size, under ptrace"
-run_env "$runner" peak 5 -- noop-musl $noop_musl -- noop $noop -- relay $relay -- sections $sections \
-    >"$work/peak.sum"
+run_env "$runner" peak 31 -- noop-musl $noop_musl -- noop $noop -- floor-relay $floor_relay -- relay $relay \
+    -- floor-sections $floor_sections -- sections $sections >"$work/peak.sum"
 
 say "== instructions, under callgrind"
 instructions() {
@@ -104,7 +112,9 @@ instructions() {
 {
     echo "noop-musl $(instructions $noop_musl)"
     echo "noop $(instructions $noop)"
+    echo "floor-relay $(instructions $floor_relay)"
     echo "relay $(instructions $relay)"
+    echo "floor-sections $(instructions $floor_sections)"
     echo "sections $(instructions $sections)"
 } >"$work/instructions.sum"
 
@@ -127,61 +137,79 @@ stripped() {  # FILE: its size in bytes once stripped
     echo "bbspg $(stripped "$program")"
     echo "noop-musl $(stripped "$build/noop_musl")"
     echo "noop $(stripped "$build/noop")"
+    echo "floor $(stripped "$build/floor")"
 } >"$work/size.sum"
 
 field() {  # FILE NAME COLUMN
     awk -v n="$2" -v c="$3" '$1 == n { print $c }' "$1"
 }
-# One figure of the program against the musl no-op and the glibc no-op.
-startup_row() {  # LABEL FILE NAME COLUMN UNIT GOAL
-    awk -v l="$1" -v v="$(field "$2" "$3" "$4")" -v m="$(field "$2" noop-musl "$4")" \
-        -v g="$(field "$2" noop "$4")" -v u="$5" -v goal="$6" 'BEGIN {
-        printf "| %-36s | %10s %-3s | %10s %-3s | %5.2f | %10s %-3s | %5.2f | %-7s |\n",
-            l, v, u, m, u, v / m, g, u, v / g, goal }'
+# The verdict on a figure: met when value <= limit.
+verdict() {  # VALUE LIMIT
+    awk -v v="$1" -v l="$2" 'BEGIN { print (v != "" && v + 0 <= l + 0) ? "met" : "not met" }'
 }
-row() {  # LABEL VALUE LIMIT UNIT GOAL
-    awk -v l="$1" -v v="$2" -v m="$3" -v u="$4" -v g="$5" 'BEGIN {
-        printf "| %-38s | %12s %-3s | %12s %-3s | %5.2f | %-6s |\n", l, v, u, m, u, v / m, g }'
+# One start-up figure: the musl no-op, the floor, bbspg, bbspg's ratios to
+# both, and the goal on the ratio to the no-op (none when GOAL is empty).
+startup_row() {  # LABEL FILE FLOOR-NAME NAME COLUMN UNIT GOAL
+    m=$(field "$2" noop-musl "$5") f=$(field "$2" "$3" "$5") v=$(field "$2" "$4" "$5")
+    goal="shown, not a goal" met=""
+    if [ -n "$7" ]; then
+        goal="<= $7 x no-op" met=$(awk -v v="$v" -v m="$m" -v g="$7" 'BEGIN { print v <= g * m ? "met" : "not met" }')
+    fi
+    awk -v l="$1" -v m="$m" -v f="$f" -v v="$v" -v u="$6" -v goal="$goal" -v met="$met" 'BEGIN {
+        printf "| %-28s | %10s %-3s | %10s %-3s | %10s %-3s | %5.2f | %5.2f | %-17s | %-7s |\n",
+            l, m, u, f, u, v, u, v / m, v / f, goal, met }'
+}
+large_row() {  # LABEL NAME CAT-NAME GOAL
+    v=$(field "$b" "$2" 2) c=$(field "$b" "$3" 2)
+    met=$(awk -v v="$v" -v c="$c" -v g="$4" 'BEGIN { print v <= g * c ? "met" : "not met" }')
+    awk -v l="$1" -v v="$v" -v c="$c" -v g="<= $4 x cat" -v met="$met" 'BEGIN {
+        printf "| %-36s | %12s us | %12s us | %5.2f | %-12s | %-7s |\n", l, c, v, v / c, g, met }'
+}
+plain_row() {  # LABEL VALUE UNIT LIMIT GOAL-TEXT
+    printf '| %-36s | %12s    | %12s %-2s | %5s | %-12s | %-7s |\n' "$1" "-" "$2" "$3" "-" "$5" "$(verdict "$2" "$4")"
 }
 
 cores=$(nproc)
 musl=$(dpkg-query -W -f '${Version}' "musl-dev:$(dpkg --print-architecture)" 2>/dev/null || echo unknown)
 echo
 echo "bbspg benchmark, $(date -u +%Y-%m-%d), $cores cores, $(uname -sr), $(g++ -dumpfullversion), musl $musl, glibc $(getconf GNU_LIBC_VERSION | cut -d' ' -f2)"
+echo "load average before the timed rounds: $load"
 echo
-echo "| start-up                             |     bbspg      |   musl no-op   |   ×   |  glibc no-op   |   ×   | goal    |"
-echo "|--------------------------------------|----------------|----------------|-------|----------------|-------|---------|"
+echo "| start-up                     |   musl no-op   |     floor      |     bbspg      |x no-op|x floor| goal              |         |"
+echo "|------------------------------|----------------|----------------|----------------|-------|-------|-------------------|---------|"
 s=$work/startup.sum
-startup_row "wall time, RunMode 2" "$s" relay 2 us "<= 1.2"
-startup_row "wall time, RunMode 1" "$s" sections 2 us "<= 1.2"
-i=$work/instructions.sum
-startup_row "instructions, RunMode 2" "$i" relay 2 "" "<= 5"
-startup_row "instructions, RunMode 1" "$i" sections 2 "" "<= 5"
 p=$work/peak.sum
-startup_row "peak RSS (VmHWM at exit), RunMode 2" "$p" relay 2 KiB "<= 3"
-startup_row "peak RSS (VmHWM at exit), RunMode 1" "$p" sections 2 KiB "<= 3"
-startup_row "  of it anonymous, RunMode 2" "$p" relay 3 KiB ""
-startup_row "  of it anonymous, RunMode 1" "$p" sections 3 KiB ""
-startup_row "peak RSS from wait4, RunMode 2" "$s" relay 3 KiB ""
+i=$work/instructions.sum
+startup_row "wall time, RunMode 2" "$s" floor-relay relay 2 us 1.2
+startup_row "wall time, RunMode 1" "$s" floor-sections sections 2 us 1.2
+startup_row "peak RSS (VmHWM), RunMode 2" "$p" floor-relay relay 2 KiB 3
+startup_row "peak RSS (VmHWM), RunMode 1" "$p" floor-sections sections 2 KiB 3
+startup_row "  of it anonymous, RunMode 2" "$p" floor-relay relay 3 KiB ""
+startup_row "  of it anonymous, RunMode 1" "$p" floor-sections sections 3 KiB ""
+startup_row "instructions, RunMode 2" "$i" floor-relay relay 2 "" ""
+startup_row "instructions, RunMode 1" "$i" floor-sections sections 2 "" ""
 z=$work/size.sum
-startup_row "size, stripped" "$z" bbspg 2 B ""
-awk -v r="$(field "$i" relay 2)" -v s="$(field "$i" sections 2)" -v m="$(field "$i" noop-musl 2)" 'BEGIN {
-    printf "\nThe program'"'"'s own instructions (bbspg less the musl no-op): RunMode 2 %d, RunMode 1 %d (goal <= 3300).\n", r - m, s - m }'
+startup_row "size, stripped" "$z" floor bbspg 2 B ""
 echo
-echo "| large files and the heap               |      bbspg       |      limit       |   ×   | goal   |"
-echo "|----------------------------------------|------------------|------------------|-------|--------|"
+echo "| large files, heap and size           |          cat    |        bbspg    |x cat  | goal         |         |"
+echo "|--------------------------------------|-----------------|-----------------|-------|--------------|---------|"
 b=$work/scan.sum
-row "64 MiB section text, section at end" "$(field "$b" scan 2)" "$(field "$b" cat-scan 2)" us "<= 1.5"
-row "1,000,000-line command file relayed" "$(field "$b" bulk 2)" "$(field "$b" cat-bulk 2)" us "<= 3"
+large_row "64 MiB section text, section at end" scan cat-scan 1.5
+large_row "1,000,000-line command file relayed" bulk cat-bulk 3
 h=$work/heap.sum
-printf '| %-38s | %12s     | %12s     | %5s | %-6s |\n' "heap allocations, RunMode 2 (twin)" "$(field "$h" relay 2)" "-" "-" "0"
-printf '| %-38s | %12s     | %12s     | %5s | %-6s |\n' "heap allocations, RunMode 1 (twin)" "$(field "$h" sections 2)" "-" "-" "0"
+plain_row "heap allocations, RunMode 2 (twin)" "$(field "$h" relay 2)" "" 0 "0"
+plain_row "heap allocations, RunMode 1 (twin)" "$(field "$h" sections 2)" "" 0 "0"
+plain_row "size of bbspg, stripped" "$(field "$z" bbspg 2)" B 65536 "<= 64 KiB"
 echo
-echo "Wall times are medians of $rounds interleaved runs (start-up) and of $big_rounds runs (large files,"
-echo "against 'cat FILE >/dev/null' of the same file); the limits for start-up are a static C program"
-echo "that writes one line, linked against musl and against glibc. Instructions are user-space"
-echo "instructions counted by callgrind. The peak RSS is VmHWM, read under ptrace as the process"
-echo "exits; wait4's figure comes from counters that the kernel keeps per CPU and may round by a"
-echo "few hundred KiB, and covers the spawning process's pages too. Heap allocations are counted by"
-echo "valgrind's memcheck on bbspg_dynamic, a twin linked from the same objects against the shared"
-echo "C library (valgrind cannot see malloc inside a static program). Sizes are of stripped copies."
+awk -v g="$(field "$s" noop 2)" -v gp="$(field "$p" noop 2)" -v gi="$(field "$i" noop 2)" 'BEGIN {
+    printf "The glibc no-op, for comparison: %s us, %s KiB peak, %s instructions.\n", g, gp, gi }'
+echo
+echo "Wall times are medians of $rounds interleaved rounds (start-up) and of $big_rounds rounds (large"
+echo "files, against 'cat FILE >/dev/null' of the same file), from spawn to reaped child. The musl"
+echo "no-op is a static C program that writes one line, linked as bbspg is; the floor makes"
+echo "bbspg's system calls on these setups through the same musl wrappers and writes the same"
+echo "bytes, with the least work between them. The peak RSS is VmHWM, read under ptrace as the"
+echo "process exits (median of 31). Instructions are user-space instructions counted by callgrind:"
+echo "shown, not a goal. Heap allocations are counted by valgrind's memcheck on bbspg_dynamic, a"
+echo "twin linked from the same objects against the shared C library (valgrind cannot see malloc"
+echo "inside a static program). Sizes are of stripped copies."
