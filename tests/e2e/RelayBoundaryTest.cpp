@@ -153,7 +153,7 @@ const CallerCase CallerCases[] = {
     {{"word_and_action_alone"}, {"I7ABC 1"}, "I7ABC-1", "I7ABC 1\r\n", 0},
     {{"three_words"}, {"I7ABC 1 1"}, "I7ABC-1", "I7ABC 1 1\r\n", 1},
     {{"first_of_two_decides"}, {"I7ABC 9 0 x", "I7ABC 1 0 y"}, "I7ABC-1", Relay, 3},
-    {{"later_slot_of_the_caller"}, {"DL1AA 1 0 a", "I7ABC 2 0 b,&1"}, "I7ABC-1", "b\n\rALL\r\n", 3},
+    {{"later_slot_of_the_caller"}, {"DL1AA 1 0 a", "I7ABC 2 0 b,&1"}, "I7ABC-1", CrLf({"b" + CommaBreak + "ALL"}), 3},
     {{"caller_in_slot_20"}, With(Others(19), "I7ABC 1 0 twenty"), "I7ABC-1", "twenty\r\n", 0},
     {{"caller_in_slot_21"}, With(Others(20), "I7ABC 1 0 21"), "I7ABC-1", "You cannot set more than 20 exceptions !!!\r\n",
      0},

@@ -113,10 +113,10 @@ const std::vector<BoundaryCase> BoundaryCases = {
     {"header_before_Ctrl_Z", "@@ 1\r\n\x1a" "after", "\r\n"},
     {"section_up_to_Ctrl_Z", "@@ 1\r\nA\r\nB\x1a" "C\r\n", "A\r\nB\r\n"},
     {"last_line_without_line_end", "@@ 1\r\nA\r\nB", "A\r\nB\r\n"},
-    {"empty_lines_kept", "@@ 1\r\n\r\nA\r\n\r\n", "\r\nA\r\n\r\n"},
+    {"empty_lines_kept", "@@ 1\r\n\r\nA\r\n\r\n", CrLf({"", "A", ""})},
     {"long_line_cut", "@@ 1\r\n" + std::string(300, 'w') + "\r\nend\r\n",
      std::string(255, 'w') + "\r\nend\r\n"},
-    {"LF_only_section_is_one_line", "@@ 1\r\nA\nB\n", "A\nB\n\r\n"},
+    {"LF_only_section_is_one_line", "@@ 1\r\nA\nB\n", "A\nB\n" + LineEnd},
     {"header_cut_at_255_last_selector_with_spaces", "@@ 1" + std::string(300, ' ') + "x\r\nA\r\n",
      ""},
     {"lines_of_254_255_and_256", "@@ 1\r\n" + std::string(254, 'a') + "\r\n" + std::string(255, 'b') + "\r" +

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RunCase.h"
+#include "Rules.h"
 
 inline const std::string Banner =
     CrLf({"", "", "Multipurpose PG for FBB BBS", "", "------------------------------------"});

@@ -11,11 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "Rules.h"
+
 namespace reference {
 
 inline std::string Cut255(const std::string &text)
 {
-    return text.substr(0, 255);
+    return text.substr(0, TextCut);
 }
 
 inline std::string UpperCase(std::string text)
@@ -129,14 +131,14 @@ struct TextFile {
     std::string Bytes;
     std::size_t At = 0;
 
-    bool AtEnd() const { return At >= Bytes.size() || Bytes[At] == '\x1a'; }
+    bool AtEnd() const { return At >= Bytes.size() || Bytes[At] == EndOfText[0]; }
 
     std::string ReadLine()
     {
         std::string line;
         while (At < Bytes.size()) {
             char c = Bytes[At];
-            if (c == '\x1a')
+            if (c == EndOfText[0])
                 return line;
             ++At;
             if (c == '\r') {
@@ -144,7 +146,7 @@ struct TextFile {
                     ++At;
                 return line;
             }
-            if (line.size() < 255)
+            if (line.size() < static_cast<std::size_t>(TextCut))
                 line += c;
         }
         return line;
@@ -178,7 +180,7 @@ inline std::vector<std::string> SplitArguments(const std::vector<std::string> &e
 // insertion.
 inline std::string ExpandMacros(std::string text, const std::vector<std::string> &values)
 {
-    std::vector<std::pair<std::string, std::string>> passes = {{",", "\n\r"}};
+    std::vector<std::pair<std::string, std::string>> passes = {{",", CommaBreak}};
     for (int k = 0; k < 5; ++k)
         passes.push_back({"&" + std::to_string(k + 1), k < static_cast<int>(values.size()) ? values[k] : ""});
     for (const auto &[token, value] : passes) {
@@ -207,7 +209,7 @@ inline std::string Relayed(const std::string &file, const std::vector<std::strin
     TextFile text{file};
     std::string output;
     while (!text.AtEnd())
-        output += ExpandMacros(text.ReadLine(), values) + "\r\n";
+        output += ExpandMacros(text.ReadLine(), values) + LineEnd;
     return output;
 }
 

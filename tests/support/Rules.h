@@ -1,0 +1,51 @@
+// The bytes and limits of the program's documented rules, for the tests to
+// build their inputs and expected outputs from, so that a rule that changes
+// is changed here once. A limit is the program's own constant where its
+// public header has one: a test that steps around the limit moves with it.
+// The bytes the program writes are the tests' own, since the program writes
+// them byte by byte in its fast paths, not from one constant; the rows that
+// pin a rule's bytes for good keep them as literals (RelayTest's "commas",
+// Messages.h's TooMany).
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <string>
+
+#include "actions/ExpandMacros.h"
+#include "config/Settings.h"
+#include "platform/Arguments.h"
+#include "platform/TextFile.h"
+#include "text/Text255.h"
+
+// What the program writes: behind every line it sends (CR LF), and for a
+// comma of a line it fills (LF CR).
+inline const std::string LineEnd = "\r\n";
+inline const std::string CommaBreak = "\n\r";
+
+// What a DOS text file that a test writes holds: CR LF behind each line
+// (the reader takes a CR alone as a line end too), Ctrl-Z in front of bytes
+// that the reader never sees.
+inline const std::string FileLineEnd = "\r\n";
+inline const std::string EndOfText(1, static_cast<char>(EndOfTextByte));
+
+// A text's cut: a line, a word or a filled line keeps this many bytes.
+inline constexpr int TextCut = TextCapacity;
+
+// The argument whose words are the value of "&1"; "&2" on take the ones
+// behind it. The program's own is private to its expansion.
+inline constexpr int FirstMacroArgument = 5;
+
+// The macro tokens "&1" to "&N" for the program's MacroCount, and their
+// digits, for the models and the random tests' alphabets.
+inline std::string MacroToken(int k)
+{
+    return "&" + std::to_string(k);
+}
+
+inline std::string MacroDigits()
+{
+    std::string digits;
+    for (int k = 1; k <= MacroCount; ++k)
+        digits += static_cast<char>('0' + k);
+    return digits;
+}
