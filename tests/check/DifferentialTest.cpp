@@ -7,6 +7,7 @@
 // and the case are in the failure message (BBSPG_CHECK_SEED sets the seed).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "CheckRun.h"
+#include "Rules.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,7 +125,7 @@ public:
         lines.push_back(Chance(90) ? std::to_string(Number(2)) : std::to_string(Number(9)));
         if (Chance(20))
             lines.push_back("# before the exceptions");
-        int exceptions = Chance(5) ? 21 : Number(6);
+        int exceptions = Chance(5) ? ExceptionCapacity + 1 : Number(6);
         for (int i = 0; i < exceptions; ++i) {
             int action = Chance(80) ? Number(3) : Number(10);
             std::string text = action == 0 ? Pick(SubPrograms) : Words(5);
