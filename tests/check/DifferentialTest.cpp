@@ -90,8 +90,10 @@ public:
     // Printable ASCII, tabs and lone line feeds, with the program's tokens.
     std::string Words(int most)
     {
-        static const std::vector<std::string> Pool = {"A", "cmd", "&1", "&2", "&5", "&&", ",", "x,y", "$U", "%",
-                                                      "\t", "\n", "@@", "-----", "#", "&", "&9", "word"};
+        // The last of the program's macros stands for them all.
+        static const std::vector<std::string> Pool = {"A", "cmd", "&1", "&2", MacroToken(MacroCount), "&&", ",",
+                                                      "x,y", "$U", "%", "\t", "\n", "@@", "-----", "#", "&", "&9",
+                                                      "word"};
         std::string text;
         int count = Number(most + 1);
         for (int i = 0; i < count; ++i)

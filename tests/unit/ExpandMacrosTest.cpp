@@ -136,7 +136,7 @@ TEST(ExpandMacrosTest, TextWithoutCommasOrTokensIsUnchanged)
 TEST(ExpandMacrosTest, AgreesWithThePlainPassesOnRandomLines)
 {
     std::mt19937 random(20261222);
-    const std::string alphabet = "&&&12345,,x";
+    const std::string alphabet = "&&&" + MacroDigits() + ",,x";
     auto randomText = [&](std::size_t most) {
         std::string text(random() % (most + 1), ' ');
         for (char &c : text)
@@ -145,7 +145,7 @@ TEST(ExpandMacrosTest, AgreesWithThePlainPassesOnRandomLines)
     };
     for (int round = 0; round < 200000; ++round) {
         std::vector<std::string> values;
-        for (int k = 0, count = static_cast<int>(random() % 6); k < count; ++k) {
+        for (int k = 0, count = static_cast<int>(random() % (MacroCount + 1)); k < count; ++k) {
             // Values are words: no spaces, and now and then long ones.
             std::string value = randomText(random() % 8 == 0 ? 120 : 5);
             if (value.empty())
