@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int FirstMacroArgument = 5;
+static_assert(FirstMacroArgument + MacroCount - 1 <= KeptArguments, "every token's value is a kept argument");
 
 // One pass of the rule: replaces every occurrence of token, searching the
 // whole text again after each replacement, so that an occurrence formed by
