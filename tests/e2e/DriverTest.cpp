@@ -67,7 +67,7 @@ TEST_F(DriverTest, LongArgumentsAreCutAt255)
 {
     Write("PG.CFG", RelayConfig);
     Write("PG.CMD", CrLf({"&1"}));
-    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", std::string(300, 'v')}), std::string(255, 'v') + "\r\n",
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", std::string(300, 'v')}), std::string(TextCut, 'v') + LineEnd,
                3);
 }
 

@@ -56,7 +56,7 @@ const SweepCase SweepCases[] = {
     {{"comma_at_255"}, X(254) + ",\r\n"},
     {{"passes_that_fit_only_in_their_order"}, X(205) + "&1&2&1\r\n" + X(189) + "&1&2&1\r\n"},
     {{"a_later_pass_shrinks_what_an_earlier_one_grew"}, X(240) + "&1&2&2&2\r\n"},
-    {{"Ctrl_Z_in_a_line"}, "abc,&1\r\nde\x1a" "f,&2\r\n"},
+    {{"Ctrl_Z_in_a_line"}, "abc,&1\r\nde" + EndOfText + "f,&2\r\n"},
     {{"tokens_filling_a_span"}, "&1&1&1&1&1&1&1&1&1&1&1&1&1&1&1&1\r\n"},
     {{"tokens_filling_a_span_but_one"}, "&2&2&2&2&2&2&2&2&2&2&2&2&2&2&2x\r\n"},
     {{"commas_filling_a_span"}, std::string(32, ',') + "\r\n" + std::string(31, ',') + "\r\n"},

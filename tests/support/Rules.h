@@ -1,11 +1,12 @@
 // The bytes and limits of the program's documented rules, for the tests to
 // build their inputs and expected outputs from, so that a rule that changes
 // is changed here once. A limit is the program's own constant where its
-// public header has one: a test that steps around the limit moves with it.
+// public header has one: a test that steps around the limit moves with it,
+// and the rows that pin the limit keep it as a literal (Messages.h's
+// TooManyLine, the rows named after 254, 255 and 256, nine kept words).
 // The bytes the program writes are the tests' own, since the program writes
-// them byte by byte in its fast paths, not from one constant; the rows that
-// pin a rule's bytes for good keep them as literals (RelayTest's "commas",
-// Messages.h's TooMany).
+// them byte by byte in its fast paths, not from one constant; RelayTest's
+// "commas" row pins a comma's.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -24,9 +25,11 @@ inline const std::string CommaBreak = "\n\r";
 
 // What a DOS text file that a test writes holds: CR LF behind each line
 // (the reader takes a CR alone as a line end too), Ctrl-Z in front of bytes
-// that the reader never sees.
+// that the reader never sees. The tests' own, not the program's
+// EndOfTextByte: the byte is the files' format, and a program that took
+// another must fail the rows that put one in a file.
 inline const std::string FileLineEnd = "\r\n";
-inline const std::string EndOfText(1, static_cast<char>(EndOfTextByte));
+inline const std::string EndOfText = "\x1a";
 
 // A text's cut: a line, a word or a filled line keeps this many bytes.
 inline constexpr int TextCut = TextCapacity;
