@@ -3,10 +3,11 @@
 // is changed here once. A limit is the program's own constant where its
 // public header has one: a test that steps around the limit moves with it,
 // and the rows that pin the limit keep it as a literal (Messages.h's
-// TooManyLine, the rows named after 254, 255 and 256, nine kept words).
+// TooManyLine, the rows named after the cut's figures, those of the words
+// kept).
 // The bytes the program writes are the tests' own, since the program writes
-// them byte by byte in its fast paths, not from one constant; RelayTest's
-// "commas" row pins a comma's.
+// them byte by byte in its fast paths, not from one constant; OutputTest
+// pins the line end's, RelayTest's "commas" row a comma's.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -15,7 +16,6 @@
 #include "actions/ExpandMacros.h"
 #include "config/Settings.h"
 #include "platform/Arguments.h"
-#include "platform/TextFile.h"
 #include "text/Text255.h"
 
 // What the program writes: behind every line it sends (CR LF), and for a
