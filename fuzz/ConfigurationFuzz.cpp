@@ -32,7 +32,7 @@ void CheckCallerRead(const Settings &settings, const ConfigurationResult &result
     FUZZ_CHECK(TextEquals(forCaller.SystemDir, settings.SystemDir) &&
                TextEquals(forCaller.SubProgramDir, settings.SubProgramDir));
     FUZZ_CHECK(forCaller.RunMode == settings.RunMode && forCaller.EndOption == settings.EndOption);
-    for (std::size_t slot = 0; slot < 20; ++slot) {
+    for (std::size_t slot = 0; slot < ExceptionCapacity; ++slot) {
         const ExceptionEntry &entry = forCaller.ExceptionTable[slot];
         const ExceptionEntry &whole = settings.ExceptionTable[slot];
         bool callers = TextEquals(whole.Call, caller);
@@ -69,7 +69,7 @@ void CheckReadInParts(const Settings &settings, const ConfigurationResult &resul
                TextEquals(inParts.SubProgramDir, settings.SubProgramDir));
     FUZZ_CHECK(inParts.RunMode == settings.RunMode && inParts.EndOption == settings.EndOption);
     FUZZ_CHECK(inParts.FilledSlots == settings.FilledSlots);
-    for (std::size_t slot = 0; slot < 20; ++slot) {
+    for (std::size_t slot = 0; slot < ExceptionCapacity; ++slot) {
         const ExceptionEntry &entry = inParts.ExceptionTable[slot];
         const ExceptionEntry &whole = settings.ExceptionTable[slot];
         FUZZ_CHECK(TextEquals(entry.Call, whole.Call) && TextEquals(entry.Text, whole.Text));
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(S(settings.SystemDir) == model.SystemDir);
         FUZZ_CHECK(S(settings.SubProgramDir) == model.SubProgramDir);
         FUZZ_CHECK(settings.RunMode == model.RunMode && settings.EndOption == model.EndOption);
-        for (std::size_t slot = 0; slot < 20; ++slot) {
+        for (std::size_t slot = 0; slot < ExceptionCapacity; ++slot) {
             model::Entry expected = slot < model.Entries.size() ? model.Entries[slot] : model::Entry{};
             const ExceptionEntry &entry = settings.ExceptionTable[slot];
             FUZZ_CHECK(S(entry.Call) == expected.Call);
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // the first one with its last character changed, whose read must tell it
     // from lines that begin as the caller's do.
     int last = 0;
-    for (int slot = 0; slot < 20; ++slot)
+    for (int slot = 0; slot < ExceptionCapacity; ++slot)
         if (settings.ExceptionTable[slot].Call.Length > 0)
             last = slot;
     Text255 near = settings.ExceptionTable[0].Call;

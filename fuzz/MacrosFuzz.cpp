@@ -1,7 +1,7 @@
 // Fuzz target: the split of the command line into arguments and
 // ExpandMacros, held against plain models. Input: NUL-separated pieces; the
 // last is the text to expand, the others are argv elements behind four
-// fixed ones, so that their words become the values of "&1" to "&5".
+// fixed ones, so that their words become the values of "&1" on.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <algorithm>
 
@@ -34,11 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TakeArguments(static_cast<int>(argv.size()) - 1, argv.data());
 
     std::vector<std::string> words = reference::SplitArguments(elements);
-    for (int k = 1; k <= 9; ++k)
+    for (int k = 1; k <= KeptArguments; ++k)
         FUZZ_CHECK(S(Argument(k)) == (k <= static_cast<int>(words.size()) ? words[k - 1] : ""));
     FUZZ_CHECK(ArgumentCount() >= static_cast<int>(words.size()));
 
-    std::vector<std::string> values(words.begin() + std::min<std::size_t>(4, words.size()), words.end());
+    std::vector<std::string> values(words.begin() + std::min<std::size_t>(FirstMacroArgument - 1, words.size()),
+                                    words.end());
     std::string expected = reference::ExpandMacros(text, values);
 
     Text255 line = TextOfBytes(text.data(), text.size());
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                   sizeof output, written);
         FUZZ_CHECK(taken == 0 || taken == text.size() + 2);
         if (taken != 0)
-            FUZZ_CHECK(std::string(reinterpret_cast<const char *>(output), written) == expected + "\r\n");
+            FUZZ_CHECK(std::string(reinterpret_cast<const char *>(output), written) == expected + LineEnd);
     }
     // The same line many times over, so that the sweep takes it at many
     // places of a block: whole lines, each what the passes give.
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(taken % once.size() == 0);
         std::string relayed;
         for (std::size_t n = 0; n < taken / once.size(); ++n)
-            relayed += expected + "\r\n";
+            relayed += expected + LineEnd;
         FUZZ_CHECK(std::string(reinterpret_cast<const char *>(output), written) == relayed);
     }
     return 0;

@@ -2,7 +2,7 @@
 // buffer and expands it in one sweep where it can, held against the exact
 // way (each line read, expanded by ExpandMacros and written on its own) and
 // against the plain model, on the same file and values. Input: the number
-// of values (first byte, modulo 6); where the file lies against the end of
+// of values (first byte, modulo one more than the macros); where the file lies against the end of
 // the read buffer (second byte: with its high bit set, filler lines go in
 // front so that the input begins 1 to 382 bytes before that end); then the
 // values, each ended by a NUL; then the command file. The filler is made so
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 2)
         return 0;
-    std::size_t valueCount = data[0] % 6;
+    std::size_t valueCount = data[0] % (MacroCount + 1);
     std::uint8_t placement = data[1];
     std::size_t at = 2;
     std::vector<std::string> pieces;
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     argv.push_back(nullptr);
     TakeArguments(static_cast<int>(argv.size()) - 1, argv.data());
     std::vector<std::string> values;
-    for (int k = 5; k <= 9; ++k)
+    for (int k = FirstMacroArgument; k < FirstMacroArgument + MacroCount; ++k)
         values.push_back(S(Argument(k)));
     PutFile("F.CMD", reinterpret_cast<const std::uint8_t *>(file.data()), file.size());
 
@@ -124,14 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::size_t rest = 0;
     if (placement & 0x80) {
         model = std::string(255, 'x') + "\r\n";
-        std::string fillerLine = reference::ExpandMacros(Filler.substr(0, FillerLength), values) + "\r\n";
+        std::string fillerLine = reference::ExpandMacros(Filler.substr(0, FillerLength), values) + LineEnd;
         for (std::size_t n = 0; n < fillerLines; ++n)
             model += fillerLine;
         rest = file.find('\n') + 1 + fillerLines * Filler.size();
     }
     reference::TextFile text{file.substr(rest)};
     while (!text.AtEnd())
-        model += reference::ExpandMacros(text.ReadLine(), values) + "\r\n";
+        model += reference::ExpandMacros(text.ReadLine(), values) + LineEnd;
     FUZZ_CHECK(relayed == model);
     return 0;
 }

@@ -38,7 +38,7 @@ std::string Show(const std::string &bytes, unsigned number)
             line = file.ReadLine();
             if (reference::StartsWith(line, "@@"))
                 break;
-            output += line + "\r\n";
+            output += line + LineEnd;
         } while (!file.AtEnd());
         break;
     }

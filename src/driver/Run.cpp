@@ -47,6 +47,7 @@ RunStep StepOfException(ExceptionAction action)
 MacroValues MacroValuesOfArguments()
 {
     constexpr int FirstMacroArgument = 5;
+    static_assert(FirstMacroArgument + MacroCount - 1 <= KeptArguments, "every token's value is a kept argument");
     const Text255 *texts[MacroCount];
     for (int k = 0; k < MacroCount; ++k)
         texts[k] = &Argument(FirstMacroArgument + k);

@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
     Check, NoChildTest,
     ::testing::Values(NoChildCase{{"relay_size"}, ConfigText("./", "./", "2", "0"), {}, "Command file   %FPG.CMD"},
                       NoChildCase{{"sub_program_start"}, ConfigText("./", "./", "1", "0", {"SUB 0 0 sub"}), {},
-                                  "  Slots 2 to 20  empty"},
+                                  "  Slots 2 to " + std::to_string(ExceptionCapacity) + "  empty"},
                       NoChildCase{{"caller_run"}, ConfigText("./", "./", "1", "0"), {"--as", "I7ABC-1", "1", "0", "0"},
                                   "Caller         \"I7ABC-1\" \"1\" \"0\" \"0\""}),
     table::RowName{});

@@ -733,27 +733,33 @@ const std::vector<FindingCase> FindingCases = {
      {},
      LINE {
          return t.Cfg() + ":5: error: no line that begins with \"-----\" ends the exception lines, so the program "
-                          "reads the empty lines behind the end of the file as exceptions too: every caller gets \"You "
-                          "cannot set more than 20 exceptions !!!\"; keep to 20 exception lines and end them with a "
-                          "line that begins with \"-----\"";
+                          "reads the empty lines behind the end of the file as exceptions too: every caller gets \"" +
+                TooManyLine + "\"; keep to " + std::to_string(ExceptionCapacity) +
+                " exception lines and end them with a line that begins with \"-----\"";
      },
      2},
-    {"21_exception_lines_a_comment_in_front_of_them",
-     SETUP { t.Write("PG.CFG", CommentAndExceptions(21)); },
+    // The exception lines begin at line 6, behind the four values and the comment.
+    {"exception_line_past_the_table_a_comment_in_front_of_them",
+     SETUP { t.Write("PG.CFG", CommentAndExceptions(ExceptionCapacity + 1)); },
      {},
      LINE {
-         return t.Cfg() + ":26: error: this is exception line number 21: every caller gets \"You cannot set more than "
-                          "20 exceptions !!!\"; keep to 20 exception lines and end them with a line that begins with "
-                          "\"-----\"";
+         return t.Cfg() + ":" + std::to_string(ExceptionCapacity + 6) + ": error: this is exception line number " +
+                std::to_string(ExceptionCapacity + 1) + ": every caller gets \"" + TooManyLine + "\"; keep to " +
+                std::to_string(ExceptionCapacity) + " exception lines and end them with a line that begins with "
+                "\"-----\"";
      },
      2},
-    {"20_exception_lines_a_comment_in_front_of_them",
+    {"full_table_a_comment_in_front_of_it",
      SETUP {
-         t.Write("PG.CFG", CommentAndExceptions(20));
+         t.Write("PG.CFG", CommentAndExceptions(ExceptionCapacity));
          t.Write("PG.CMD", CrLf({"B"}));
      },
      {},
-     LINE { return "  Slot 20        Call \"CALL19\"  Action 1  EndOption 0  Text \"x\"  (line 25)"; },
+     LINE {
+         std::string slot = "  Slot " + std::to_string(ExceptionCapacity);
+         return slot + std::string(17 - slot.size(), ' ') + "Call \"CALL" + std::to_string(ExceptionCapacity - 1) +
+                "\"  Action 1  EndOption 0  Text \"x\"  (line " + std::to_string(ExceptionCapacity + 5) + ")";
+     },
      0,
      "  Slots "},
     {"10_exception_lines_slot_10_in_the_column_of_slot_9",
@@ -765,7 +771,7 @@ const std::vector<FindingCase> FindingCases = {
      LINE {
          return "  Slot 9         Call \"CALL8\"  Action 1  EndOption 0  Text \"x\"  (line 14)\n"
                 "  Slot 10        Call \"CALL9\"  Action 1  EndOption 0  Text \"x\"  (line 15)\n"
-                "  Slots 11 to 20  empty";
+                "  Slots 11 to " + std::to_string(ExceptionCapacity) + "  empty";
      },
      0},
     {"long_line_behind_the_terminator",

@@ -7,6 +7,7 @@
 // and the case are in the failure message (BBSPG_CHECK_SEED sets the seed).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "CheckRun.h"
+#include "Rules.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,8 +90,10 @@ public:
     // Printable ASCII, tabs and lone line feeds, with the program's tokens.
     std::string Words(int most)
     {
-        static const std::vector<std::string> Pool = {"A", "cmd", "&1", "&2", "&5", "&&", ",", "x,y", "$U", "%",
-                                                      "\t", "\n", "@@", "-----", "#", "&", "&9", "word"};
+        // The last of the program's macros stands for them all.
+        static const std::vector<std::string> Pool = {"A", "cmd", "&1", "&2", MacroToken(MacroCount), "&&", ",",
+                                                      "x,y", "$U", "%", "\t", "\n", "@@", "-----", "#", "&", "&9",
+                                                      "word"};
         std::string text;
         int count = Number(most + 1);
         for (int i = 0; i < count; ++i)
@@ -124,7 +127,7 @@ public:
         lines.push_back(Chance(90) ? std::to_string(Number(2)) : std::to_string(Number(9)));
         if (Chance(20))
             lines.push_back("# before the exceptions");
-        int exceptions = Chance(5) ? 21 : Number(6);
+        int exceptions = Chance(5) ? ExceptionCapacity + 1 : Number(6);
         for (int i = 0; i < exceptions; ++i) {
             int action = Chance(80) ? Number(3) : Number(10);
             std::string text = action == 0 ? Pick(SubPrograms) : Words(5);

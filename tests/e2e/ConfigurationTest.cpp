@@ -48,7 +48,7 @@ const std::vector<ValueLinesCase> ValueLinesCases = {
     {"no_terminator", CrLf({"a", "b", "2", "0"}), TooMany, 0},  // no terminator
     // A Ctrl-Z ends the text inside the RunMode line: "2" is its last line,
     // the carriage return behind it is never read.
-    {"ctrl_z_before_a_line_end", "./\r\n./\r\n2\x1a\r\n0\r\n-----\r\n", TooMany, 0},
+    {"ctrl_z_before_a_line_end", "./\r\n./\r\n2" + EndOfText + "\r\n0\r\n-----\r\n", TooMany, 0},
 };
 
 using ValueLinesTest = table::Of<ConfigurationTest, ValueLinesCase>;
@@ -120,22 +120,24 @@ TEST_F(ConfigurationTest, ExceptionTextIsCutAt250)
     EXPECT_RUN(Run(Caller), ("I7ABC 1 " + word).substr(0, 250) + "\r\n", 0);
 }
 
-TEST_F(ConfigurationTest, TwentyEntriesFitAndTheTwentyFirstIsRefused)
+TEST_F(ConfigurationTest, AFullTableFitsAndOneEntryMoreIsRefused)
 {
     std::string lines;
-    for (int i = 1; i <= 20; ++i)
-        lines += "CALL" + std::to_string(i) + " 1 0 entry " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= ExceptionCapacity; ++i)
+        lines += "CALL" + std::to_string(i) + " 1 0 entry " + std::to_string(i) + FileLineEnd;
     Write("PG.CFG", CrLf({"./", "./", "2", "0"}) + lines + "-----\r\n");
-    EXPECT_RUN(Run({"call20-1", "5", "0", "12"}), CrLf({"entry 20"}), 0);
-    Write("PG.CFG", CrLf({"./", "./", "2", "0"}) + lines + "CALL21 1 0 late\r\n-----\r\n");
+    const std::string last = std::to_string(ExceptionCapacity);
+    EXPECT_RUN(Run({"call" + last + "-1", "5", "0", "12"}), CrLf({"entry " + last}), 0);
+    Write("PG.CFG", CrLf({"./", "./", "2", "0"}) + lines + "CALLPAST 1 0 late\r\n-----\r\n");
     EXPECT_RUN(Run({"call1", "5", "0", "12"}), TooMany, 0);
 }
 
 TEST_F(ConfigurationTest, CommentAndEmptyLinesInsideTheSectionAreEntries)
 {
-    // 19 entries, then a "#" line and an empty line: 21 entries in all.
+    // One entry less than the table holds, then a "#" line and an empty
+    // line: one entry more than it holds in all.
     std::string lines;
-    for (int i = 1; i <= 19; ++i)
+    for (int i = 1; i <= ExceptionCapacity - 1; ++i)
         lines += "C" + std::to_string(i) + " 1 0 x\r\n";
     Write("PG.CFG", CrLf({"./", "./", "2", "0"}) + lines + "# old entry\r\n\r\n-----\r\n");
     EXPECT_RUN(Run(Caller), TooMany, 0);

@@ -34,7 +34,7 @@ TEST_F(DriverTest, TheRoadOfATypicalCall)
 {
     Write("PG.CFG", RelayConfig);
     Write("PG.CMD", CrLf({"CMD1 &1,CMD2"}));
-    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", "ALL"}), "CMD1 ALL\n\rCMD2\r\n", 3);
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", "ALL"}), CrLf({"CMD1 ALL" + CommaBreak + "CMD2"}), 3);
 }
 
 struct WordsCase : table::Row {
@@ -67,7 +67,7 @@ TEST_F(DriverTest, LongArgumentsAreCutAt255)
 {
     Write("PG.CFG", RelayConfig);
     Write("PG.CMD", CrLf({"&1"}));
-    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", std::string(300, 'v')}), std::string(255, 'v') + "\r\n",
+    EXPECT_RUN(Run({"I7ABC-1", "5", "0", "12", std::string(300, 'v')}), std::string(TextCut, 'v') + LineEnd,
                3);
 }
 

@@ -87,9 +87,9 @@ const std::vector<ActionCase> ActionCases = {
     {"text_end_option_1", "I7ABC 1 1 Closed today", "Closed today\r\n", 1},
     {"text_end_option_5", "I7ABC 1 5 Closed today", "Closed today\r\n", 1},
     {"text_with_comma_and_token", "I7ABC 1 0 A,B &1", "A,B &1\r\n", 0},
-    {"command_line", "I7ABC 2 0 PB &1,B", "PB ALL\n\rB\r\n", 3},
-    {"command_line_end_option_1", "I7ABC 2 1 PB &1,B", "PB ALL\n\rB\r\n", 2},
-    {"command_line_end_option_200", "I7ABC 2 200 PB &1,B", "PB ALL\n\rB\r\n", 2},
+    {"command_line", "I7ABC 2 0 PB &1,B", CrLf({"PB ALL" + CommaBreak + "B"}), 3},
+    {"command_line_end_option_1", "I7ABC 2 1 PB &1,B", CrLf({"PB ALL" + CommaBreak + "B"}), 2},
+    {"command_line_end_option_200", "I7ABC 2 200 PB &1,B", CrLf({"PB ALL" + CommaBreak + "B"}), 2},
     {"command_line_every_macro", "I7ABC 2 0 [&1|&2|&3|&4|&5]", "[ALL|two|||]\r\n", 3},
 };
 

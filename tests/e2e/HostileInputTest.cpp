@@ -35,16 +35,16 @@ const std::vector<FileContentCase> FileContentCases = {
     {"NUL_and_0xFF_in_a_section", "1", "", "@@ 1\r\n" + NulAndFf, NulAndFf, 0},
     {"NUL_in_a_header_line", "1", "", std::string("@@ \0" "1\r\nX\r\n@@ 1\r\nY\r\n", 19), CrLf({"Y"}), 0},
     {"line_of_100_000_characters_in_the_command_file", "2", "", LongLine + "\r\nnext\r\n",
-     CrLf({LongLine.substr(0, 255), "next"}), 3},
+     CrLf({LongLine.substr(0, TextCut), "next"}), 3},
     {"line_of_100_000_characters_in_a_section", "1", "", "@@ 1\r\n" + LongLine + "\r\nnext\r\n",
-     CrLf({LongLine.substr(0, 255), "next"}), 0},
+     CrLf({LongLine.substr(0, TextCut), "next"}), 0},
     {"header_of_100_000_characters", "1", "", "@@ " + LongLine + " 1\r\nX\r\n@@ 1\r\nY\r\n",
      CrLf({"Y"}), 0},
     {"command_file_of_100_000_characters_and_no_line_end", "2", "", LongLine,
-     CrLf({LongLine.substr(0, 255)}), 3},
-    {"section_text_of_only_Ctrl_Z", "1", "", "\x1a", "", 0},
+     CrLf({LongLine.substr(0, TextCut)}), 3},
+    {"section_text_of_only_Ctrl_Z", "1", "", EndOfText, "", 0},
     {"section_text_of_Ctrl_Z_bytes", "1", "", std::string(70000, '\x1a'), "", 0},
-    {"configuration_of_only_Ctrl_Z", "2", "\x1a", CrLf({"CMD"}), RunModeMessage(0), 0},
+    {"configuration_of_only_Ctrl_Z", "2", EndOfText, CrLf({"CMD"}), RunModeMessage(0), 0},
     {"configuration_of_10_000_exception_lines", "2", TenThousandExceptions(), CrLf({"CMD"}), TooMany, 0},
     {"value_line_of_100_000_characters", "2", CrLf({LongLine, "./", "2", "0", "-----"}),
      CrLf({"CMD"}), CrLf({"CMD"}), 3},
@@ -165,7 +165,7 @@ TEST_F(HostileInputTest, HostileArguments)
     std::string call255 = "IK7ABC-" + std::string(248, 'Z');
     EXPECT_RUN(RunQuickly({call255, "5", "0", "0"}), call255 + "|5|0|0|", 0);
     std::string call300 = "IK7ABC-" + std::string(293, 'Z');
-    EXPECT_RUN(RunQuickly({call300, "5", "0", "0"}), call300.substr(0, 255) + "|5|0|0|", 0);
+    EXPECT_RUN(RunQuickly({call300, "5", "0", "0"}), call300.substr(0, TextCut) + "|5|0|0|", 0);
 
     // Five thousand words of 255 characters: nine are kept. Windows takes a
     // command line of at most 32,767 characters: a hundred words there.

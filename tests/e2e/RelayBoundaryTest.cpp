@@ -56,7 +56,7 @@ const SweepCase SweepCases[] = {
     {{"comma_at_255"}, X(254) + ",\r\n"},
     {{"passes_that_fit_only_in_their_order"}, X(205) + "&1&2&1\r\n" + X(189) + "&1&2&1\r\n"},
     {{"a_later_pass_shrinks_what_an_earlier_one_grew"}, X(240) + "&1&2&2&2\r\n"},
-    {{"Ctrl_Z_in_a_line"}, "abc,&1\r\nde\x1a" "f,&2\r\n"},
+    {{"Ctrl_Z_in_a_line"}, "abc,&1\r\nde" + EndOfText + "f,&2\r\n"},
     {{"tokens_filling_a_span"}, "&1&1&1&1&1&1&1&1&1&1&1&1&1&1&1&1\r\n"},
     {{"tokens_filling_a_span_but_one"}, "&2&2&2&2&2&2&2&2&2&2&2&2&2&2&2x\r\n"},
     {{"commas_filling_a_span"}, std::string(32, ',') + "\r\n" + std::string(31, ',') + "\r\n"},
@@ -153,10 +153,9 @@ const CallerCase CallerCases[] = {
     {{"word_and_action_alone"}, {"I7ABC 1"}, "I7ABC-1", "I7ABC 1\r\n", 0},
     {{"three_words"}, {"I7ABC 1 1"}, "I7ABC-1", "I7ABC 1 1\r\n", 1},
     {{"first_of_two_decides"}, {"I7ABC 9 0 x", "I7ABC 1 0 y"}, "I7ABC-1", Relay, 3},
-    {{"later_slot_of_the_caller"}, {"DL1AA 1 0 a", "I7ABC 2 0 b,&1"}, "I7ABC-1", "b\n\rALL\r\n", 3},
-    {{"caller_in_slot_20"}, With(Others(19), "I7ABC 1 0 twenty"), "I7ABC-1", "twenty\r\n", 0},
-    {{"caller_in_slot_21"}, With(Others(20), "I7ABC 1 0 21"), "I7ABC-1", "You cannot set more than 20 exceptions !!!\r\n",
-     0},
+    {{"later_slot_of_the_caller"}, {"DL1AA 1 0 a", "I7ABC 2 0 b,&1"}, "I7ABC-1", CrLf({"b" + CommaBreak + "ALL"}), 3},
+    {{"caller_in_the_last_slot"}, With(Others(ExceptionCapacity - 1), "I7ABC 1 0 last"), "I7ABC-1", CrLf({"last"}), 0},
+    {{"caller_one_slot_past_the_table"}, With(Others(ExceptionCapacity), "I7ABC 1 0 past"), "I7ABC-1", TooMany, 0},
     {{"whole_line_cut_at_250"}, {"I7ABC 1 " + X(250)}, "I7ABC-1", "I7ABC 1 " + X(242) + "\r\n", 0},
     {{"line_cut_at_255"}, {"I7ABC 1 0 " + X(240) + "yyyyyyyyyy"}, "I7ABC-1", X(240) + "yyyyy\r\n", 0},
     {{"empty_key"}, {"I7ABC 1 0 x", ""}, "-1", Relay, 3},
@@ -166,8 +165,7 @@ const CallerCase CallerCases[] = {
     {{"dash_line_that_is_no_terminator"}, {"-- x", "I7ABC 1 0 d"}, "I7ABC-1", "d\r\n", 0},
     {{"CR_alone_between_lines"}, {"DL1AA 1 0 a\rI7ABC 1 0 d"}, "I7ABC-1", "d\r\n", 0},
     {{"LF_alone_in_front_of_the_word"}, {"\nI7ABC 1 0 d"}, "I7ABC-1", Relay, 3},
-    {{"Ctrl_Z_in_front_of_the_callers_line"}, {"DL1AA 1 0 a\x1a", "I7ABC 1 0 d"}, "I7ABC-1",
-     "You cannot set more than 20 exceptions !!!\r\n", 0},
+    {{"Ctrl_Z_in_front_of_the_callers_line"}, {"DL1AA 1 0 a" + EndOfText, "I7ABC 1 0 d"}, "I7ABC-1", TooMany, 0},
 };
 
 using CallerSlotTest = table::Of<ProgramTest, CallerCase>;

@@ -41,7 +41,7 @@ TEST_P(RelayCapTest, EveryShapeAtEveryLengthAroundTheCap)
     std::string file;
     for (std::size_t n = 0; n <= 260; n += (n >= 150 && n < 256) ? 1 : 10)
         for (const auto &shape : Shapes)
-            file += shape(n) + "\r\n";
+            file += shape(n) + FileLineEnd;
     Write("PG.CFG", ConfigText("./", "./", "2", "0"));
     Write("PG.CMD", file);
     const std::vector<std::string> &values = GetParam().Values;
@@ -50,7 +50,7 @@ TEST_P(RelayCapTest, EveryShapeAtEveryLengthAroundTheCap)
     reference::TextFile text{file};
     std::string relayed;
     while (!text.AtEnd())
-        relayed += reference::ExpandMacros(text.ReadLine(), values) + "\r\n";
+        relayed += reference::ExpandMacros(text.ReadLine(), values) + LineEnd;
     EXPECT_RUN(Run(caller), relayed, 3);
 }
 

@@ -22,27 +22,28 @@ struct LineRuleCase : table::Row {
     std::string Output;
 };
 
-const std::string Long300 = std::string(255, 'L') + std::string(45, 'r');
+const std::string Long300 = std::string(TextCut, 'L') + std::string(300 - TextCut, 'r');
 
 const std::vector<LineRuleCase> LineRuleCases = {
     {"empty_file", "", ""},
-    {"only_Ctrl_Z", "\x1a", ""},
-    {"Ctrl_Z_then_more", "\x1a" "A\r\n", ""},
+    {"only_Ctrl_Z", EndOfText, ""},
+    {"Ctrl_Z_then_more", EndOfText + "A\r\n", ""},
     {"three_lines", "A\r\nB\r\nC\r\n", "A\r\nB\r\nC\r\n"},
     {"last_line_without_line_end", "A\r\nB", "A\r\nB\r\n"},
     {"empty_line_inside", "A\r\n\r\nB\r\n", "A\r\n\r\nB\r\n"},
     {"CR_alone_ends_a_line", "A\rB\r", "A\r\nB\r\n"},
     {"one_LF_behind_CR_only", "A\r\n\nB\r\n", "A\r\n\nB\r\n"},
-    {"LF_only_file_is_one_line", "A\nB\nC\n", "A\nB\nC\n\r\n"},
-    {"LF_CR", "A\n\rB\r\n", "A\n\r\nB\r\n"},
-    {"Ctrl_Z_inside_a_line", "A\r\nB\x1a" "C\r\nD\r\n", "A\r\nB\r\n"},
-    {"Ctrl_Z_after_CR", "A\r\x1a\nB", "A\r\n"},
-    {"line_of_300_cut_at_255", Long300 + "\r\nnext\r\n", std::string(255, 'L') + "\r\nnext\r\n"},
+    {"LF_only_file_is_one_line", "A\nB\nC\n", "A\nB\nC\n" + LineEnd},
+    {"LF_CR", "A\n\rB\r\n", CrLf({"A\n", "B"})},
+    {"Ctrl_Z_inside_a_line", "A\r\nB" + EndOfText + "C\r\nD\r\n", "A\r\nB\r\n"},
+    {"Ctrl_Z_after_CR", "A\r" + EndOfText + "\nB", "A\r\n"},
+    {"line_of_300_cut_at_255", Long300 + "\r\nnext\r\n", CrLf({std::string(TextCut, 'L'), "next"})},
     {"comment_like_line_relayed", "# not a comment\r\n", "# not a comment\r\n"},
     {"terminator_like_line_relayed", "-----\r\n", "-----\r\n"},
     {"NUL_and_high_bytes", std::string("a\0\xff\r\n", 5), std::string("a\0\xff\r\n", 5)},
+    // The bytes a comma gives, pinned: elsewhere the tests write CommaBreak.
     {"commas", "A,B,C\r\n", "A\n\rB\n\rC\r\n"},
-    {"macros", "SP &1 < &2,&3.\r\n", "SP ALL < X\n\r.\r\n"},
+    {"macros", "SP &1 < &2,&3.\r\n", CrLf({"SP ALL < X" + CommaBreak + "."})},
 };
 
 using CommandFileLineTest = table::Of<RelayTest, LineRuleCase>;
@@ -88,8 +89,8 @@ const std::vector<FastPathCase> FastPathCases = {
     {"256_in_cut_at_255", x(255) + ",\r\nnext", 300},
     {"comma_at_255", x(254) + ",\r\n", 300},
     {"double_ampersand_in_the_buffer", "A&&1B,&2\r\n", 50},
-    {"Ctrl_Z_first_behind_the_end", "abc,&1\r\n\x1amore\r\n", 8},
-    {"Ctrl_Z_as_the_last_byte", "abc&1\x1a", 6},
+    {"Ctrl_Z_first_behind_the_end", "abc,&1\r\n" + EndOfText + "more\r\n", 8},
+    {"Ctrl_Z_as_the_last_byte", "abc&1" + EndOfText, 6},
     {"empty_lines_at_the_end", "\r\n\r\n\r", 3},
 };
 
@@ -151,7 +152,7 @@ TEST_F(RelayTest, ManyLinesAreAllRelayedInOrder)
     std::string expected;
     for (int i = 0; i < 20000; ++i) {
         file += "L" + std::to_string(i) + " &1,x\r\n";
-        expected += "L" + std::to_string(i) + " ALL\n\rx\r\n";
+        expected += "L" + std::to_string(i) + " ALL" + CommaBreak + "x" + LineEnd;
     }
     Write("PG.CMD", file);
     EXPECT_RUN(Run(Caller), expected, 3);

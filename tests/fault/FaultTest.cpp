@@ -23,7 +23,7 @@ const std::string SectionText =
     CrLf({"intro", "@@ 1", "English", "@@ 2", "Buongiorno", "Seconda riga", "@@ 3", "Third"});
 const std::string SectionOutput = CrLf({"Buongiorno", "Seconda riga"});
 const std::string CommandText = CrLf({"SP &1,B", "SECOND"});
-const std::string CommandOutput = "SP ALL\n\rB\r\nSECOND\r\n";
+const std::string CommandOutput = CrLf({"SP ALL" + CommaBreak + "B", "SECOND"});
 
 // One run of the program: its configuration's RunMode, the caller, and what
 // the run gives when nothing fails.
@@ -45,7 +45,7 @@ const std::vector<Scenario> &Scenarios()
         {"long command relay", "2", {"I7XYZ-1", "5", "0", "1"}, LongCommandFile(), LongCommandFile(), 3},
         {"action 0", "2", {"SUB-1", "5", "0", "1"}, CommandText, "SUB SUB-1 5 0 1\r\n", 7},
         {"action 1", "2", {"TEXT-1", "5", "0", "1", "ALL"}, CommandText, CrLf({"Closed, &1 today"}), 1},
-        {"action 2", "2", {"CMD-1", "5", "0", "1", "ALL", "X"}, CommandText, "PB ALL\n\rB X\r\n", 3},
+        {"action 2", "2", {"CMD-1", "5", "0", "1", "ALL", "X"}, CommandText, CrLf({"PB ALL" + CommaBreak + "B X"}), 3},
         {"action 3", "1", {"PASS-1", "5", "0", "1"}, CommandText, SectionOutput, 0},
     };
     return scenarios;

@@ -39,11 +39,11 @@ struct HeapCase : table::Row {
 const std::vector<HeapCase> HeapCases = {
     {"banner", "1", {"A"}, Banner, 0},
     {"section_display", "1", {"I7ABC-1", "5", "0", "0"}, CrLf({"Hello"}), 0},
-    {"command_relay", "2", {"I7ABC-1", "5", "0", "0", "A", "B"}, "CMD A\n\rB\r\n", 3},
+    {"command_relay", "2", {"I7ABC-1", "5", "0", "0", "A", "B"}, CrLf({"CMD A" + CommaBreak + "B"}), 3},
     {"action_0", "1", {"SUB-1", "5", "0", "0"}, SubProgramNotFound, 0},
     {"action_1", "1", {"TEXT-1", "5", "0", "0"}, CrLf({"closed"}), 0},
     {"action_2", "1", {"CMD-1", "5", "0", "0", "A"}, CrLf({"PB A"}), 3},
-    {"action_3", "2", {"PASS-1", "5", "0", "0", "A"}, "CMD A\n\r\r\n", 3},
+    {"action_3", "2", {"PASS-1", "5", "0", "0", "A"}, CrLf({"CMD A" + CommaBreak}), 3},
     {"configuration_message", "7", {"I7ABC-1", "5", "0", "0"}, RunModeMessage(7), 0},
     {"runtime_error", "1", {"I7ABC-1", "5", "0", "9"}, Report(100, 4, 3), 100},
 };

@@ -47,27 +47,27 @@ inline Configuration ReadConfiguration(const std::string &bytes)
     model.SubProgramDir = readConfigLine();
     model.RunMode = Modulo256(readConfigLine());
     if (model.RunMode != 1 && model.RunMode != 2) {
-        model.Message = "Error in configuration file !!!\r\nParameter number 2 has been set to " +
-                        std::to_string(model.RunMode) + " but it can really only be set to 1 or 2\r\n";
+        model.Message = "Error in configuration file !!!" + LineEnd + "Parameter number 2 has been set to " +
+                        std::to_string(model.RunMode) + " but it can really only be set to 1 or 2" + LineEnd;
         return model;
     }
     model.EndOption = Modulo256(readConfigLine());
     if (model.EndOption != 0 && model.EndOption != 1) {
-        model.Message = "Error in configuration file !!!\r\nParameter number 3 has been set to " +
-                        std::to_string(model.EndOption) + " but it can really only be set to 0 or 1\r\n";
+        model.Message = "Error in configuration file !!!" + LineEnd + "Parameter number 3 has been set to " +
+                        std::to_string(model.EndOption) + " but it can really only be set to 0 or 1" + LineEnd;
         return model;
     }
     for (std::string line = readConfigLine(); !reference::StartsWith(line, "-----"); line = file.ReadLine()) {
-        if (model.Entries.size() == 20) {
-            model.Message = "You cannot set more than 20 exceptions !!!\r\n";
+        if (model.Entries.size() == static_cast<std::size_t>(ExceptionCapacity)) {
+            model.Message = "You cannot set more than " + std::to_string(ExceptionCapacity) + " exceptions !!!" + LineEnd;
             return model;
         }
         Entry entry;
-        entry.Call = reference::UpperCase(reference::ExtractWords(line, 1, 1)).substr(0, 6);
+        entry.Call = reference::UpperCase(reference::ExtractWords(line, 1, 1)).substr(0, CallLength);
         entry.Action = Modulo256(reference::ExtractWords(line, 2, 1));
         entry.EndOption = Modulo256(reference::ExtractWords(line, 3, 1));
         unsigned textStart = reference::WordPos(line, 4);
-        entry.Text = line.substr(textStart == 0 ? 0 : textStart - 1, 250);
+        entry.Text = line.substr(textStart == 0 ? 0 : textStart - 1, ExceptionTextLength);
         model.Entries.push_back(entry);
     }
     return model;

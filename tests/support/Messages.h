@@ -7,13 +7,17 @@
 #include <string>
 
 #include "RunCase.h"
+#include "Rules.h"
 
 inline const std::string Banner =
     CrLf({"", "", "Multipurpose PG for FBB BBS", "", "------------------------------------"});
 inline const std::string NoConfiguration = CrLf({"Error !!! Cannot find configuration file !!!"});
 inline const std::string NoUserFile =
     CrLf({"Error !!! Cannot find INF.SYS file !!!", "Please check PG Vantrel configuration file"});
-inline const std::string TooMany = CrLf({"You cannot set more than 20 exceptions !!!"});
+// Its number is ExceptionCapacity, written out here as the bytes every caller
+// of a too long table gets.
+inline const std::string TooManyLine = "You cannot set more than 20 exceptions !!!";
+inline const std::string TooMany = CrLf({TooManyLine});
 inline const std::string SubProgramNotFound = CrLf({"Sottoprogramma PG non trovato !!!"});
 
 inline std::string RunModeMessage(int value)

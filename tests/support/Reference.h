@@ -11,11 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "Rules.h"
+
 namespace reference {
 
 inline std::string Cut255(const std::string &text)
 {
-    return text.substr(0, 255);
+    return text.substr(0, TextCut);
 }
 
 inline std::string UpperCase(std::string text)
@@ -129,14 +131,14 @@ struct TextFile {
     std::string Bytes;
     std::size_t At = 0;
 
-    bool AtEnd() const { return At >= Bytes.size() || Bytes[At] == '\x1a'; }
+    bool AtEnd() const { return At >= Bytes.size() || Bytes[At] == EndOfText[0]; }
 
     std::string ReadLine()
     {
         std::string line;
         while (At < Bytes.size()) {
             char c = Bytes[At];
-            if (c == '\x1a')
+            if (c == EndOfText[0])
                 return line;
             ++At;
             if (c == '\r') {
@@ -144,7 +146,7 @@ struct TextFile {
                     ++At;
                 return line;
             }
-            if (line.size() < 255)
+            if (line.size() < static_cast<std::size_t>(TextCut))
                 line += c;
         }
         return line;
@@ -152,7 +154,7 @@ struct TextFile {
 };
 
 // The words of the command line: argv[1..] split at every byte of 32 or
-// less, each cut at 255; only the first nine are kept.
+// less, each cut at 255; only the first KeptArguments are kept.
 inline std::vector<std::string> SplitArguments(const std::vector<std::string> &elements)
 {
     std::vector<std::string> words;
@@ -160,7 +162,7 @@ inline std::vector<std::string> SplitArguments(const std::vector<std::string> &e
         std::string word;
         for (char c : element + " ") {
             if (static_cast<unsigned char>(c) <= ' ') {
-                if (!word.empty() && words.size() < 9)
+                if (!word.empty() && words.size() < static_cast<std::size_t>(KeptArguments))
                     words.push_back(Cut255(word));
                 word.clear();
             } else {
@@ -171,16 +173,17 @@ inline std::vector<std::string> SplitArguments(const std::vector<std::string> &e
     return words;
 }
 
-// The six passes of the macro expansion as plainly as they can be written:
-// "," then "&1" to "&5" (values, arguments 5 to 9, missing ones empty),
+// The passes of the macro expansion as plainly as they can be written:
+// "," then "&1" to "&5" for the program's MacroCount (values, arguments 5
+// on, missing ones empty),
 // each searching from the start after every replacement (from behind the
 // value when the value holds the token), the text cut at 255 after every
 // insertion.
 inline std::string ExpandMacros(std::string text, const std::vector<std::string> &values)
 {
-    std::vector<std::pair<std::string, std::string>> passes = {{",", "\n\r"}};
-    for (int k = 0; k < 5; ++k)
-        passes.push_back({"&" + std::to_string(k + 1), k < static_cast<int>(values.size()) ? values[k] : ""});
+    std::vector<std::pair<std::string, std::string>> passes = {{",", CommaBreak}};
+    for (int k = 0; k < MacroCount; ++k)
+        passes.push_back({MacroToken(k + 1), k < static_cast<int>(values.size()) ? values[k] : ""});
     for (const auto &[token, value] : passes) {
         bool ownToken = value.find(token) != std::string::npos;
         std::size_t from = 0;
@@ -199,15 +202,15 @@ inline std::string ExpandMacros(std::string text, const std::vector<std::string>
 }
 
 // What the relay writes for a command file and a caller (the words of its
-// command line; from the fifth on the values of &1 to &5): each line of the
+// command line; from the fifth on the values of &1 on): each line of the
 // file, by the line rules, through the macro passes, with CR LF.
 inline std::string Relayed(const std::string &file, const std::vector<std::string> &caller)
 {
-    std::vector<std::string> values(caller.begin() + 4, caller.end());
+    std::vector<std::string> values(caller.begin() + (FirstMacroArgument - 1), caller.end());
     TextFile text{file};
     std::string output;
     while (!text.AtEnd())
-        output += ExpandMacros(text.ReadLine(), values) + "\r\n";
+        output += ExpandMacros(text.ReadLine(), values) + LineEnd;
     return output;
 }
 

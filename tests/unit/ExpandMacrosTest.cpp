@@ -48,9 +48,9 @@ struct ExpandCase : table::Row {
 
 const std::vector<ExpandCase> ExpandCases = {
     {"plain_text", {"ALL"}, "plain text", "plain text"},
-    {"commas", {}, "A,B,C", "A\n\rB\n\rC"},
-    {"comma_at_the_end", {}, "A,", "A\n\r"},
-    {"commas_alone", {}, ",,", "\n\r\n\r"},
+    {"commas", {}, "A,B,C", "A" + CommaBreak + "B" + CommaBreak + "C"},
+    {"comma_at_the_end", {}, "A,", "A" + CommaBreak},
+    {"commas_alone", {}, ",,", CommaBreak + CommaBreak},
     {"token_twice", {"ALL"}, "&1 x &1", "ALL x ALL"},
     {"tokens_side_by_side", {"a"}, "&1&1", "aa"},
     {"two_tokens", {"a", "b"}, "&1&2", "ab"},
@@ -100,11 +100,11 @@ TEST(ExpandMacrosTest, CutAt255AfterEveryInsertion)
 
     SetMacroValues({});
     EXPECT_EQ(Expanded(std::string(100, 'a') + "," + std::string(154, 'b')),
-              std::string(100, 'a') + "\n\r" + std::string(153, 'b'));
-    // A comma as the 255th character keeps only its line feed.
-    EXPECT_EQ(Expanded(std::string(254, 'a') + ","), std::string(254, 'a') + "\n");
+              std::string(100, 'a') + CommaBreak + std::string(153, 'b'));
+    // A comma as the 255th character keeps only the first byte of its break.
+    EXPECT_EQ(Expanded(std::string(254, 'a') + ","), std::string(254, 'a') + CommaBreak.substr(0, 1));
     EXPECT_EQ(Expanded(std::string(200, 'a') + "," + std::string(54, 'b') + ","),
-              std::string(200, 'a') + "\n\r" + std::string(53, 'b'));
+              std::string(200, 'a') + CommaBreak + std::string(53, 'b'));
 }
 
 TEST(ExpandMacrosTest, CutSplitsTokensAndDropsThosePushedBeyondTheEnd)
@@ -140,7 +140,7 @@ TEST(ExpandMacrosTest, TextWithoutCommasOrTokensIsUnchanged)
 TEST(ExpandMacrosTest, AgreesWithThePlainPassesOnRandomLines)
 {
     std::mt19937 random(20261222);
-    const std::string alphabet = "&&&12345,,x";
+    const std::string alphabet = "&&&" + MacroDigits() + ",,x";
     auto randomText = [&](std::size_t most) {
         std::string text(random() % (most + 1), ' ');
         for (char &c : text)
@@ -149,7 +149,7 @@ TEST(ExpandMacrosTest, AgreesWithThePlainPassesOnRandomLines)
     };
     for (int round = 0; round < 200000; ++round) {
         std::vector<std::string> values;
-        for (int k = 0, count = static_cast<int>(random() % 6); k < count; ++k) {
+        for (int k = 0, count = static_cast<int>(random() % (MacroCount + 1)); k < count; ++k) {
             // Values are words: no spaces, and now and then long ones.
             std::string value = randomText(random() % 8 == 0 ? 120 : 5);
             if (value.empty())
@@ -264,7 +264,7 @@ TEST(SweepOfLinesTest, TakesNoLineWithoutRoomForOne)
     EXPECT_EQ(written, 0u);
     std::size_t taken = ExpandLinesInOneSweep(chars, chars + 15, TakenValues(), out, SweptLineRoom, written);
     EXPECT_EQ(taken, 9u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), written), "SP ALL\n\rB\r\n");
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(out), written), "SP ALL" + CommaBreak + "B" + LineEnd);
 }
 
 // A line whose tokens of a value of 16 bring its output past 255 within

@@ -9,6 +9,7 @@
 #include "text/Text255.h"
 
 inline constexpr int MacroCount = 5;
+static_assert(MacroCount >= 1 && MacroCount <= 9, "a token is an ampersand and one digit from 1");
 
 // What a sweep needs of the value of one token, by its digit: its first 16
 // bytes (all of it, mostly), how much longer than its token it makes a
@@ -20,6 +21,7 @@ struct MacroValue {
     int Growth;
     int SweptLength;
 };
+static_assert(sizeof(MacroValue::Head) <= TextCapacity, "a value's head is copied from the front of its text");
 
 // The values of the tokens "&1" to "&5", looked at once for all the lines
 // of a run; how much shorter than its token the shortest

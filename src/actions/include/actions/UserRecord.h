@@ -16,6 +16,9 @@ inline constexpr size_t NarrowLanguageOffset = 93;
 inline constexpr size_t WideRecordSize = 380;
 inline constexpr size_t WideLanguageOffset = 109;
 inline constexpr size_t RecordCallLength = 7;
+static_assert(RecordCallLength < NarrowLanguageOffset && NarrowLanguageOffset < NarrowRecordSize &&
+                  RecordCallLength < WideLanguageOffset && WideLanguageOffset < WideRecordSize,
+              "the callsign and the language byte lie within each layout's record, apart");
 
 // The length of the callsign at the start of a record.
 inline size_t RecordCallsignLength(const unsigned char *record)

@@ -15,6 +15,7 @@ struct Text255 {
     uint8_t Length = 0;
     unsigned char Chars[TextCapacity];  // only the first Length are meaningful
 };
+static_assert(TextCapacity <= UINT8_MAX, "a text's length is held in one byte");
 
 // A text holding the bytes of a C string or of a byte range, cut at 255.
 Text255 TextOf(const char *chars);
