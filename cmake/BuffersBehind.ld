@@ -7,28 +7,27 @@
  * between them. The settings come first, in a section of their own, so that
  * their head lies in that page too and the buffers' alignment to a page
  * does not move them.
- * The names are the variables' sections as the compiler names them
- * (-fdata-sections; the link-time optimiser may add a suffix to a name
- * local to its file); tests/layout checks that nothing big is left in front.
+ * The sections are the ones the code names by BBSPG_PLACED
+ * (platform/BufferPlace.h); tests/layout checks that nothing big is left in
+ * front.
  * SPDX-License-Identifier: GPL-2.0-or-later */
 SECTIONS
 {
   /* the settings' head right behind the small data: in its page */
   .bss.settings (NOLOAD) :
   {
-    *(.bss._ZN12_GLOBAL__N_111TheSettingsE*)
+    *(.bss.bbspg.settings)
   }
   .bss.buffers (NOLOAD) :
   {
     /* touched by every run, from the front: each begins a page */
-    *(.bss._ZN12_GLOBAL__N_15StoreE*)
-    *(.bss._ZN12_GLOBAL__N_17PendingE*)
-    *(.bss.RunTextFile*)
-    /* touched by a section display, from the front */
+    *(.bss.bbspg.buffers.store)
+    *(.bss.bbspg.buffers.pending)
+    *(.bss.bbspg.buffers.text)
     /* touched only by a sub-program's start or an own path from the kernel */
-    *(.bss._ZN12_GLOBAL__N_112OwnPathCharsE*)
-    *(.bss._ZN12_GLOBAL__N_14PathE*)
-    *(.bss._ZZN12_GLOBAL__N_118FolderOfPathExistsEPKcE6folder*)
+    *(.bss.bbspg.buffers.own_path)
+    *(.bss.bbspg.buffers.program_path)
+    *(.bss.bbspg.buffers.folder)
   }
 }
 INSERT AFTER .bss;

@@ -66,14 +66,25 @@ if(BBSPG_MUSL)
     foreach(layer IN ITEMS text platform config actions driver)
         set_property(TARGET bbspg_${layer}_musl PROPERTY BBSPG_SMALL_CODE ON)
     endforeach()
-    set_property(SOURCE src/text/scan/ByteScan.cpp ${BBSPG_BYTE_SCAN} src/platform/TextFile.cpp
-        src/platform/Output.cpp src/actions/ExpandMacros.cpp src/config/Configuration.cpp
-        APPEND PROPERTY COMPILE_OPTIONS
-        $<$<AND:$<BOOL:$<TARGET_PROPERTY:BBSPG_SMALL_CODE>>,$<NOT:$<CONFIG:Debug>>>:-O2>)
+    set(BBSPG_SPEED_SOURCES src/text/scan/ByteScan.cpp ${BBSPG_BYTE_SCAN} src/platform/TextFile.cpp
+        src/platform/Output.cpp src/actions/ExpandMacros.cpp src/config/Configuration.cpp)
     # The relay's sweep ran a tenth slower when a change elsewhere moved its
     # loops across a 32-byte boundary, with the same instructions: its loops
     # begin at one, wherever the link puts them.
-    set_property(SOURCE src/actions/ExpandMacros.cpp APPEND PROPERTY COMPILE_OPTIONS
+    set(BBSPG_ALIGNED_LOOP_SOURCES src/actions/ExpandMacros.cpp)
+    # A file renamed or removed would leave its name in these lists doing
+    # nothing, and the program slower without a word.
+    set(program_sources ${BBSPG_TEXT_SOURCES} ${BBSPG_PLATFORM_SOURCES} ${BBSPG_CONFIG_SOURCES}
+        ${BBSPG_ACTIONS_SOURCES} ${BBSPG_DRIVER_SOURCES})
+    foreach(source IN LISTS BBSPG_SPEED_SOURCES BBSPG_ALIGNED_LOOP_SOURCES)
+        if(NOT source IN_LIST program_sources OR NOT EXISTS ${PROJECT_SOURCE_DIR}/${source})
+            message(FATAL_ERROR "cmake/Musl.cmake builds ${source} for speed, "
+                "but the program has no such source file")
+        endif()
+    endforeach()
+    set_property(SOURCE ${BBSPG_SPEED_SOURCES} APPEND PROPERTY COMPILE_OPTIONS
+        $<$<AND:$<BOOL:$<TARGET_PROPERTY:BBSPG_SMALL_CODE>>,$<NOT:$<CONFIG:Debug>>>:-O2>)
+    set_property(SOURCE ${BBSPG_ALIGNED_LOOP_SOURCES} APPEND PROPERTY COMPILE_OPTIONS
         $<$<AND:$<BOOL:$<TARGET_PROPERTY:BBSPG_SMALL_CODE>>,$<NOT:$<CONFIG:Debug>>>:-falign-loops=32>)
 endif()
 

@@ -17,3 +17,9 @@ if(BBSPG_SANITIZE)
     # preset leaves out the package test, which checks for a static program).
     set_property(TARGET ${BBSPG_STATIC_PROGRAMS} PROPERTY LINK_OPTIONS "")
 endif()
+
+# GCC leaves a variable in a section named in the code without red zones
+# unless told; the big buffers' sections (platform/BufferPlace.h) get them.
+if(BBSPG_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(bbspg_options INTERFACE -fsanitize-sections=.bss.bbspg.*)
+endif()

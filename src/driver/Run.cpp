@@ -9,6 +9,7 @@
 #include "actions/UserSection.h"
 #include "config/Messages.h"
 #include "platform/Arguments.h"
+#include "platform/BufferPlace.h"
 #include "platform/Failure.h"
 #include "platform/Output.h"
 
@@ -19,7 +20,7 @@ constexpr int LeastArguments = 4;
 // Filled once by the configuration reader, read by everything after it.
 // Braces: every field zero from the start, so that nothing runs before main
 // to clear it and a run touches only the pages of the fields it fills.
-Settings TheSettings{};
+BBSPG_PLACED("settings") Settings TheSettings{};
 
 RunPlan MessagePlan(MessageCode code)
 {

@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <string.h>
 
+#include "platform/BufferPlace.h"
 #include "platform/CommandWords.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct CommandLineStore {
     FileName Name;
 };
 // On a page of its own start, which the words and the name's front share.
-alignas(4096) CommandLineStore Store{};
+BBSPG_PLACED("buffers.store") alignas(4096) CommandLineStore Store{};
 int WordsOnCommandLine = 0;
 
 // Code 32 or less; the closing NUL is one as well.

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "platform/BufferPlace.h"
 #include "platform/Failure.h"
 #include "platform/StandardOutput.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr size_t OutputBufferSize = 64 * 1024;
 
 // On a page of its own start: a run's output up to 4 KiB touches one page.
-alignas(4096) unsigned char Pending[OutputBufferSize];
+BBSPG_PLACED("buffers.pending") alignas(4096) unsigned char Pending[OutputBufferSize];
 size_t PendingCount = 0;
 
 // Writes everything pending; false when a write fails. Either way nothing

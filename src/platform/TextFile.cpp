@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "platform/BufferPlace.h"
 #include "platform/TextLineFacts.h"
 
 #include "Block16.h"
@@ -175,7 +176,7 @@ size_t LastCarriageReturn(const TextFile &file)
 
 // On a page of its own start, so that a file of up to some 4,000 bytes
 // touches one page of the buffer.
-alignas(4096) constinit TextFile RunTextFile{};
+BBSPG_PLACED("buffers.text") alignas(4096) constinit TextFile RunTextFile{};
 
 int OpenTextFileNamed(TextFile &file, FileKind kind, NamePart prefix, NamePart fixedName)
 {

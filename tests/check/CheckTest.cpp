@@ -1485,6 +1485,25 @@ const std::vector<StartCase> StartCases = {
          return "has a loader, \"" + t.InFolder("loader") +
                 "\", that is no whole program file of this machine, the only kind the system takes as a loader";
      }},
+    // The kernel reads a loader's program headers whole, in entries of the
+    // size of its class, before it lets go of the program file.
+    {"program_file_whose_loader_is_one_whose_program_headers_have_another_size",
+     SETUP {
+         std::string loader = ReadFile(Check);
+         ElfLayout elf = LayoutOf(loader);
+         SetField(loader, elf.PhEntSize, 2, elf.EntrySize + 8);
+         t.WriteScript("loader", loader);
+         t.WriteScript("sub", ProgramWithLoader(t.InFolder("loader")));
+     },
+     "sub", false,
+     LINE {
+         return "has a loader, \"" + t.InFolder("loader") +
+                "\", that is no whole program file of this machine, the only kind the system takes as a loader";
+     }},
+    // An empty name is the current folder, which is no file.
+    {"program_file_whose_loader_is_named_by_an_empty_name",
+     SETUP { t.WriteScript("sub", ProgramWithLoader(std::string(1, '\0'))); }, "sub", false,
+     LINE { return std::string("has a loader, \"\", that is no file (a folder, a device or a FIFO)"); }},
     {"program_file_whose_loader_says_it_is_of_the_other_class",
      SETUP {
          std::string loader = ReadFile(Check);

@@ -7,12 +7,13 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "platform/BufferPlace.h"
 #include "platform/CommandWords.h"
 
 namespace {
 
 // Only for what the kernel says: argv[0] is kept where it lies.
-char OwnPathChars[PATH_MAX];
+BBSPG_PLACED("buffers.own_path") char OwnPathChars[PATH_MAX];
 
 // The own path, whole: argv[0] when it names a path, so that each name a
 // program file is copied or linked under reads its own files; else what the

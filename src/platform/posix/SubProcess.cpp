@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <string.h>
 
+#include "platform/BufferPlace.h"
 #include "platform/Failure.h"
 #include "platform/FileName.h"
 #include "platform/Output.h"
@@ -19,7 +20,7 @@ extern char **environ;
 
 namespace {
 
-FileName Path;
+BBSPG_PLACED("buffers.program_path") FileName Path;
 char Words[SubProgramArguments][TextCapacity + 1];
 
 }  // namespace

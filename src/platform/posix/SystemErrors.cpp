@@ -7,6 +7,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include "platform/BufferPlace.h"
 #include "platform/Failure.h"
 #include "platform/FileName.h"
 
@@ -17,7 +18,7 @@ namespace {
 // ENOENT means "file not found" only when the folder part of the name exists.
 bool FolderOfPathExists(const char *path)
 {
-    static char folder[PATH_MAX];
+    BBSPG_PLACED("buffers.folder") static char folder[PATH_MAX];
     const char *slash = strrchr(path, '/');
     if (slash == nullptr)
         return true;
