@@ -13,6 +13,7 @@
 #include "Block16.h"
 #include "platform/Arguments.h"
 #include "text/ByteScan.h"
+#include "text/DosText.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ struct Sweep {
 [[gnu::always_inline]] inline void BeginLine(Sweep &sweep, const unsigned char *line, const unsigned char *limit)
 {
     sweep.Line = line;
-    sweep.LineLimit = limit - line > TextCapacity + 1 ? line + TextCapacity + 1 : limit;
+    sweep.LineLimit = UncutLineBound(line, limit);
     sweep.LineOut = OutputOf(sweep, line);
 }
 
@@ -225,9 +226,8 @@ template <bool Checked>
     return true;
 }
 
-// Ends the line at its carriage return cr with CR LF (one line feed behind
-// cr belongs to the line end) and begins the next one; false when the line
-// is not what the passes give.
+// Ends the line at its carriage return cr with CR LF and begins the next
+// one behind its line end; false when the line is not what the passes give.
 [[gnu::always_inline]] inline bool EndLine(Sweep &sweep, const unsigned char *cr, const unsigned char *limit,
                                            const MacroValues &values)
 {
@@ -236,15 +236,15 @@ template <bool Checked>
     unsigned char *out = OutputOf(sweep, cr);
     out[0] = '\r';
     out[1] = '\n';
-    if (cr[1] == '\n') {
-        // The bytes behind lie where they belong already, as plain bytes of
-        // this block and of the blocks to come.
-        BeginLine(sweep, cr + 2, limit);
-        return true;
-    }
-    ++sweep.Delta;
-    BeginLine(sweep, cr + 1, limit);
-    Resume(sweep, cr + 1);
+    constexpr size_t Written = 2;
+    size_t ending = LineEndLength(cr);
+    sweep.Delta += Written - ending;
+    BeginLine(sweep, cr + ending, limit);
+    // A line end as long as the one written leaves the bytes behind it where
+    // they belong already, as plain bytes of this block and of the blocks to
+    // come.
+    if (ending != Written)
+        Resume(sweep, cr + ending);
     return true;
 }
 
@@ -261,7 +261,7 @@ template <bool Lines, bool Checked>
 {
     if (Checked && mark >= sweep.LineLimit)
         return Swept::Stopped;
-    if (!Lines || *mark != '\r') {
+    if (!Lines || *mark != CarriageReturnByte) {
         bool taken = *mark == ',' ? TakeComma<Checked>(sweep, mark) : TakeAmpersand<Checked>(sweep, mark, values);
         return taken ? Swept::Going : Swept::Failed;
     }
@@ -306,7 +306,7 @@ template <bool Lines>
         const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
         Copy16(OutputOf(sweep, from), from);
         bool checked = !whole || OutputOf(sweep, block) - sweep.LineOut > values.RoomyBelow;
-        MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&');
+        MarkBits bits = MarksIn16(block, Lines ? CarriageReturnByte : '&', ',', '&');
         Swept swept = checked ? TakeMarks<Lines, true>(sweep, block, bits, limit, values, outEnd)
                               : TakeMarks<Lines, false>(sweep, block, bits, limit, values, outEnd);
         if (swept != Swept::Going)

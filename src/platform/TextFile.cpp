@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr unsigned char CarriageReturn = 13;
-constexpr unsigned char LineFeed = 10;
-
 // Reads the next part of the file into the buffer, all of whose bytes have
 // been consumed; false at the end of the file.
 [[gnu::always_inline]] inline bool ReadNextPart(TextFile &file)
@@ -52,7 +49,7 @@ inline bool FillBuffer(TextFile &file)
 size_t FindLineEnd(const TextFile &file)
 {
     return static_cast<size_t>(
-        FindEitherByte(file.Buffer + file.Start, file.Buffer + file.TextEnd, CarriageReturn, EndOfTextByte) -
+        FindEitherByte(file.Buffer + file.Start, file.Buffer + file.TextEnd, CarriageReturnByte, EndOfTextByte) -
         file.Buffer);
 }
 
@@ -62,26 +59,27 @@ size_t FindLineEnd(const TextFile &file)
 const unsigned char *ShortLineEnd(const TextFile &file)
 {
     const unsigned char *at = file.Buffer + file.Start;
-    const unsigned char *limit = file.Buffer + file.End - 1;
-    const unsigned char *reach = limit - at > TextCapacity + 1 ? at + TextCapacity + 1 : limit;
+    const unsigned char *reach =
+        UncutLineBound(at, WholeLinesLimit(file.Buffer + file.TextEnd, file.Buffer + file.End));
     const unsigned char *cr = at;
     MarkBits bits;
-    while ((bits = MarksIn16(cr, CarriageReturn, EndOfTextByte, EndOfTextByte)) == 0) {
+    while ((bits = MarksIn16(cr, CarriageReturnByte, EndOfTextByte, EndOfTextByte)) == 0) {
         cr += 16;
         if (cr >= reach)
             return nullptr;
     }
     cr += FirstMark(bits);
-    if (cr >= reach || *cr != CarriageReturn)
+    if (cr >= reach || *cr != CarriageReturnByte)
         return nullptr;
     return cr;
 }
 
-// Consumes the carriage return at Start and one line feed right behind it.
+// Consumes the line end at the carriage return at Start, whose byte behind
+// may lie in the next part of the file.
 void ConsumeLineEnd(TextFile &file)
 {
     ++file.Start;
-    if (FillBuffer(file) && file.Buffer[file.Start] == LineFeed)
+    if (FillBuffer(file) && BelongsToLineEnd(file.Buffer[file.Start]))
         ++file.Start;
 }
 
@@ -126,7 +124,7 @@ bool MayBeginWith(const TextFile &file, const char *prefix)
 // The first line start behind Start, up to the first Ctrl-Z, whose first
 // character is first; 0 when there is none in the buffer, and then TextEnd
 // is known. A line starts behind a carriage return, and behind the line feed
-// that follows one. Start is no Ctrl-Z.
+// that belongs to its line end. Start is no Ctrl-Z.
 size_t NextLineStartWith(TextFile &file, unsigned char first)
 {
     const unsigned char *buffer = file.Buffer;
@@ -140,9 +138,7 @@ size_t NextLineStartWith(TextFile &file, unsigned char first)
             file.TextEnd = p;
             break;
         }
-        unsigned char before = buffer[p - 1];
-        if (before == CarriageReturn ||
-            (before == LineFeed && p - 1 > file.Start && buffer[p - 2] == CarriageReturn))
+        if (BeginsLine(buffer + file.Start, buffer + p))
             return p;
         from = p + 1;
     }
@@ -155,7 +151,7 @@ size_t NextLineStartWith(TextFile &file, unsigned char first)
 size_t LastCarriageReturn(const TextFile &file)
 {
     for (size_t p = file.TextEnd; p > file.Start; --p)
-        if (file.Buffer[p - 1] == CarriageReturn)
+        if (file.Buffer[p - 1] == CarriageReturnByte)
             return p - 1;
     return file.End;
 }
@@ -211,7 +207,7 @@ void ReadTextLineInPlace(TextFile &file, Text255 &line, const unsigned char *&ch
     }
     chars = file.Buffer + file.Start;
     length = static_cast<size_t>(cr - chars);
-    file.Start += length + (cr[1] == LineFeed ? 2 : 1);
+    file.Start += length + LineEndLength(cr);
 }
 
 void ReadTextLineWithFacts(TextFile &file, Text255 &line, TextLineFacts &facts)
@@ -253,9 +249,9 @@ bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned ch
             FindByte(file.Buffer + file.Start, file.Buffer + file.End, EndOfTextByte) - file.Buffer);
         file.TextEndKnown = true;
     }
-    size_t end = file.TextEnd < file.End - 1 ? file.TextEnd : file.End - 1;
     chars = file.Buffer + file.Start;
-    limit = file.Buffer + (end > file.Start ? end : file.Start);
+    limit = WholeLinesLimit(file.Buffer + file.TextEnd, file.Buffer + file.End);
+    limit = limit > chars ? limit : chars;
     return true;
 }
 

@@ -1,7 +1,8 @@
-// DOS text files, read line by line through a fixed buffer: a carriage
-// return ends a line and one line feed right behind it belongs to the line
-// end; a lone line feed is an ordinary character; Ctrl-Z ends the text; a
-// line is cut at 255 characters and the rest of it skipped.
+// DOS text files, read line by line through a fixed buffer, by the rules of
+// text/DosText.h: a carriage return ends a line and one line feed right
+// behind it belongs to the line end; a lone line feed is an ordinary
+// character; Ctrl-Z ends the text; a line is cut at 255 characters and the
+// rest of it skipped.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -10,15 +11,13 @@
 
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
+#include "text/DosText.h"
 #include "text/Text255.h"
 
 inline constexpr size_t TextBufferSize = 128 * 1024;
 // Bytes behind the buffer that are never read into, so that a scan may load
 // a block of 16 anywhere in the buffer.
 inline constexpr size_t TextBufferSlack = 16;
-
-// Ctrl-Z: the text of a file ends in front of the first one.
-inline constexpr unsigned char EndOfTextByte = 26;
 
 // All zero until opened, so that the run's text file takes no code before
 // main to set up (and no constant that would put its buffer into the
