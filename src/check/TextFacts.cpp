@@ -9,7 +9,6 @@
 #include "check/Watch.h"
 #include "platform/CheckedSystem.h"
 #include "platform/CheckHooks.h"
-#include "platform/TextLineFacts.h"
 
 namespace {
 
@@ -93,8 +92,7 @@ bool ReadFactLine(TextFile &file, TextFacts &facts, Text255 &line)
 {
     if (TextFileAtEnd(file))
         return false;
-    TextLineFacts lineFacts;
-    ReadTextLineWithFacts(file, line, lineFacts);
+    TextLineFacts lineFacts = ReadTextLineExactly(file, line);
     ++facts.Lines;
     facts.EndedAtCtrlZ = lineFacts.End == TextLineEnd::EndOfText;
     if (lineFacts.End == TextLineEnd::CarriageReturn)

@@ -4,8 +4,6 @@
 
 #include <string.h>
 
-#include "platform/TextLineFacts.h"
-
 #include "Block16.h"
 #include "text/ByteScan.h"
 
@@ -156,17 +154,6 @@ size_t LastCarriageReturn(const TextFile &file)
     return file.End;
 }
 
-// ReadTextLineInPlace for a line that is not in the buffer whole, or not
-// yet: read into line, across the end of the buffer if need be.
-[[gnu::noinline]] void ReadTextLineExactly(TextFile &file, Text255 &line, const unsigned char *&chars,
-                                           size_t &length)
-{
-    line.Length = 0;
-    ConsumeLine(file, &line, nullptr);
-    chars = line.Chars;
-    length = line.Length;
-}
-
 }  // namespace
 
 // On a page of its own start, so that a file of up to some 4,000 bytes
@@ -202,7 +189,9 @@ void ReadTextLineInPlace(TextFile &file, Text255 &line, const unsigned char *&ch
 {
     const unsigned char *cr = file.Start < file.End ? ShortLineEnd(file) : nullptr;
     if (cr == nullptr) {
-        ReadTextLineExactly(file, line, chars, length);
+        ReadTextLineExactly(file, line);
+        chars = line.Chars;
+        length = line.Length;
         return;
     }
     chars = file.Buffer + file.Start;
@@ -210,11 +199,13 @@ void ReadTextLineInPlace(TextFile &file, Text255 &line, const unsigned char *&ch
     file.Start += length + LineEndLength(cr);
 }
 
-void ReadTextLineWithFacts(TextFile &file, Text255 &line, TextLineFacts &facts)
+// Apart from the in-place read, which it would slow down.
+[[gnu::noinline]] TextLineFacts ReadTextLineExactly(TextFile &file, Text255 &line)
 {
     line.Length = 0;
-    facts.Length = 0;
+    TextLineFacts facts;
     facts.End = ConsumeLine(file, &line, &facts.Length);
+    return facts;
 }
 
 void SkipTextLinesWithout(TextFile &file, const char *prefix)

@@ -53,6 +53,26 @@ struct TextFile {
 // Can end the run: a read that fails gives the runtime error report.
 void ReadTextLine(TextFile &file, Text255 &line);
 
+// What ended a line that ReadTextLineExactly read.
+enum class TextLineEnd {
+    CarriageReturn,
+    EndOfText,   // a Ctrl-Z, which ends the text
+    EndOfFile,   // no character left: a last line without a line end, or none
+};
+
+// What the exact read of a line sees beyond its characters.
+struct TextLineFacts {
+    size_t Length = 0;   // before the cut at 255
+    TextLineEnd End = TextLineEnd::EndOfFile;
+};
+
+// Reads the next line into line as ReadTextLine does, the way the reads
+// take a line that is not in the buffer whole: a part at a time, across the
+// ends of the buffer. The program needs only the line; bbspg-check reads a
+// file's lines this way for what ended each one and its length before the
+// cut. Can end the run as ReadTextLine.
+TextLineFacts ReadTextLineExactly(TextFile &file, Text255 &line);
+
 // Reads the next line as ReadTextLine does, and gives its characters where
 // they lie: in the read buffer when the line lies there whole (valid until
 // the next read from the file), else in line, which it was read into.
