@@ -6,6 +6,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/ExpandMacros.h"
 
+#include <assert.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -177,8 +178,10 @@ bool PassesFit(const unsigned char *line, const unsigned char *end, const MacroV
 {
     ptrdiff_t length = end - sweep.Line;
     ptrdiff_t output = OutputOf(sweep, end) - sweep.LineOut;
-    if (output + (length * values.MostShrink >> 1) <= TextCapacity)
+    if (output + (length * values.MostShrink >> 1) <= TextCapacity) {
+        assert(PassesFit(sweep.Line, end, values));  // the bound of n / 2 tokens holds
         return true;
+    }
     return PassesFit(sweep.Line, end, values);
 }
 
@@ -197,6 +200,8 @@ template <bool Checked>
     unsigned char *out = OutputOf(sweep, mark);
     if (Checked && out - sweep.LineOut + 2 > TextCapacity)
         return false;
+    // Unchecked, BlockGrowth's bound keeps the line within 255.
+    assert(out - sweep.LineOut + 2 <= TextCapacity);
     out[0] = '\n';
     out[1] = '\r';
     ++sweep.Delta;
@@ -217,6 +222,10 @@ template <bool Checked>
     unsigned char *out = OutputOf(sweep, mark);
     if (Checked && out - sweep.LineOut + value.SweptLength > TextCapacity)
         return false;
+    // Unchecked, BlockGrowth's bound keeps the line within 255, and every
+    // value is of a block at most.
+    assert(out - sweep.LineOut + value.SweptLength <= TextCapacity);
+    assert(Checked || value.Growth + 2 <= Block);
     if (Checked && value.Growth + 2 > Block)
         memcpy(out, value.Text->Chars, value.Text->Length);
     else
@@ -281,6 +290,7 @@ template <bool Lines, bool Checked>
 {
     for (; bits != 0; bits = WithoutFirstMark(bits)) {
         const unsigned char *mark = block + static_cast<unsigned>(FirstMark(bits));
+        assert(mark - block < Block);  // as BlockGrowth counts a mark's place
         Swept swept = TakeOneMark<Lines, Checked>(sweep, mark, limit, values, outEnd);
         if (swept != Swept::Going)
             return swept;
@@ -346,6 +356,7 @@ int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &
 {
     static unsigned char text[TextCapacity + 2 * Block];
     static unsigned char swept[SweptLineRoom];
+    static_assert(sizeof text >= TextCapacity + 17, "the sweep reads 17 bytes at and behind the text's end");
     memcpy(text, chars, static_cast<size_t>(length));
     memset(text + length, 0, sizeof text - static_cast<size_t>(length));  // no digit behind a last "&"
     Sweep sweep;

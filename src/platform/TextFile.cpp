@@ -2,12 +2,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TextFile.h"
 
+#include <assert.h>
 #include <string.h>
 
 #include "Block16.h"
 #include "text/ByteScan.h"
 
 namespace {
+
+constexpr long Block = 16;
+
+// Whether count bytes at at lie in the file's buffer with its slack, for
+// the assertions of the reads that load whole blocks.
+[[maybe_unused]] bool Readable(const TextFile &file, const unsigned char *at, size_t count)
+{
+    return at >= file.Buffer && at + count <= file.Buffer + sizeof file.Buffer;
+}
 
 // Reads the next part of the file into the buffer, all of whose bytes have
 // been consumed; false at the end of the file.
@@ -59,10 +69,13 @@ const unsigned char *ShortLineEnd(const TextFile &file)
     const unsigned char *at = file.Buffer + file.Start;
     const unsigned char *reach =
         UncutLineBound(at, WholeLinesLimit(file.Buffer + file.TextEnd, file.Buffer + file.End));
+    // The blocks loaded begin at at and in front of reach, neither behind
+    // the last byte read: the slack holds the rest of a block.
+    assert(Readable(file, reach > at ? reach - 1 : at, Block));
     const unsigned char *cr = at;
     MarkBits bits;
     while ((bits = MarksIn16(cr, CarriageReturnByte, EndOfTextByte, EndOfTextByte)) == 0) {
-        cr += 16;
+        cr += Block;
         if (cr >= reach)
             return nullptr;
     }
@@ -196,6 +209,7 @@ void ReadTextLineInPlace(TextFile &file, Text255 &line, const unsigned char *&ch
     }
     chars = file.Buffer + file.Start;
     length = static_cast<size_t>(cr - chars);
+    assert(cr + 1 < file.Buffer + file.End);  // the byte behind, read
     file.Start += length + LineEndLength(cr);
 }
 
@@ -243,6 +257,7 @@ bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned ch
     chars = file.Buffer + file.Start;
     limit = WholeLinesLimit(file.Buffer + file.TextEnd, file.Buffer + file.End);
     limit = limit > chars ? limit : chars;
+    assert(Readable(file, limit, ReadableAtLimit));
     return true;
 }
 
@@ -252,6 +267,7 @@ bool BufferedBytes(TextFile &file, const unsigned char *&chars, const unsigned c
         return false;
     chars = file.Buffer + file.Start;
     limit = file.Buffer + file.End - 1;
+    assert(Readable(file, limit, ReadableAtLimit));
     return true;
 }
 

@@ -18,6 +18,9 @@ inline constexpr size_t TextBufferSize = 128 * 1024;
 // Bytes behind the buffer that are never read into, so that a scan may load
 // a block of 16 anywhere in the buffer.
 inline constexpr size_t TextBufferSlack = 16;
+// Bytes that can be read at and behind the limit that BufferedText and
+// BufferedBytes give, which lies at or in front of the last byte read.
+inline constexpr size_t ReadableAtLimit = 1 + TextBufferSlack;
 
 // All zero until opened, so that the run's text file takes no code before
 // main to set up (and no constant that would put its buffer into the
@@ -87,9 +90,9 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix);
 // The unread text in the buffer, for lines to be read in place: its first
 // byte, and the limit before which a line's carriage return must lie for the
 // line to be taken so (the line then ends before any Ctrl-Z, and the byte
-// behind its carriage return is in the buffer too). 16 bytes can be read at
-// and behind the limit. False at the end of the file. Can end the run as
-// ReadTextLine, since it may read the next part of the file.
+// behind its carriage return is in the buffer too). ReadableAtLimit bytes
+// can be read at and behind the limit. False at the end of the file. Can
+// end the run as ReadTextLine, since it may read the next part of the file.
 bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit);
 
 // The unread bytes in the buffer, for a reader that stops at a Ctrl-Z
