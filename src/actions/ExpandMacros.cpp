@@ -356,7 +356,7 @@ int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &
 {
     static unsigned char text[TextCapacity + 2 * Block];
     static unsigned char swept[SweptLineRoom];
-    static_assert(sizeof text >= TextCapacity + 17, "the sweep reads 17 bytes at and behind the text's end");
+    static_assert(sizeof text >= TextCapacity + SweepReadsAtLimit, "the sweep reads behind the text's end");
     memcpy(text, chars, static_cast<size_t>(length));
     memset(text + length, 0, sizeof text - static_cast<size_t>(length));  // no digit behind a last "&"
     Sweep sweep;
