@@ -1,8 +1,6 @@
-// DOS text files, read line by line through a fixed buffer, by the rules of
-// text/DosText.h: a carriage return ends a line and one line feed right
-// behind it belongs to the line end; a lone line feed is an ordinary
-// character; Ctrl-Z ends the text; a line is cut at 255 characters and the
-// rest of it skipped.
+// DOS text files, read line by line through a fixed buffer by the rules of
+// text/DosText.h (a line's end, Ctrl-Z, the cut at 255 characters, behind
+// which the rest of a line is skipped).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
