@@ -6,7 +6,8 @@ option(BBSPG_COVERAGE "Count which lines and branches the tests reach (gcov)" OF
 
 if(BBSPG_COVERAGE)
     enable_language(C)
-    target_compile_options(bbspg_options INTERFACE --coverage -O0)
+    # The assertions of the fast paths are checked and counted (-UNDEBUG).
+    target_compile_options(bbspg_options INTERFACE --coverage -O0 -UNDEBUG)
     target_link_options(bbspg_options INTERFACE --coverage -Wl,--wrap=_exit -Wl,--wrap=execve)
     # Every executable gets the wrappers as one more object of its link.
     add_library(bbspg_coverage_dump OBJECT cmake/coverage/DumpAtExit.c)

@@ -9,7 +9,8 @@ if(BBSPG_SANITIZE)
         -fno-omit-frame-pointer)
     # The sanitizers' red zones make stack frames far larger than the
     # program's own limit.
-    target_compile_options(bbspg_options INTERFACE ${BBSPG_SANITIZER_FLAGS}
+    # The assertions of the fast paths are checked here (-UNDEBUG).
+    target_compile_options(bbspg_options INTERFACE ${BBSPG_SANITIZER_FLAGS} -UNDEBUG
         $<$<CXX_COMPILER_ID:GNU>:-Wno-stack-usage>)
     target_link_options(bbspg_options INTERFACE ${BBSPG_SANITIZER_FLAGS})
     target_compile_definitions(bbspg_options INTERFACE BBSPG_SANITIZED)

@@ -8,6 +8,8 @@
 #include "platform/Output.h"
 #include "platform/TextFile.h"
 
+static_assert(ReadableAtLimit >= SweepReadsAtLimit, "the sweep reads behind the limit of the buffered text");
+
 void RelayCommands(const MacroValues &values)
 {
     TextFile &file = RunTextFile;

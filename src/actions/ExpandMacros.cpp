@@ -6,12 +6,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "actions/ExpandMacros.h"
 
+#include <assert.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
 #include "Block16.h"
 #include "text/ByteScan.h"
+#include "text/DosText.h"
 
 namespace {
 
@@ -118,7 +120,7 @@ struct Sweep {
 [[gnu::always_inline]] inline void BeginLine(Sweep &sweep, const unsigned char *line, const unsigned char *limit)
 {
     sweep.Line = line;
-    sweep.LineLimit = limit - line > TextCapacity + 1 ? line + TextCapacity + 1 : limit;
+    sweep.LineLimit = UncutLineBound(line, limit);
     sweep.LineOut = OutputOf(sweep, line);
 }
 
@@ -173,8 +175,10 @@ bool PassesFit(const unsigned char *line, const unsigned char *end, const MacroV
 {
     ptrdiff_t length = end - sweep.Line;
     ptrdiff_t output = OutputOf(sweep, end) - sweep.LineOut;
-    if (output + (length * values.MostShrink >> 1) <= TextCapacity)
+    if (output + (length * values.MostShrink >> 1) <= TextCapacity) {
+        assert(PassesFit(sweep.Line, end, values));  // the bound of n / 2 tokens holds
         return true;
+    }
     return PassesFit(sweep.Line, end, values);
 }
 
@@ -193,6 +197,8 @@ template <bool Checked>
     unsigned char *out = OutputOf(sweep, mark);
     if (Checked && out - sweep.LineOut + 2 > TextCapacity)
         return false;
+    // Unchecked, BlockGrowth's bound keeps the line within 255.
+    assert(out - sweep.LineOut + 2 <= TextCapacity);
     out[0] = '\n';
     out[1] = '\r';
     ++sweep.Delta;
@@ -213,6 +219,10 @@ template <bool Checked>
     unsigned char *out = OutputOf(sweep, mark);
     if (Checked && out - sweep.LineOut + value.SweptLength > TextCapacity)
         return false;
+    // Unchecked, BlockGrowth's bound keeps the line within 255, and every
+    // value is of a block at most.
+    assert(out - sweep.LineOut + value.SweptLength <= TextCapacity);
+    assert(Checked || value.Growth + 2 <= Block);
     if (Checked && value.Growth + 2 > Block)
         memcpy(out, value.Text->Chars, value.Text->Length);
     else
@@ -222,9 +232,8 @@ template <bool Checked>
     return true;
 }
 
-// Ends the line at its carriage return cr with CR LF (one line feed behind
-// cr belongs to the line end) and begins the next one; false when the line
-// is not what the passes give.
+// Ends the line at its carriage return cr with CR LF and begins the next
+// one behind its line end; false when the line is not what the passes give.
 [[gnu::always_inline]] inline bool EndLine(Sweep &sweep, const unsigned char *cr, const unsigned char *limit,
                                            const MacroValues &values)
 {
@@ -233,15 +242,15 @@ template <bool Checked>
     unsigned char *out = OutputOf(sweep, cr);
     out[0] = '\r';
     out[1] = '\n';
-    if (cr[1] == '\n') {
-        // The bytes behind lie where they belong already, as plain bytes of
-        // this block and of the blocks to come.
-        BeginLine(sweep, cr + 2, limit);
-        return true;
-    }
-    ++sweep.Delta;
-    BeginLine(sweep, cr + 1, limit);
-    Resume(sweep, cr + 1);
+    constexpr size_t Written = 2;
+    size_t ending = LineEndLength(cr);
+    sweep.Delta += Written - ending;
+    BeginLine(sweep, cr + ending, limit);
+    // A line end as long as the one written leaves the bytes behind it where
+    // they belong already, as plain bytes of this block and of the blocks to
+    // come.
+    if (ending != Written)
+        Resume(sweep, cr + ending);
     return true;
 }
 
@@ -258,7 +267,7 @@ template <bool Lines, bool Checked>
 {
     if (Checked && mark >= sweep.LineLimit)
         return Swept::Stopped;
-    if (!Lines || *mark != '\r') {
+    if (!Lines || *mark != CarriageReturnByte) {
         bool taken = *mark == ',' ? TakeComma<Checked>(sweep, mark) : TakeAmpersand<Checked>(sweep, mark, values);
         return taken ? Swept::Going : Swept::Failed;
     }
@@ -278,6 +287,7 @@ template <bool Lines, bool Checked>
 {
     for (; bits != 0; bits = WithoutFirstMark(bits)) {
         const unsigned char *mark = block + static_cast<unsigned>(FirstMark(bits));
+        assert(mark - block < Block);  // as BlockGrowth counts a mark's place
         Swept swept = TakeOneMark<Lines, Checked>(sweep, mark, limit, values, outEnd);
         if (swept != Swept::Going)
             return swept;
@@ -303,7 +313,7 @@ template <bool Lines>
         const unsigned char *from = sweep.Resume > block ? sweep.Resume : block;
         Copy16(OutputOf(sweep, from), from);
         bool checked = !whole || OutputOf(sweep, block) - sweep.LineOut > values.RoomyBelow;
-        MarkBits bits = MarksIn16(block, Lines ? '\r' : '&', ',', '&');
+        MarkBits bits = MarksIn16(block, Lines ? CarriageReturnByte : '&', ',', '&');
         Swept swept = checked ? TakeMarks<Lines, true>(sweep, block, bits, limit, values, outEnd)
                               : TakeMarks<Lines, false>(sweep, block, bits, limit, values, outEnd);
         if (swept != Swept::Going)
@@ -343,6 +353,7 @@ int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &
 {
     static unsigned char text[TextCapacity + 2 * Block];
     static unsigned char swept[SweptLineRoom];
+    static_assert(sizeof text >= TextCapacity + SweepReadsAtLimit, "the sweep reads behind the text's end");
     memcpy(text, chars, static_cast<size_t>(length));
     memset(text + length, 0, sizeof text - static_cast<size_t>(length));  // no digit behind a last "&"
     Sweep sweep;

@@ -8,7 +8,6 @@
 #include "actions/UserSection.h"
 #include "check/Watch.h"
 #include "platform/CheckedSystem.h"
-#include "platform/TextLineFacts.h"
 
 namespace {
 
@@ -92,8 +91,7 @@ bool ReadFactLine(TextFile &file, TextFacts &facts, Text255 &line)
 {
     if (TextFileAtEnd(file))
         return false;
-    TextLineFacts lineFacts;
-    ReadTextLineWithFacts(file, line, lineFacts);
+    TextLineFacts lineFacts = ReadTextLineExactly(file, line);
     ++facts.Lines;
     facts.EndedAtCtrlZ = lineFacts.End == TextLineEnd::EndOfText;
     if (lineFacts.End == TextLineEnd::CarriageReturn)

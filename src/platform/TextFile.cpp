@@ -2,18 +2,24 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TextFile.h"
 
+#include <assert.h>
 #include <string.h>
 
 #include "platform/BufferPlace.h"
-#include "platform/TextLineFacts.h"
 
 #include "Block16.h"
 #include "text/ByteScan.h"
 
 namespace {
 
-constexpr unsigned char CarriageReturn = 13;
-constexpr unsigned char LineFeed = 10;
+constexpr long Block = 16;
+
+// Whether count bytes at at lie in the file's buffer with its slack, for
+// the assertions of the reads that load whole blocks.
+[[maybe_unused]] bool Readable(const TextFile &file, const unsigned char *at, size_t count)
+{
+    return at >= file.Buffer && at + count <= file.Buffer + sizeof file.Buffer;
+}
 
 // Reads the next part of the file into the buffer, all of whose bytes have
 // been consumed; false at the end of the file.
@@ -53,7 +59,7 @@ inline bool FillBuffer(TextFile &file)
 size_t FindLineEnd(const TextFile &file)
 {
     return static_cast<size_t>(
-        FindEitherByte(file.Buffer + file.Start, file.Buffer + file.TextEnd, CarriageReturn, EndOfTextByte) -
+        FindEitherByte(file.Buffer + file.Start, file.Buffer + file.TextEnd, CarriageReturnByte, EndOfTextByte) -
         file.Buffer);
 }
 
@@ -63,26 +69,30 @@ size_t FindLineEnd(const TextFile &file)
 const unsigned char *ShortLineEnd(const TextFile &file)
 {
     const unsigned char *at = file.Buffer + file.Start;
-    const unsigned char *limit = file.Buffer + file.End - 1;
-    const unsigned char *reach = limit - at > TextCapacity + 1 ? at + TextCapacity + 1 : limit;
+    const unsigned char *reach =
+        UncutLineBound(at, WholeLinesLimit(file.Buffer + file.TextEnd, file.Buffer + file.End));
+    // The blocks loaded begin at at and in front of reach, neither behind
+    // the last byte read: the slack holds the rest of a block.
+    assert(Readable(file, reach > at ? reach - 1 : at, Block));
     const unsigned char *cr = at;
     MarkBits bits;
-    while ((bits = MarksIn16(cr, CarriageReturn, EndOfTextByte, EndOfTextByte)) == 0) {
-        cr += 16;
+    while ((bits = MarksIn16(cr, CarriageReturnByte, EndOfTextByte, EndOfTextByte)) == 0) {
+        cr += Block;
         if (cr >= reach)
             return nullptr;
     }
     cr += FirstMark(bits);
-    if (cr >= reach || *cr != CarriageReturn)
+    if (cr >= reach || *cr != CarriageReturnByte)
         return nullptr;
     return cr;
 }
 
-// Consumes the carriage return at Start and one line feed right behind it.
+// Consumes the line end at the carriage return at Start, whose byte behind
+// may lie in the next part of the file.
 void ConsumeLineEnd(TextFile &file)
 {
     ++file.Start;
-    if (FillBuffer(file) && file.Buffer[file.Start] == LineFeed)
+    if (FillBuffer(file) && BelongsToLineEnd(file.Buffer[file.Start]))
         ++file.Start;
 }
 
@@ -127,7 +137,7 @@ bool MayBeginWith(const TextFile &file, const char *prefix)
 // The first line start behind Start, up to the first Ctrl-Z, whose first
 // character is first; 0 when there is none in the buffer, and then TextEnd
 // is known. A line starts behind a carriage return, and behind the line feed
-// that follows one. Start is no Ctrl-Z.
+// that belongs to its line end. Start is no Ctrl-Z.
 size_t NextLineStartWith(TextFile &file, unsigned char first)
 {
     const unsigned char *buffer = file.Buffer;
@@ -141,9 +151,7 @@ size_t NextLineStartWith(TextFile &file, unsigned char first)
             file.TextEnd = p;
             break;
         }
-        unsigned char before = buffer[p - 1];
-        if (before == CarriageReturn ||
-            (before == LineFeed && p - 1 > file.Start && buffer[p - 2] == CarriageReturn))
+        if (BeginsLine(buffer + file.Start, buffer + p))
             return p;
         from = p + 1;
     }
@@ -156,20 +164,9 @@ size_t NextLineStartWith(TextFile &file, unsigned char first)
 size_t LastCarriageReturn(const TextFile &file)
 {
     for (size_t p = file.TextEnd; p > file.Start; --p)
-        if (file.Buffer[p - 1] == CarriageReturn)
+        if (file.Buffer[p - 1] == CarriageReturnByte)
             return p - 1;
     return file.End;
-}
-
-// ReadTextLineInPlace for a line that is not in the buffer whole, or not
-// yet: read into line, across the end of the buffer if need be.
-[[gnu::noinline]] void ReadTextLineExactly(TextFile &file, Text255 &line, const unsigned char *&chars,
-                                           size_t &length)
-{
-    line.Length = 0;
-    ConsumeLine(file, &line, nullptr);
-    chars = line.Chars;
-    length = line.Length;
 }
 
 }  // namespace
@@ -207,19 +204,24 @@ void ReadTextLineInPlace(TextFile &file, Text255 &line, const unsigned char *&ch
 {
     const unsigned char *cr = file.Start < file.End ? ShortLineEnd(file) : nullptr;
     if (cr == nullptr) {
-        ReadTextLineExactly(file, line, chars, length);
+        ReadTextLineExactly(file, line);
+        chars = line.Chars;
+        length = line.Length;
         return;
     }
     chars = file.Buffer + file.Start;
     length = static_cast<size_t>(cr - chars);
-    file.Start += length + (cr[1] == LineFeed ? 2 : 1);
+    assert(cr + 1 < file.Buffer + file.End);  // the byte behind, read
+    file.Start += length + LineEndLength(cr);
 }
 
-void ReadTextLineWithFacts(TextFile &file, Text255 &line, TextLineFacts &facts)
+// Apart from the in-place read, which it would slow down.
+[[gnu::noinline]] TextLineFacts ReadTextLineExactly(TextFile &file, Text255 &line)
 {
     line.Length = 0;
-    facts.Length = 0;
+    TextLineFacts facts;
     facts.End = ConsumeLine(file, &line, &facts.Length);
+    return facts;
 }
 
 void SkipTextLinesWithout(TextFile &file, const char *prefix)
@@ -254,18 +256,10 @@ bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned ch
             FindByte(file.Buffer + file.Start, file.Buffer + file.End, EndOfTextByte) - file.Buffer);
         file.TextEndKnown = true;
     }
-    size_t end = file.TextEnd < file.End - 1 ? file.TextEnd : file.End - 1;
     chars = file.Buffer + file.Start;
-    limit = file.Buffer + (end > file.Start ? end : file.Start);
-    return true;
-}
-
-bool BufferedBytes(TextFile &file, const unsigned char *&chars, const unsigned char *&limit)
-{
-    if (!FillBuffer(file))
-        return false;
-    chars = file.Buffer + file.Start;
-    limit = file.Buffer + file.End - 1;
+    limit = WholeLinesLimit(file.Buffer + file.TextEnd, file.Buffer + file.End);
+    limit = limit > chars ? limit : chars;
+    assert(Readable(file, limit, ReadableAtLimit));
     return true;
 }
 

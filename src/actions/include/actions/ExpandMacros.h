@@ -53,6 +53,11 @@ int ExpandInOneSweep(const unsigned char *chars, int length, const MacroValues &
 // line of 255 may hold behind it) and two blocks of 16 copied whole.
 inline constexpr size_t SweptLineRoom = 2 * (TextCapacity + 1) + 2 * 16;
 
+// Bytes that the sweep of the lines reads at and behind its limit: a
+// token's two bytes at the last place in front of it, and the block of 16
+// behind them that is copied whole.
+inline constexpr size_t SweepReadsAtLimit = 2 + 16 - 1;
+
 // The same sweep for the lines from chars on, each up to its carriage
 // return, with the search for the line end done in the same scan, each
 // written to out followed by CR LF: as many lines as one sweep can stand for
@@ -60,7 +65,8 @@ inline constexpr size_t SweptLineRoom = 2 * (TextCapacity + 1) + 2 * 16;
 // characters of the line's start, while out has SweptLineRoom left of its
 // room. Gives the number of bytes taken from chars (whole lines and their
 // line ends, with one line feed behind a carriage return), and in written
-// the number written. 17 bytes at and behind limit must be readable.
+// the number written. SweepReadsAtLimit bytes at and behind limit must be
+// readable.
 size_t ExpandLinesInOneSweep(const unsigned char *chars, const unsigned char *limit, const MacroValues &values,
                              unsigned char *out, size_t room, size_t &written);
 

@@ -1,7 +1,6 @@
-// DOS text files, read line by line through a fixed buffer: a carriage
-// return ends a line and one line feed right behind it belongs to the line
-// end; a lone line feed is an ordinary character; Ctrl-Z ends the text; a
-// line is cut at 255 characters and the rest of it skipped.
+// DOS text files, read line by line through a fixed buffer by the rules of
+// text/DosText.h (a line's end, Ctrl-Z, the cut at 255 characters, behind
+// which the rest of a line is skipped).
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -10,15 +9,16 @@
 
 #include "platform/Failure.h"
 #include "platform/OpenFile.h"
+#include "text/DosText.h"
 #include "text/Text255.h"
 
 inline constexpr size_t TextBufferSize = 128 * 1024;
 // Bytes behind the buffer that are never read into, so that a scan may load
 // a block of 16 anywhere in the buffer.
 inline constexpr size_t TextBufferSlack = 16;
-
-// Ctrl-Z: the text of a file ends in front of the first one.
-inline constexpr unsigned char EndOfTextByte = 26;
+// Bytes that can be read at and behind the limit that BufferedText gives,
+// which lies at or in front of the last byte read.
+inline constexpr size_t ReadableAtLimit = 1 + TextBufferSlack;
 
 // All zero until opened, so that the run's text file takes no code before
 // main to set up (and no constant that would put its buffer into the
@@ -54,6 +54,26 @@ struct TextFile {
 // Can end the run: a read that fails gives the runtime error report.
 void ReadTextLine(TextFile &file, Text255 &line);
 
+// What ended a line that ReadTextLineExactly read.
+enum class TextLineEnd {
+    CarriageReturn,
+    EndOfText,   // a Ctrl-Z, which ends the text
+    EndOfFile,   // no character left: a last line without a line end, or none
+};
+
+// What the exact read of a line sees beyond its characters.
+struct TextLineFacts {
+    size_t Length = 0;   // before the cut at 255
+    TextLineEnd End = TextLineEnd::EndOfFile;
+};
+
+// Reads the next line into line as ReadTextLine does, the way the reads
+// take a line that is not in the buffer whole: a part at a time, across the
+// ends of the buffer. The program needs only the line; bbspg-check reads a
+// file's lines this way for what ended each one and its length before the
+// cut. Can end the run as ReadTextLine.
+TextLineFacts ReadTextLineExactly(TextFile &file, Text255 &line);
+
 // Reads the next line as ReadTextLine does, and gives its characters where
 // they lie: in the read buffer when the line lies there whole (valid until
 // the next read from the file), else in line, which it was read into.
@@ -68,20 +88,13 @@ void SkipTextLinesWithout(TextFile &file, const char *prefix);
 // The unread text in the buffer, for lines to be read in place: its first
 // byte, and the limit before which a line's carriage return must lie for the
 // line to be taken so (the line then ends before any Ctrl-Z, and the byte
-// behind its carriage return is in the buffer too). 16 bytes can be read at
-// and behind the limit. False at the end of the file. Can end the run as
-// ReadTextLine, since it may read the next part of the file.
+// behind its carriage return is in the buffer too). ReadableAtLimit bytes
+// can be read at and behind the limit. False at the end of the file. Can
+// end the run as ReadTextLine, since it may read the next part of the file.
 bool BufferedText(TextFile &file, const unsigned char *&chars, const unsigned char *&limit);
 
-// The unread bytes in the buffer, for a reader that stops at a Ctrl-Z
-// itself: as BufferedText, without the look for a Ctrl-Z, so that one may
-// lie before the limit, which is the buffer's last byte read (the byte
-// behind a carriage return before it is read too). False at the end of the
-// file. Can end the run as BufferedText.
-bool BufferedBytes(TextFile &file, const unsigned char *&chars, const unsigned char *&limit);
-
-// Consumes count bytes of what BufferedText or BufferedBytes gave: whole
-// lines with their line ends, as ReadTextLine would.
+// Consumes count bytes of what BufferedText gave: whole lines with their
+// line ends, as ReadTextLine would.
 void SkipBufferedText(TextFile &file, size_t count);
 
 // True when no character is left or the next one is a Ctrl-Z. Consumes no
