@@ -48,7 +48,7 @@ const std::vector<ValueLinesCase> ValueLinesCases = {
     {"no_terminator", CrLf({"a", "b", "2", "0"}), TooMany, 0},  // no terminator
     // A Ctrl-Z ends the text inside the RunMode line: "2" is its last line,
     // the carriage return behind it is never read.
-    {"ctrl_z_before_a_line_end", "./\r\n./\r\n2" + EndOfText + "\r\n0\r\n-----\r\n", TooMany, 0},
+    {"ctrl_z_before_a_line_end", "./\r\n./\r\n2" + FileEndOfText + "\r\n0\r\n-----\r\n", TooMany, 0},
 };
 
 using ValueLinesTest = table::Of<ConfigurationTest, ValueLinesCase>;

@@ -56,7 +56,7 @@ const SweepCase SweepCases[] = {
     {{"comma_at_255"}, X(254) + ",\r\n"},
     {{"passes_that_fit_only_in_their_order"}, X(205) + "&1&2&1\r\n" + X(189) + "&1&2&1\r\n"},
     {{"a_later_pass_shrinks_what_an_earlier_one_grew"}, X(240) + "&1&2&2&2\r\n"},
-    {{"Ctrl_Z_in_a_line"}, "abc,&1\r\nde" + EndOfText + "f,&2\r\n"},
+    {{"Ctrl_Z_in_a_line"}, "abc,&1\r\nde" + FileEndOfText + "f,&2\r\n"},
     {{"tokens_filling_a_span"}, "&1&1&1&1&1&1&1&1&1&1&1&1&1&1&1&1\r\n"},
     {{"tokens_filling_a_span_but_one"}, "&2&2&2&2&2&2&2&2&2&2&2&2&2&2&2x\r\n"},
     {{"commas_filling_a_span"}, std::string(32, ',') + "\r\n" + std::string(31, ',') + "\r\n"},
@@ -165,7 +165,7 @@ const CallerCase CallerCases[] = {
     {{"dash_line_that_is_no_terminator"}, {"-- x", "I7ABC 1 0 d"}, "I7ABC-1", "d\r\n", 0},
     {{"CR_alone_between_lines"}, {"DL1AA 1 0 a\rI7ABC 1 0 d"}, "I7ABC-1", "d\r\n", 0},
     {{"LF_alone_in_front_of_the_word"}, {"\nI7ABC 1 0 d"}, "I7ABC-1", Relay, 3},
-    {{"Ctrl_Z_in_front_of_the_callers_line"}, {"DL1AA 1 0 a" + EndOfText, "I7ABC 1 0 d"}, "I7ABC-1", TooMany, 0},
+    {{"Ctrl_Z_in_front_of_the_callers_line"}, {"DL1AA 1 0 a" + FileEndOfText, "I7ABC 1 0 d"}, "I7ABC-1", TooMany, 0},
 };
 
 using CallerSlotTest = table::Of<ProgramTest, CallerCase>;

@@ -26,8 +26,8 @@ const std::string Long300 = std::string(TextCut, 'L') + std::string(300 - TextCu
 
 const std::vector<LineRuleCase> LineRuleCases = {
     {"empty_file", "", ""},
-    {"only_Ctrl_Z", EndOfText, ""},
-    {"Ctrl_Z_then_more", EndOfText + "A\r\n", ""},
+    {"only_Ctrl_Z", FileEndOfText, ""},
+    {"Ctrl_Z_then_more", FileEndOfText + "A\r\n", ""},
     {"three_lines", "A\r\nB\r\nC\r\n", "A\r\nB\r\nC\r\n"},
     {"last_line_without_line_end", "A\r\nB", "A\r\nB\r\n"},
     {"empty_line_inside", "A\r\n\r\nB\r\n", "A\r\n\r\nB\r\n"},
@@ -35,8 +35,8 @@ const std::vector<LineRuleCase> LineRuleCases = {
     {"one_LF_behind_CR_only", "A\r\n\nB\r\n", "A\r\n\nB\r\n"},
     {"LF_only_file_is_one_line", "A\nB\nC\n", "A\nB\nC\n" + LineEnd},
     {"LF_CR", "A\n\rB\r\n", CrLf({"A\n", "B"})},
-    {"Ctrl_Z_inside_a_line", "A\r\nB" + EndOfText + "C\r\nD\r\n", "A\r\nB\r\n"},
-    {"Ctrl_Z_after_CR", "A\r" + EndOfText + "\nB", "A\r\n"},
+    {"Ctrl_Z_inside_a_line", "A\r\nB" + FileEndOfText + "C\r\nD\r\n", "A\r\nB\r\n"},
+    {"Ctrl_Z_after_CR", "A\r" + FileEndOfText + "\nB", "A\r\n"},
     {"line_of_300_cut_at_255", Long300 + "\r\nnext\r\n", CrLf({std::string(TextCut, 'L'), "next"})},
     {"comment_like_line_relayed", "# not a comment\r\n", "# not a comment\r\n"},
     {"terminator_like_line_relayed", "-----\r\n", "-----\r\n"},
@@ -89,8 +89,8 @@ const std::vector<FastPathCase> FastPathCases = {
     {"256_in_cut_at_255", x(255) + ",\r\nnext", 300},
     {"comma_at_255", x(254) + ",\r\n", 300},
     {"double_ampersand_in_the_buffer", "A&&1B,&2\r\n", 50},
-    {"Ctrl_Z_first_behind_the_end", "abc,&1\r\n" + EndOfText + "more\r\n", 8},
-    {"Ctrl_Z_as_the_last_byte", "abc&1" + EndOfText, 6},
+    {"Ctrl_Z_first_behind_the_end", "abc,&1\r\n" + FileEndOfText + "more\r\n", 8},
+    {"Ctrl_Z_as_the_last_byte", "abc&1" + FileEndOfText, 6},
     {"empty_lines_at_the_end", "\r\n\r\n\r", 3},
 };
 

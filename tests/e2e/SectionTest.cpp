@@ -110,8 +110,8 @@ const std::vector<BoundaryCase> BoundaryCases = {
     {"header_directly_followed_by_a_header", CrLf({"@@ 1", "@@ 2", "two"}), ""},
     {"header_on_the_last_line", CrLf({"@@ 2", "two", "@@ 1"}), "\r\n"},
     {"header_without_line_end", "@@ 2\r\ntwo\r\n@@ 1", "\r\n"},
-    {"header_before_Ctrl_Z", "@@ 1\r\n" + EndOfText + "after", "\r\n"},
-    {"section_up_to_Ctrl_Z", "@@ 1\r\nA\r\nB" + EndOfText + "C\r\n", "A\r\nB\r\n"},
+    {"header_before_Ctrl_Z", "@@ 1\r\n" + FileEndOfText + "after", "\r\n"},
+    {"section_up_to_Ctrl_Z", "@@ 1\r\nA\r\nB" + FileEndOfText + "C\r\n", "A\r\nB\r\n"},
     {"last_line_without_line_end", "@@ 1\r\nA\r\nB", "A\r\nB\r\n"},
     {"empty_lines_kept", "@@ 1\r\n\r\nA\r\n\r\n", CrLf({"", "A", ""})},
     {"long_line_cut", "@@ 1\r\n" + std::string(300, 'w') + "\r\nend\r\n",
@@ -122,16 +122,16 @@ const std::vector<BoundaryCase> BoundaryCases = {
     {"lines_of_254_255_and_256", "@@ 1\r\n" + std::string(254, 'a') + "\r\n" + std::string(255, 'b') + "\r" +
          std::string(256, 'c') + "\r\nend",
      std::string(254, 'a') + "\r\n" + std::string(255, 'b') + "\r\n" + std::string(255, 'c') + "\r\nend\r\n"},
-    {"Ctrl_Z_at_a_line_start", "@@ 1\r\nA\r\n" + EndOfText + "B\r\n", "A\r\n"},
-    {"Ctrl_Z_as_the_last_byte", "@@ 1\r\nA\r\n" + EndOfText, "A\r\n"},
-    {"Ctrl_Z_in_the_header", "@@ 1" + EndOfText + "\r\nA\r\n", "\r\n"},
-    {"Ctrl_Z_behind_the_section", "@@ 1\r\nA\r\n@@ 2\r\n" + EndOfText + "B\r\n", "A\r\n"},
-    {"Ctrl_Z_in_a_line_before_the_header", "x" + EndOfText + "y\r\n@@ 1\r\nA\r\n", ""},
-    {"Ctrl_Z_at_a_line_start_before_the_header", "x\r\n" + EndOfText + "@@ 1\r\nA\r\n", ""},
-    {"Ctrl_Z_between_the_at_signs", "@" + EndOfText + "@ 1\r\nA\r\n", ""},
-    {"Ctrl_Z_behind_an_at_sign_in_a_line", "x@" + EndOfText + "\r\n@@ 1\r\nA\r\n", ""},
-    {"Ctrl_Z_behind_a_header_that_does_not_select", "@@ 2\r\nB\r\n" + EndOfText + "@@ 1\r\nA\r\n", ""},
-    {"Ctrl_Z_in_the_last_line_before_the_header", "x\r\ny" + EndOfText + "\r\n@@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_at_a_line_start", "@@ 1\r\nA\r\n" + FileEndOfText + "B\r\n", "A\r\n"},
+    {"Ctrl_Z_as_the_last_byte", "@@ 1\r\nA\r\n" + FileEndOfText, "A\r\n"},
+    {"Ctrl_Z_in_the_header", "@@ 1" + FileEndOfText + "\r\nA\r\n", "\r\n"},
+    {"Ctrl_Z_behind_the_section", "@@ 1\r\nA\r\n@@ 2\r\n" + FileEndOfText + "B\r\n", "A\r\n"},
+    {"Ctrl_Z_in_a_line_before_the_header", "x" + FileEndOfText + "y\r\n@@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_at_a_line_start_before_the_header", "x\r\n" + FileEndOfText + "@@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_between_the_at_signs", "@" + FileEndOfText + "@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_behind_an_at_sign_in_a_line", "x@" + FileEndOfText + "\r\n@@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_behind_a_header_that_does_not_select", "@@ 2\r\nB\r\n" + FileEndOfText + "@@ 1\r\nA\r\n", ""},
+    {"Ctrl_Z_in_the_last_line_before_the_header", "x\r\ny" + FileEndOfText + "\r\n@@ 1\r\nA\r\n", ""},
 };
 
 using SectionBoundaryTest = table::Of<SectionTest, BoundaryCase>;
@@ -385,12 +385,12 @@ struct PlainTextReader {
     const std::string &Text;
     std::size_t At = 0;
 
-    bool AtEnd() const { return At >= Text.size() || Text[At] == EndOfText[0]; }
+    bool AtEnd() const { return At >= Text.size() || Text[At] == FileEndOfText[0]; }
 
     std::string Line()
     {
         std::string line;
-        while (At < Text.size() && Text[At] != '\r' && Text[At] != EndOfText[0]) {
+        while (At < Text.size() && Text[At] != '\r' && Text[At] != FileEndOfText[0]) {
             if (line.size() < static_cast<std::size_t>(TextCut))
                 line += Text[At];
             ++At;
@@ -463,7 +463,7 @@ TEST_F(SectionTest, AgreesWithThePlainDisplayOnLargeRandomTexts)
         for (std::string header : {"@@ 1\r\n", "@@ 2\r\n", "@@ 255\r\n", "@@ @@\r\n"})
             text += header + "tail " + header;
         if (round % 5 == 0)
-            text.insert(random() % text.size(), EndOfText);
+            text.insert(random() % text.size(), FileEndOfText);
         int number = std::vector<int>{1, 2, 12, 13, 255, 0}[random() % 6];
         SCOPED_TRACE("round " + std::to_string(round) + " number " + std::to_string(number));
         Write("INF.SYS", UserRecord("I7ABC", static_cast<unsigned char>(number - 1)));
@@ -483,9 +483,9 @@ TEST_F(SectionTest, SectionsAcrossTheEndOfTheReadBuffer)
     const std::vector<std::string> pieces = {
         "@@ 1\r\none\r\ntwo\r\n@@ 2\r\nnot\r\n",
         "@@ 2\r\nB\r\n@@ 1\r\nA\rB\r\r\n\r\nC\r\n@@",
-        "@@ 1\r\nA\r\nB" + EndOfText + "C\r\n",
-        "@@ 2\r\nB" + EndOfText + "C\r\n@@ 1\r\nA\r\n",
-        "@x@\r\n@@ 1\r\n" + EndOfText,
+        "@@ 1\r\nA\r\nB" + FileEndOfText + "C\r\n",
+        "@@ 2\r\nB" + FileEndOfText + "C\r\n@@ 1\r\nA\r\n",
+        "@x@\r\n@@ 1\r\n" + FileEndOfText,
         "@@ 1\r\nlast",
         "@@ 1\r\n" + std::string(255, 'w') + "\r\n" + std::string(256, 'v') + "\r\nend\r\n",
     };

@@ -131,14 +131,14 @@ struct TextFile {
     std::string Bytes;
     std::size_t At = 0;
 
-    bool AtEnd() const { return At >= Bytes.size() || Bytes[At] == EndOfText[0]; }
+    bool AtEnd() const { return At >= Bytes.size() || Bytes[At] == FileEndOfText[0]; }
 
     std::string ReadLine()
     {
         std::string line;
         while (At < Bytes.size()) {
             char c = Bytes[At];
-            if (c == EndOfText[0])
+            if (c == FileEndOfText[0])
                 return line;
             ++At;
             if (c == '\r') {

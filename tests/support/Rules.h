@@ -29,7 +29,7 @@ inline const std::string CommaBreak = "\n\r";
 // EndOfTextByte: the byte is the files' format, and a program that took
 // another must fail the rows that put one in a file.
 inline const std::string FileLineEnd = "\r\n";
-inline const std::string EndOfText = "\x1a";
+inline const std::string FileEndOfText = "\x1a";
 
 // A text's cut: a line, a word or a filled line keeps this many bytes.
 inline constexpr int TextCut = TextCapacity;
