@@ -55,7 +55,7 @@ if(BBSPG_MUSL)
     # debugger at a caller's run), each routine and variable in a section of
     # its own so that the link keeps only what is called: every start maps
     # in fewer pages. The loops over whole files (the byte scans, the text
-    # reader, the configuration reader, the relay's sweep, the output) keep
+    # reader, the relay's sweep, the output) keep
     # the usual optimisation. Optimised across files at the link (-flto): the
     # small routines that one layer calls of another are inlined where they
     # are called.
@@ -66,8 +66,8 @@ if(BBSPG_MUSL)
     foreach(layer IN ITEMS text platform config actions driver)
         set_property(TARGET bbspg_${layer}_musl PROPERTY BBSPG_SMALL_CODE ON)
     endforeach()
-    set(BBSPG_SPEED_SOURCES src/text/scan/ByteScan.cpp ${BBSPG_BYTE_SCAN} src/platform/TextFile.cpp
-        src/platform/Output.cpp src/actions/ExpandMacros.cpp src/config/Configuration.cpp)
+    set(BBSPG_SPEED_SOURCES src/text/scan/ByteScan.cpp src/platform/TextFile.cpp src/platform/Output.cpp
+        src/actions/ExpandMacros.cpp)
     # The relay's sweep ran a tenth slower when a change elsewhere moved its
     # loops across a 32-byte boundary, with the same instructions: its loops
     # begin at one, wherever the link puts them.
