@@ -13,9 +13,10 @@
 
 namespace {
 
-// The caller's record in both layouts, one read each. Small: it lies with
-// the other small data, whose page every run writes anyway.
-unsigned char RecordBytes[NarrowRecordSize + WideRecordSize]{};
+// The caller's record, read in one layout and then in the other. Small: it
+// lies with the other small data, whose page every run writes anyway, and
+// leaves the settings' head in that page too.
+unsigned char RecordBytes[WideRecordSize]{};
 
 // The record begins with the callsign, ended by a zero byte when shorter
 // than seven characters.
@@ -43,19 +44,18 @@ UserRecord ReadUserRecord(const Text255 &systemDir, const Text255 &key, const Te
     int64_t number = whole;
     int64_t narrowAt = number * static_cast<int64_t>(NarrowRecordSize);
     int64_t wideAt = number * static_cast<int64_t>(WideRecordSize);
-    unsigned char *narrow = RecordBytes;
-    unsigned char *wide = RecordBytes + NarrowRecordSize;
-    if (ReadBytesAt(file, FileKind::UserFile, narrowAt, narrow, NarrowRecordSize) < NarrowRecordSize)
+    if (ReadBytesAt(file, FileKind::UserFile, narrowAt, RecordBytes, NarrowRecordSize) < NarrowRecordSize)
         EndWithRuntimeError(ErrorShortRecord, FileKind::UserFile, Operation::RecordRead);
-    bool wideWhole = ReadBytesAt(file, FileKind::UserFile, wideAt, wide, WideRecordSize) == WideRecordSize;
+    bool narrowBelongs = RecordBelongsTo(RecordBytes, key);
+    uint8_t language = RecordBytes[NarrowLanguageOffset];
+    bool wideWhole = ReadBytesAt(file, FileKind::UserFile, wideAt, RecordBytes, WideRecordSize) == WideRecordSize;
     CloseInputFile(file);
 
     bool sizeIsWideOnly = file.Size % static_cast<int64_t>(WideRecordSize) == 0 &&
                           file.Size % static_cast<int64_t>(NarrowRecordSize) != 0;
-    uint8_t language = narrow[NarrowLanguageOffset];
     result.RecordSize = static_cast<int>(NarrowRecordSize);
-    if (wideWhole && RecordBelongsTo(wide, key) && (!RecordBelongsTo(narrow, key) || sizeIsWideOnly)) {
-        language = wide[WideLanguageOffset];
+    if (wideWhole && RecordBelongsTo(RecordBytes, key) && (!narrowBelongs || sizeIsWideOnly)) {
+        language = RecordBytes[WideLanguageOffset];
         result.RecordSize = static_cast<int>(WideRecordSize);
     }
 
