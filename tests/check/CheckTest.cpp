@@ -190,6 +190,19 @@ const std::vector<FindingCase> FindingCases = {
                 t.Cfg() + " (or: unix2dos " + t.Cfg() + ")";
      },
      2},
+    // Read as one line, the file has no RunMode line: the line ends are at
+    // fault, not the setting.
+    {"configuration_with_LF_line_ends_reads_no_RunMode",
+     SETUP { t.Write("PG.CFG", "./\n./\n2\n0\n-----\n"); },
+     {},
+     LINE {
+         return t.Cfg() + ":1: error: RunMode reads as 0, since the file ends before it: every caller gets "
+                          "\"Parameter number 2 has been set to 0 but it can really only be set to 1 or 2\"; its "
+                          "lines end in LF alone (above), so the program reads it as one line: convert them, and "
+                          "RunMode is read from its own line";
+     },
+     2,
+     "must be 1 or 2"},
     {"line_feed_without_its_CR_in_a_CR_LF_file",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
