@@ -98,7 +98,12 @@ void ShowMessage(const Setup &setup)
         Print(why);
         Print(": every caller gets ");
         PrintMessageLine(result.Message, result.Value, 2);
-        Print("; the third line that is no comment must be 1 or 2");
+        // Read as one line, the file holds no RunMode line at all: the line
+        // ends are to be mended, not the setting.
+        Print(LinuxLineEndsOnly(ConfigurationFacts)
+                  ? "; its lines end in LF alone (above), so the program reads it as one line: convert them, and "
+                    "RunMode is read from its own line"
+                  : "; the third line that is no comment must be 1 or 2");
         break;
     case MessageBadEndOption:
         Print("EndOption reads as ");

@@ -11,7 +11,9 @@
 #include "check/Watch.h"
 #include "config/Messages.h"
 #include "platform/Arguments.h"
+#include "platform/CheckedSystem.h"
 #include "platform/Failure.h"
+#include "platform/FileState.h"
 #include "platform/OpenFile.h"
 #include "platform/RecordFile.h"
 #include "text/Numbers.h"
@@ -321,6 +323,110 @@ void ReportNoRecordRead(const char *why, int err)
     EndLine();
 }
 
+// Whether the host is one of the BPQ family, which keep no user file.
+bool HostOfBpq32(Host target)
+{
+    return target == Host::Bpq32 || (target == Host::Any && CheckForWindows);
+}
+
+// The program's message for a user file it cannot open, both its lines, and
+// what the second means to a sysop who has not met it.
+void PrintNoUserFileMessage(bool configurationAtFault)
+{
+    Print("every caller gets ");
+    PrintQuoted(MessageLine(MessageNoUserFile, 0, 1));
+    Print(" and ");
+    PrintQuoted(MessageLine(MessageNoUserFile, 0, 2));
+    Print(" (the program's fixed text, as FBB's sysops know it: the second line means this PG's configuration "
+          "file");
+    Print(configurationAtFault ? ")" : ", which is not at fault here)");
+}
+
+// The folder SystemDir is to name, in the words of the host.
+void PrintSystemDirAdvice(const Setup &setup)
+{
+    Print("set SystemDir to the folder of ");
+    if (HostOfBpq32(setup.Target))
+        Print("the user file, from its drive, with its closing \"\\\\\"");
+    else if (setup.Target == Host::Linbpq)
+        Print("the user file, in full, with its closing \"/\"");
+    else
+        Print("the BBS's inf.sys, with its closing \"/\"");
+}
+
+// The user file's folder exists and the setting that names it is sound, but
+// the file is not there: what the host does about it, and what the sysop can.
+void ReportUserFileNotYetWritten(const Setup &setup)
+{
+    BeginFinding(UserFileName, 0, Severity::Error);
+    Print(CheckForWindows ? "the user file does not exist, in a folder that does: "
+                          : "the user file does not exist (nor inf.sys), in a folder that does: ");
+    bool bpq32 = HostOfBpq32(setup.Target);
+    if (bpq32 || setup.Target == Host::Linbpq) {
+        Print(bpq32 ? "BPQ32 keeps no INF.SYS, so " : "LinBPQ keeps no INF.SYS, so ");
+        PrintNoUserFileMessage(false);
+        Print("; write a user file of your own there, whose record 0 every caller reads (see ");
+        Print(CheckForWindows ? "bbspg.txt)" : "bbspg(1))");
+        EndLine();
+        return;
+    }
+    Print(setup.Target == Host::Fbb ? "FBB writes it at its first start; until then "
+                                    : "FBB writes it at its first start (LinBPQ keeps none); until then ");
+    PrintNoUserFileMessage(false);
+    Print("; start FBB once, or write a user file of your own to try the PG before then (see bbspg(1))");
+    EndLine();
+}
+
+// The program cannot open the user file, err the error number of its open:
+// the cause as far as the check can tell it, and SystemDir named in the
+// advice only where the setting is what is wrong.
+void ReportNoUserFile(const Setup &setup, int err)
+{
+    const Text255 &folder = setup.Values.SystemDir;
+    // BPQ32's folders are Windows' own, closed by "\" too, wherever the
+    // check runs.
+    unsigned char last = TextChar(folder, folder.Length);
+    bool closed = folder.Length == 0 || IsFolderSeparator(last) || (HostOfBpq32(setup.Target) && last == '\\');
+    bool elsewhere = HostTakesFolderElsewhere(setup, folder);
+    if (err == ErrorFileNotFound && closed && !elsewhere) {
+        ReportUserFileNotYetWritten(setup);
+        return;
+    }
+    if (err == ErrorAccessDenied && StateOfFile(UserFileName).Exists) {
+        BeginFinding(UserFileName, 0, Severity::Error);
+        Print("the user file cannot be read (it is a folder, a device or a FIFO, or the user who runs the check may "
+              "not read it), so ");
+        PrintNoUserFileMessage(false);
+        Print("; make it a file that the BBS's user may read");
+        EndLine();
+        return;
+    }
+    BeginFinding(setup.Configuration, setup.Lines.SystemDir, Severity::Error);
+    Print("the user file ");
+    PrintName(UserFileName);
+    if (err == ErrorFileNotFound) {
+        Print(CheckForWindows ? " does not exist: SystemDir " : " does not exist (nor inf.sys): SystemDir ");
+        PrintQuoted(folder);
+        if (!closed)
+            Print(CheckForWindows ? " has no closing \"\\\\\"" : " has no closing \"/\"");
+        else if (setup.Target == Host::Linbpq)
+            Print(" is relative, and LinBPQ takes it from its own base folder");
+        else
+            Print(" is not given in full, and BPQ32 takes it from its own folder");
+    } else if (err == ErrorAccessDenied) {
+        Print(" cannot be opened: the user who runs the check may not search its folder");
+    } else {
+        Print(" cannot be opened: SystemDir ");
+        PrintQuoted(folder);
+        Print(" names no folder that exists (a part of it is missing or is a file)");
+    }
+    Print(", so ");
+    PrintNoUserFileMessage(true);
+    Print(err == ErrorAccessDenied ? "; let the BBS's user search the folder, or " : "; ");
+    PrintSystemDirAdvice(setup);
+    EndLine();
+}
+
 }  // namespace
 
 void CheckUserFile(const Setup &setup)
@@ -334,13 +440,7 @@ void CheckUserFile(const Setup &setup)
     if (err != 0) {
         Print("  (cannot be opened)");
         EndLine();
-        BeginFinding(setup.Configuration, setup.Lines.SystemDir, Severity::Error);
-        Print("the user file ");
-        PrintName(UserFileName);
-        Print(" cannot be opened (nor its name with inf.sys in lower case): every caller gets ");
-        PrintQuoted(MessageLine(MessageNoUserFile, 0, 1));
-        Print("; set SystemDir to the folder of the BBS's inf.sys, with its closing \"/\"");
-        EndLine();
+        ReportNoUserFile(setup, err);
         return;
     }
     std::int64_t size = file.Size;

@@ -292,6 +292,13 @@ void CheckHostText(const Setup &setup, const FileName &file, int line, const Tex
     EndLine();
 }
 
+bool HostTakesFolderElsewhere(const Setup &setup, const Text255 &folder)
+{
+    if (setup.Target == Host::Linbpq)
+        return Relative(folder);
+    return setup.Target == Host::Bpq32 && !FullOnWindows(folder);
+}
+
 void CheckForHost(const Setup &setup, const CallerOutput &output)
 {
     if (setup.Target == Host::Fbb)

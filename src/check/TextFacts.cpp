@@ -114,6 +114,11 @@ bool ReadFactLine(TextFile &file, TextFacts &facts, Text255 &line)
     return true;
 }
 
+bool LinuxLineEndsOnly(const TextFacts &facts)
+{
+    return facts.LineFeedLines > 0 && !facts.CarriageReturn;
+}
+
 void FinishTextFacts(TextFile &file, TextFacts &facts)
 {
     // Stopped in front of a Ctrl-Z: the text ends there, and whatever
@@ -130,7 +135,7 @@ void FinishTextFacts(TextFile &file, TextFacts &facts)
                           : " bytes behind it; remove it if they are meant to be read");
         EndLine();
     }
-    if (facts.LineFeedLines > 0 && !facts.CarriageReturn) {
+    if (LinuxLineEndsOnly(facts)) {
         BeginFinding(facts.Name, 1, facts.LineEndSeverity);
         Print("the lines end in LF alone (written on Linux): the program ends a line only at a CR, "
               "so it reads the whole file as one line; ");

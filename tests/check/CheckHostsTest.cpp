@@ -61,6 +61,27 @@ const std::vector<Bpq32Case> Bpq32Cases = {
     {{"SystemDir_from_a_drive"}, CONFIG { return ConfigText("C:\\BPQ\\", t.Folder(), "1", "0"); },
      CrLf({"@@ @@", "any"}), LINE { return "  SystemDir      " + Quoted("C:\\BPQ\\") + "  (line 1)"; },
      "SystemDir " + Quoted("C:\\BPQ\\") + NotInFull, 2},
+    // The test's INF.SYS is in its folder, not in C:\BPQ\, where BPQ32
+    // keeps none of its own.
+    {{"user_file_missing_from_a_folder_in_full"}, CONFIG { return ConfigText("C:\\BPQ\\", t.Folder(), "1", "0"); },
+     CrLf({"@@ @@", "any"}),
+     LINE {
+         // The report shows each backslash of a name doubled.
+         return "C:\\\\BPQ\\\\INF.SYS: error: the user file does not exist (nor inf.sys), in a folder that does: BPQ32 "
+                "keeps no INF.SYS, so " +
+                NoUserFileGets + ", which is not at fault here); write a user file of your own there, whose record "
+                                 "0 every caller reads (see bbspg(1))";
+     },
+     "set SystemDir", 2},
+    {{"user_file_missing_from_a_folder_not_in_full"}, CONFIG { return ConfigText("/", t.Folder(), "1", "0"); },
+     CrLf({"@@ @@", "any"}),
+     LINE {
+         return t.Cfg() + ":1: error: the user file /INF.SYS does not exist (nor inf.sys): SystemDir \"/\" is not "
+                          "given in full, and BPQ32 takes it from its own folder, so " +
+                NoUserFileGets + "); set SystemDir to the folder of the user file, from its drive, with its closing "
+                                 "\"\\\\\"";
+     },
+     "", 2},
     {{"SystemDir_from_a_drive_with_slashes"}, CONFIG { return ConfigText("c:/bpq/", t.Folder(), "1", "0"); },
      CrLf({"@@ @@", "any"}), LINE { return "  SystemDir      " + Quoted("c:/bpq/") + "  (line 1)"; },
      "SystemDir " + Quoted("c:/bpq/") + NotInFull, 2},

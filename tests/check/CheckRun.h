@@ -38,6 +38,14 @@ public:
     std::string Cfg() const { return InFolder("PG.CFG"); }
 };
 
+// What the report says every caller gets where the program cannot open the
+// user file: the program's two lines, and what the second means, up to the
+// end of that note or its last words.
+inline const std::string NoUserFileGets =
+    "every caller gets \"Error !!! Cannot find INF.SYS file !!!\" and \"Please check PG Vantrel configuration "
+    "file\" (the program's fixed text, as FBB's sysops know it: the second line means this PG's configuration "
+    "file";
+
 // The program's output in ASCII as the check shows it: \r, \n, \t, \\ and \xNN
 // visible, a line break behind each \n.
 inline std::string Visible(const std::string &bytes)

@@ -190,6 +190,19 @@ const std::vector<FindingCase> FindingCases = {
                 t.Cfg() + " (or: unix2dos " + t.Cfg() + ")";
      },
      2},
+    // Read as one line, the file has no RunMode line: the line ends are at
+    // fault, not the setting.
+    {"configuration_with_LF_line_ends_reads_no_RunMode",
+     SETUP { t.Write("PG.CFG", "./\n./\n2\n0\n-----\n"); },
+     {},
+     LINE {
+         return t.Cfg() + ":1: error: RunMode reads as 0, since the file ends before it: every caller gets "
+                          "\"Parameter number 2 has been set to 0 but it can really only be set to 1 or 2\"; its "
+                          "lines end in LF alone (above), so the program reads it as one line: convert them, and "
+                          "RunMode is read from its own line";
+     },
+     2,
+     "must be 1 or 2"},
     {"line_feed_without_its_CR_in_a_CR_LF_file",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
@@ -362,6 +375,8 @@ const std::vector<FindingCase> FindingCases = {
                           "it to the file name as it stands; write \"" + t.Folder() + "sys/\"";
      },
      2},
+    // A folder that exists without the user file is where a BBS stands
+    // before its first start: SystemDir is sound.
     {"user_file_missing",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
@@ -369,11 +384,98 @@ const std::vector<FindingCase> FindingCases = {
      },
      {},
      LINE {
-         return t.Cfg() + ":1: error: the user file " + t.Folder() + "INF.SYS cannot be opened (nor its name with "
-                          "inf.sys in lower case): every caller gets \"Error !!! Cannot find INF.SYS file !!!\"; set "
-                          "SystemDir to the folder of the BBS's inf.sys, with its closing \"/\"";
+         if (OnWindows)
+             return t.InFolder("INF.SYS") + ": error: the user file does not exist, in a folder that does: BPQ32 "
+                                            "keeps no INF.SYS, so " +
+                    NoUserFileGets + ", which is not at fault here); write a user file of your own there, whose "
+                                     "record 0 every caller reads (see bbspg.txt)";
+         return t.InFolder("INF.SYS") + ": error: the user file does not exist (nor inf.sys), in a folder that does: "
+                                        "FBB writes it at its first start (LinBPQ keeps none); until then " +
+                NoUserFileGets + ", which is not at fault here); start FBB once, or write a user file of your own "
+                                 "to try the PG before then (see bbspg(1))";
+     },
+     2,
+     "set SystemDir"},
+    {"FBB_user_file_before_its_first_start",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         std::remove(t.InFolder("INF.SYS").c_str());
+     },
+     {"--host", "fbb"},
+     LINE {
+         // Windows tries no lower-case name.
+         return t.InFolder("INF.SYS") + ": error: the user file does not exist" + (OnWindows ? "" : " (nor inf.sys)") +
+                ", in a folder that does: FBB writes it at its first start; until then " +
+                NoUserFileGets + ", which is not at fault here); start FBB once, or write a user file of your own "
+                                 "to try the PG before then (see bbspg(1))";
+     },
+     2,
+     "set SystemDir"},
+    {"user_file_in_a_folder_that_does_not_exist",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         t.Write("PG.CFG", ConfigText(t.Folder() + "data/", t.Folder(), "1", "0"));
+     },
+     {},
+     LINE {
+         return t.Cfg() + ":1: error: the user file " + t.Folder() + "data/INF.SYS cannot be opened: SystemDir \"" +
+                t.Folder() + "data/\" names no folder that exists (a part of it is missing or is a file), so " +
+                NoUserFileGets + "); set SystemDir to the folder of the BBS's inf.sys, with its closing \"/\"";
      },
      2},
+    {"user_file_behind_a_file_named_as_its_folder",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         t.Write("PG.CFG", ConfigText(t.Folder() + "PG.TXT/", t.Folder(), "1", "0"));
+     },
+     {},
+     LINE {
+         return t.Cfg() + ":1: error: the user file " + t.Folder() + "PG.TXT/INF.SYS cannot be opened: SystemDir \"" +
+                t.Folder() + "PG.TXT/\" names no folder that exists (a part of it is missing or is a file), so " +
+                NoUserFileGets + "); set SystemDir to the folder of the BBS's inf.sys, with its closing \"/\"";
+     },
+     2},
+    {"user_file_behind_SystemDir_without_its_closing_slash",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         t.Write("PG.CFG", ConfigText(t.Folder() + "sys", t.Folder(), "1", "0"));
+     },
+     {},
+     LINE {
+         return t.Cfg() + ":1: error: the user file " + t.Folder() + "sysINF.SYS does not exist (nor inf.sys): "
+                          "SystemDir \"" + t.Folder() + "sys\" has no closing \"/\", so " +
+                NoUserFileGets + "); set SystemDir to the folder of the BBS's inf.sys, with its closing \"/\"";
+     },
+     2},
+    {"user_file_in_a_folder_that_may_not_be_searched",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         t.MakeFolder("locked");
+         t.Write("PG.CFG", ConfigText(t.Folder() + "locked/", t.Folder(), "1", "0"));
+         chmod(t.InFolder("locked").c_str(), 0600);
+     },
+     {},
+     LINE {
+         return t.Cfg() + ":1: error: the user file " + t.Folder() + "locked/INF.SYS cannot be opened: the user who "
+                          "runs the check may not search its folder, so " +
+                NoUserFileGets + "); let the BBS's user search the folder, or set SystemDir to the folder of the "
+                                 "BBS's inf.sys, with its closing \"/\"";
+     },
+     2},
+    {"user_file_that_is_a_folder",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         std::remove(t.InFolder("INF.SYS").c_str());
+         t.MakeFolder("INF.SYS");
+     },
+     {},
+     LINE {
+         return t.InFolder("INF.SYS") + ": error: the user file cannot be read (it is a folder, a device or a FIFO, "
+                                        "or the user who runs the check may not read it), so " +
+                NoUserFileGets + ", which is not at fault here); make it a file that the BBS's user may read";
+     },
+     2,
+     "set SystemDir"},
     {"user_file_that_is_empty",
      SETUP {
          WriteGoodSetup(t.Folder(), "1");
@@ -660,6 +762,33 @@ const std::vector<FindingCase> FindingCases = {
                           "folder, not in the program's; give the folder in full, from \"/\"";
      },
      1},
+    {"LinBPQ_user_file_missing",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         std::remove(t.InFolder("INF.SYS").c_str());
+     },
+     {"--host", "linbpq"},
+     LINE {
+         return t.InFolder("INF.SYS") + ": error: the user file does not exist (nor inf.sys), in a folder that does: "
+                                        "LinBPQ keeps no INF.SYS, so " +
+                NoUserFileGets + ", which is not at fault here); write a user file of your own there, whose record "
+                                 "0 every caller reads (see bbspg(1))";
+     },
+     2,
+     "set SystemDir"},
+    {"LinBPQ_relative_SystemDir_without_a_user_file",
+     SETUP {
+         WriteGoodSetup(t.Folder(), "1");
+         std::remove(t.InFolder("INF.SYS").c_str());
+         t.Write("PG.CFG", ConfigText("./", t.Folder(), "1", "0"));
+     },
+     {"--host", "linbpq"},
+     LINE {
+         return t.Cfg() + ":1: error: the user file ./INF.SYS does not exist (nor inf.sys): SystemDir \"./\" is "
+                          "relative, and LinBPQ takes it from its own base folder, so " +
+                NoUserFileGets + "); set SystemDir to the folder of the user file, in full, with its closing \"/\"";
+     },
+     2},
     {"LinBPQ_RunMode_2",
      SETUP {
          t.Write("PG.CFG", ConfigText("./", "./", "2", "0"));
@@ -1221,6 +1350,12 @@ const std::map<std::string, std::string> PosixOnlyFindings = {
     {"byte_order_mark_in_front_of_the_first_header", "the advice names sed"},
     {"byte_order_mark_in_front_of_the_first_command", "the advice names sed"},
     {"user_file_whose_size_reads_as_0_and_whose_read_fails", "no /proc/self/mem"},
+    {"user_file_in_a_folder_that_does_not_exist", "a quoted folder shows its \\ doubled there (WindowsCheckTest)"},
+    {"user_file_behind_a_file_named_as_its_folder", "a quoted folder shows its \\ doubled there (WindowsCheckTest)"},
+    {"user_file_behind_SystemDir_without_its_closing_slash", "a folder closes with \\ there (WindowsCheckTest)"},
+    {"user_file_in_a_folder_that_may_not_be_searched", "no search permission"},
+    {"LinBPQ_user_file_missing", "a folder of Windows is no full path from \"/\" to LinBPQ"},
+    {"LinBPQ_relative_SystemDir_without_a_user_file", "the check looks for ./INF.SYS by Windows' rules there"},
 };
 
 // A finding of this list whose name no row has any more would run where it
@@ -1244,10 +1379,13 @@ TEST_P(FindingTest, ReportHoldsItsLine)
         REQUIRE_POSIX(posixOnly->second);
     if (c.Name == "program_that_may_not_be_read" && EffectiveUserId() == 0)
         GTEST_SKIP() << "root may read every file";
+    if (c.Name == "user_file_in_a_folder_that_may_not_be_searched" && EffectiveUserId() == 0)
+        GTEST_SKIP() << "root may search every folder";
     c.Arrange(*this);
     std::vector<std::string> words = c.Options;
     words.push_back(program_);
     RunResult result = RunCheck(words);
+    chmod(InFolder("locked").c_str(), 0755);
     EXPECT_EQ(result.Status, c.Status) << result.Output;
     std::string line = c.Line(*this);
     if (!line.empty()) {

@@ -46,6 +46,16 @@ TEST_F(WindowsCheckTest, LineEndsAndFolders)
     RunResult open = RunCheck({"PG"});
     EXPECT_LINE(open, Cfg() + ":1: warning: SystemDir " + Quoted(sys) + " has no closing \"\\\\\" (or \"/\"): the "
                               "program joins it to the file name as it stands; write " + Quoted(sys + "\\"));
+    // The folder without its "\" is what is wrong, and the advice names it.
+    EXPECT_LINE(open, Cfg() + ":1: error: the user file " + sys + "INF.SYS does not exist: SystemDir " + Quoted(sys) +
+                              " has no closing \"\\\\\", so " + NoUserFileGets + "); set SystemDir to the folder of "
+                              "the user file, from its drive, with its closing \"\\\\\"");
+    Write("PG.CFG", ConfigText(sys + "\\", Folder(), "1", "0"));
+    RunResult missing = RunCheck({"PG"});
+    EXPECT_LINE(missing, Cfg() + ":1: error: the user file " + sys + "\\INF.SYS cannot be opened: SystemDir " +
+                                 Quoted(sys + "\\") + " names no folder that exists (a part of it is missing or is a "
+                                 "file), so " + NoUserFileGets + "); set SystemDir to the folder of the user file, "
+                                 "from its drive, with its closing \"\\\\\"");
     // Both ways of closing a folder are Windows' own.
     MakeFolder("sys");
     Write("sys\\INF.SYS", UserRecord("I7ABC", 0));

@@ -59,6 +59,9 @@ void CheckCommandFile(const Setup &setup, CallerOutput &output);
 // caller (FBB's own macros).
 void CheckForHost(const Setup &setup, const CallerOutput &output);
 void CheckHostText(const Setup &setup, const FileName &file, int line, const Text255 &text);
+// Whether the host takes folder from another folder than the check does: a
+// relative folder where the host starts the program in a folder of its own.
+bool HostTakesFolderElsewhere(const Setup &setup, const Text255 &folder);
 // The exit status of a run with what the host does with it.
 void ShowStatus(Host target, int status);
 // Whether the host's shell takes the path of the program as it stands:

@@ -28,5 +28,9 @@ struct TextFacts {
 // end of the text.
 bool ReadFactLine(TextFile &file, TextFacts &facts, Text255 &line);
 
+// Whether the lines read end in LF alone (line feeds, and no CR that ends a
+// line), so that the program reads them all as one.
+bool LinuxLineEndsOnly(const TextFacts &facts);
+
 // Closes the file and gives the findings that need the whole file.
 void FinishTextFacts(TextFile &file, TextFacts &facts);
