@@ -87,6 +87,16 @@ def dos(text):
     return text.replace(b'\n', b'\r\n')
 
 
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                        'examples')
+
+
+def example(name):
+    """The bytes of a file of the shipped examples, as a sysop copies it."""
+    with open(os.path.join(EXAMPLES, name), 'rb') as f:
+        return f.read()
+
+
 # The program folder, as a sysop sets it up: the program under several
 # lower-case names, each with its own files (upper- and lower-case
 # extensions), the folders relative to the program folder.
@@ -120,6 +130,9 @@ Welcome (no text in your language yet).
                b'if [ -e go ]; then echo "Went on."; else echo "Gave up waiting."; fi\n',
     'news.cfg': dos(b'../data/\n./\n2\n0\n-----\n'),
     'news.cmd': dos(b'V,T\nPG &1\n'),
+    # The relay example as shipped, copied in under a lower-case name.
+    'relay.CFG': example('relay/RELAY.CFG'),
+    'relay.CMD': example('relay/RELAY.CMD'),
     'long.CFG': dos(b'../data/\n./\n2\n0\n-----\n'),
     # 100 bytes a line once FBB has dropped the CRs.
     'long.CMD': dos(b''.join((b'T line %d' % n).ljust(99) + b'\n' for n in range(1, 6))),
@@ -128,7 +141,7 @@ Welcome (no text in your language yet).
     'nosec.CFG': dos(b'../data/\n./\n1\n0\n-----\n'),
     'lfcfg.CFG': b'../data/\n./\n1\n0\n-----\n',
 }
-PG_LINKS = ['info', 'long', 'bye', 'nosec', 'lfcfg']
+PG_LINKS = ['info', 'long', 'bye', 'nosec', 'lfcfg', 'relay']
 PG_COPIES = ['news']
 PG_SCRIPTS = ['greet.sh', 'wait.sh']
 
@@ -182,6 +195,9 @@ CASES = {
         Step('PG info', b'Bienvenue, \xff.\r\n', 0)], language=1, before=['N0ABC']),
     'runmode2_commands': Case('N0ABC', [
         Step('PG news info', b'V\n\rT\r\nPG info\r\n', 3)]),
+    # Its commands list messages and leave the caller at the prompt.
+    'relay_example': Case('N0ABC', [
+        Step('PG relay N0ABC 10', b'L< N0ABC\r\nLL 10\n\rLM\r\n', 3)]),
     'runmode2_over_300_bytes': Case('N0ABC', [
         Step('PG long', PG_FILES['long.CMD'], 3)]),
     'exception_text': Case('N0TXT', [
@@ -484,7 +500,8 @@ def run_step(root, caller, step, level):
     must receive what FBB's rules make of that output and status: 0 the
     prompt, 1 nothing more (the next line calls the program again), 2 the
     hang-up, 3 the answers to the lines run as commands, as the caller gets
-    them when typing those lines, after what lay beyond their 300 bytes."""
+    them when typing those lines, after what lay beyond their 300 bytes, and
+    the caller still connected."""
     runs_before = len(pg_runs(root))
     send(caller.sock, step.typed)
     if step.meanwhile:
@@ -505,6 +522,8 @@ def run_step(root, caller, step, level):
         print('  FBB runs as commands: %s' % ' | '.join(c.decode('latin-1') for c in commands))
         received = receive(caller.sock, lambda r: r.endswith(caller.prompt) and
                            r.count(caller.prompt) >= len(commands), SETTLE_SECONDS)
+        check(not received.endswith(HANG_UP),
+              'FBB hung up the caller when it ran the commands: %r' % received)
         expected = fbb_display(rest, caller.callsign)
         for command in commands:
             send(caller.sock, command.decode('latin-1'))

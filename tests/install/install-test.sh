@@ -104,5 +104,12 @@ sh "$prefix/share/doc/bbspg/examples/run.sh" "$installed" >"$work/from-prefix" 2
     { cat "$work/from-prefix"; fail "the installed examples/run.sh fails"; }
 diff "$work/from-source" "$work/from-prefix" ||
     fail "the installed examples behave differently from the source ones"
+# The package's autopkgtest holds its own copy of these runs' output (the
+# upstream tarball alone holds no debian/tests).
+expected=$source/debian/tests/examples.expected
+if [ -f "$expected" ] && ! cmp -s "$expected" "$work/from-source"; then
+    diff "$expected" "$work/from-source" || true
+    fail "examples/run.sh gives other output than debian/tests/examples.expected, the autopkgtest's"
+fi
 
 echo "installed into a temporary prefix: $(wc -l <"$work/installed") files as expected"

@@ -6,11 +6,14 @@
 # route's: /usr for the Debian package, or /usr/local for cmake --install,
 # after which the walkthrough says to read /usr/local/ for /usr/. /usr/ and
 # /tmp/pg in the commands become that prefix in the temporary folder and a
-# scratch folder there.
-#   walkthrough-test.sh CMAKE BUILD_DIR SOURCE_DIR PREFIX
+# scratch folder there. DOCUMENT, a path in SOURCE_DIR, runs another
+# document's commands the same way, from its first block on.
+#   walkthrough-test.sh CMAKE BUILD_DIR SOURCE_DIR PREFIX [DOCUMENT]
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -eu
-cmake=$1 build=$2 source=$3 prefix=$4
+cmake=$1 build=$2 source=$3 prefix=$4 document=${5:-doc/walkthrough.md}
+skipped=0
+[ "$document" = doc/walkthrough.md ] && skipped=1
 . "$(dirname "$0")/expected-files.sh"
 
 work=$(mktemp -d)
@@ -27,22 +30,22 @@ if [ -n "${BBSPG_EMULATOR:-}" ]; then
 fi
 
 # The indented blocks of the section, each ended by a line "@@END".
-walkthrough=$source/doc/walkthrough.md
+walkthrough=$source/$document
 awk '/^    / { if (blank && open) print ""; blank = 0; open = 1; print substr($0, 5); next }
      /^$/ { if (open) blank = 1; next }
      { if (open) print "@@END"; open = 0; blank = 0 }
      END { if (open) print "@@END" }' "$walkthrough" >"$work/blocks"
-[ -s "$work/blocks" ] || fail "doc/walkthrough.md shows no commands"
+[ -s "$work/blocks" ] || fail "$document shows no commands"
 [ "$prefix" = /usr ] ||
     tr '\n' ' ' <"$walkthrough" | grep -q "\`$prefix/bin/bbspg\`" ||
-    fail "the walkthrough does not say where the program is after an installation in $prefix"
+    fail "$document does not say where the program is after an installation in $prefix"
 
 # A script that runs the blocks in order, and the output it must give: setup
 # blocks run quietly, each "$ " command behind a marker line.
-awk -v script="$work/script" -v expected="$work/expected" -v commands="$work/commands" '
+awk -v script="$work/script" -v expected="$work/expected" -v commands="$work/commands" -v skipped="$skipped" '
     /^@@END$/ { if (kind == "setup") print "} >/dev/null" >script; kind = ""; next }
     kind == "" && /^\$ / { kind = "shown" }
-    kind == "" { kind = (first++ == 0) ? "skip" : "setup"; if (kind == "setup") print "{" >script }
+    kind == "" { kind = (blocks++ < skipped) ? "skip" : "setup"; if (kind == "setup") print "{" >script }
     kind == "skip" { next }
     kind == "setup" { print >script; next }
     /^\$ / { shown++; print "echo @@ " shown >script; print substr($0, 3) >script
@@ -64,6 +67,6 @@ if [ -n "${BBSPG_EMULATOR:-}" ]; then
 fi
 if ! diff "$work/expected" "$work/actual"; then
     cat "$work/commands"
-    fail "the walkthrough's outputs differ from what doc/walkthrough.md shows (< shown, > real)"
+    fail "the outputs of $document's commands differ from what it shows (< shown, > real)"
 fi
-echo "the walkthrough gives the outputs shown, for $(wc -l <"$work/commands") commands, installed in $prefix"
+echo "$document gives the outputs shown, for $(wc -l <"$work/commands") commands, installed in $prefix"
