@@ -1,7 +1,8 @@
 # The build for Windows: the version resources of bbspg.exe and
 # bbspg-check.exe, and the zip for
 # BPQ32 sysops (cpack -G ZIP), whose files come from packaging/windows/ with
-# CR LF line ends, as Windows editors want them.
+# CR LF line ends, as Windows editors want them, beside the source tarball of
+# the tree it was built from.
 # SPDX-License-Identifier: GPL-2.0-or-later
 enable_language(RC)
 set(BBSPG_WINDOWS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows)
@@ -42,6 +43,7 @@ set(BBSPG_PACKAGE_FILES ${CMAKE_CURRENT_BINARY_DIR}/windows-package)
 install(TARGETS bbspg bbspg-check RUNTIME DESTINATION ${BBSPG_PACKAGE_NAME})
 
 bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/README.txt ${BBSPG_PACKAGE_FILES}/README.txt VERSION)
+bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/SOURCE.txt ${BBSPG_PACKAGE_FILES}/SOURCE.txt VERSION)
 # The manuals are the manual pages' Windows parts, as text: a rule changed
 # in a page changes in the zip too.
 find_program(BBSPG_MANDOC mandoc)
@@ -61,8 +63,16 @@ endforeach()
 add_custom_target(windows_manuals ALL DEPENDS ${BBSPG_WINDOWS_MANUALS})
 bbspg_crlf_copy(${CMAKE_CURRENT_SOURCE_DIR}/COPYING ${BBSPG_PACKAGE_FILES}/LICENSE.txt)
 install(FILES ${BBSPG_PACKAGE_FILES}/README.txt ${BBSPG_PACKAGE_FILES}/bbspg.txt ${BBSPG_PACKAGE_FILES}/bbspg-check.txt
-    ${BBSPG_PACKAGE_FILES}/LICENSE.txt
+    ${BBSPG_PACKAGE_FILES}/LICENSE.txt ${BBSPG_PACKAGE_FILES}/SOURCE.txt
     DESTINATION ${BBSPG_PACKAGE_NAME})
+
+# The licence asks that whoever gets the programs can get their source, and
+# the project has no public home to point to: the zip holds the source
+# tarball, made when the zip is (the tree as it is then, the one the
+# programs were built from), the same bytes as the Debian source package's.
+install(CODE "set(BBSPG_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+    set(BBSPG_SOURCE_TARBALL \"${BBSPG_PACKAGE_NAME}/bbspg-${BBSPG_VERSION}.tar.gz\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/WindowsSource.cmake)
 
 # The example PGs, laid out as in BPQ32's PG folder, with the user file
 # INF.SYS of three callers whose languages are 0, 1 and 4.
