@@ -94,6 +94,15 @@ mkdir "$scratch/source"
 sh "$source/packaging/orig-tarball.sh" "$source" "$scratch/source" >/dev/null
 cmp -s "$scratch/source/bbspg_$version.orig.tar.gz" "$unpacked/bbspg-$version.tar.gz" ||
     fail "bbspg-$version.tar.gz is not the source tarball of $source"
+# Each program's header holds the time of the changelog's first entry, not
+# that of its link or strip.
+date=$(sed -n 's/^ -- .*>  \(.*\)$/\1/p' "$source/debian/changelog" | head -1)
+epoch=$(date -u -d "$date" +%s)
+for program in bbspg.exe bbspg-check.exe; do
+    header=$(od -An -t u4 -j 60 -N 4 "$unpacked/$program" | tr -d ' ')
+    stamp=$(od -An -t u4 -j $((header + 8)) -N 4 "$unpacked/$program" | tr -d ' ')
+    [ "$stamp" = "$epoch" ] || fail "$program: its header's time is $stamp, not the changelog's $epoch ($date)"
+done
 [ "$(wc -c <"$unpacked/examples/PG/INF.SYS")" = 1080 ] || fail "the example user file does not hold three records"
 
 # The examples where README.txt puts them, each PG a copy of bbspg.exe and
