@@ -5,12 +5,12 @@
 #   BBSPG_SOURCE_TARBALL   its place under the installation prefix
 # SPDX-License-Identifier: GPL-2.0-or-later
 set(destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${BBSPG_SOURCE_TARBALL}")
-get_filename_component(folder ${destination} DIRECTORY)
-file(MAKE_DIRECTORY ${folder})
-execute_process(COMMAND sh ${BBSPG_SOURCE_DIR}/packaging/orig-tarball.sh ${BBSPG_SOURCE_DIR} ${folder}
+get_filename_component(folder "${destination}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}")
+execute_process(COMMAND sh "${BBSPG_SOURCE_DIR}/packaging/orig-tarball.sh" "${BBSPG_SOURCE_DIR}" "${folder}"
     OUTPUT_VARIABLE tarball OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "packaging/orig-tarball.sh could not make the source tarball of the zip (status ${status})")
 endif()
-file(RENAME ${tarball} ${destination})
+file(RENAME "${tarball}" "${destination}")
 message(STATUS "Installing: ${destination}")
