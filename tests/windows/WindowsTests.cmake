@@ -54,6 +54,10 @@ add_test(NAME windows.no_heap
 add_test(NAME windows.package COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/package-test.sh ${PROJECT_BINARY_DIR}
     "${CMAKE_CROSSCOMPILING_EMULATOR}" ${BBSPG_VERSION})
 set_tests_properties(windows.package PROPERTIES ENVIRONMENT "WINEPREFIX=${BBSPG_WINE_PREFIX}")
+# The same zip from a second build of the source in another folder.
+add_test(NAME windows.package_reproducible COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/reproducible-test.sh ${PROJECT_SOURCE_DIR}
+    ${PROJECT_BINARY_DIR} ${CMAKE_TOOLCHAIN_FILE} "${CMAKE_BUILD_TYPE}")
+set_tests_properties(windows.package_reproducible PROPERTIES TIMEOUT 600)
 
 # The routines of the Windows platform layer on their own, on inputs that
 # wine would not hand over as they are (the raw command lines of BPQ32, the

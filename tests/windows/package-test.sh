@@ -1,6 +1,7 @@
 #!/bin/sh
 # The zip for Windows, as a BPQ32 sysop gets it: cpack -G ZIP makes it; it
-# holds exactly the program, README.txt, LICENSE.txt, the manuals (made from
+# holds exactly the program, README.txt, LICENSE.txt, SOURCE.txt with the
+# source tarball of the tree, the manuals (made from
 # the manual pages) and the example PGs, every text with CR LF line ends and
 # nothing of Linux in it; the examples, copied into C:\BPQ32\PG\ of the wine prefix, give what
 # README.txt shows, run by wine's command interpreter.
@@ -26,9 +27,12 @@ fail() {
 
 # Exactly these files, in one folder.
 (cd "$scratch/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/files"
+version=$3
 LC_ALL=C sort >"$scratch/wanted" <<LIST
 $top/LICENSE.txt
 $top/README.txt
+$top/SOURCE.txt
+$top/bbspg-$version.tar.gz
 $top/bbspg-check.exe
 $top/bbspg-check.txt
 $top/bbspg.exe
@@ -43,7 +47,7 @@ diff -u "$scratch/wanted" "$scratch/files" >&2 || fail "the zip does not hold th
 
 # Every text: each line ended by CR LF (Notepad of older Windows shows a file
 # with LF alone as one line), no CR elsewhere, the last line ended too.
-for file in LICENSE.txt README.txt bbspg.txt bbspg-check.txt examples/PG/INFO.CFG examples/PG/INFO.TXT examples/PG/WELCOME.CFG \
+for file in LICENSE.txt README.txt SOURCE.txt bbspg.txt bbspg-check.txt examples/PG/INFO.CFG examples/PG/INFO.TXT examples/PG/WELCOME.CFG \
     examples/PG/WELCOME.TXT; do
     path=$unpacked/$file
     [ -f "$path" ] || continue
@@ -66,8 +70,8 @@ for cfg in INFO WELCOME; do
     folders=$(tr -d '\r' <"$unpacked/examples/PG/$cfg.CFG" | grep -v '^#' | head -n 2 | tr '\n' ' ')
     [ "$folders" = 'C:\BPQ32\PG\ C:\BPQ32\PG\ ' ] || fail "$cfg.CFG: folder lines '$folders', not C:\\BPQ32\\PG\\ twice"
 done
-version=$3
 grep -q "^Version $version$cr\$" "$unpacked/README.txt" || fail "README.txt does not give the version $version"
+grep -q "^  bbspg-$version\.tar\.gz$cr\$" "$unpacked/SOURCE.txt" || fail "SOURCE.txt does not name bbspg-$version.tar.gz"
 for manual in bbspg.txt bbspg-check.txt; do
     grep -q "bbspg $version for Windows" "$unpacked/$manual" || fail "$manual does not give the version $version"
 done
@@ -84,6 +88,21 @@ for page in bbspg bbspg-check; do
         fail "man/$page.1 rendered for Windows does not name $page.exe: its Windows parts are missing"
 done
 cmp -s "$unpacked/LICENSE.txt" /dev/null && fail "LICENSE.txt is empty"
+# The source in the zip is the source tree's, as the source package has it.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir "$scratch/source"
+sh "$source/packaging/orig-tarball.sh" "$source" "$scratch/source" >/dev/null
+cmp -s "$scratch/source/bbspg_$version.orig.tar.gz" "$unpacked/bbspg-$version.tar.gz" ||
+    fail "bbspg-$version.tar.gz is not the source tarball of $source"
+# Each program's header holds the time of the changelog's first entry, not
+# that of its link or strip.
+date=$(sed -n 's/^ -- .*>  \(.*\)$/\1/p' "$source/debian/changelog" | head -1)
+epoch=$(date -u -d "$date" +%s)
+for program in bbspg.exe bbspg-check.exe; do
+    header=$(od -An -t u4 -j 60 -N 4 "$unpacked/$program" | tr -d ' ')
+    stamp=$(od -An -t u4 -j $((header + 8)) -N 4 "$unpacked/$program" | tr -d ' ')
+    [ "$stamp" = "$epoch" ] || fail "$program: its header's time is $stamp, not the changelog's $epoch ($date)"
+done
 [ "$(wc -c <"$unpacked/examples/PG/INF.SYS")" = 1080 ] || fail "the example user file does not hold three records"
 
 # The examples where README.txt puts them, each PG a copy of bbspg.exe and
