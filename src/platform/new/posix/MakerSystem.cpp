@@ -1,0 +1,193 @@
+// bbspg-new's needs of the system on POSIX: /proc/self/exe, open with
+// O_EXCL, symlink and readlink, unlink, fork and execv.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/MakerSystem.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+bool OwnFolder(char *folder, std::size_t capacity)
+{
+    ssize_t length = readlink("/proc/self/exe", folder, capacity);
+    if (length <= 0 || static_cast<std::size_t>(length) >= capacity)
+        return false;
+    folder[length] = '\0';
+    char *slash = std::strrchr(folder, '/');
+    if (slash == nullptr)
+        return false;
+    slash[slash == folder ? 1 : 0] = '\0';
+    return true;
+}
+
+bool CurrentFolder(char *folder, std::size_t capacity)
+{
+    return getcwd(folder, capacity) != nullptr && folder[0] == '/';
+}
+
+bool OtherEntryEndingIn(const char *folder, const char *ending, const char *except)
+{
+    DIR *entries = opendir(folder);
+    if (entries == nullptr)
+        return false;
+    std::size_t endingLength = std::strlen(ending);
+    bool found = false;
+    while (const dirent *entry = readdir(entries)) {
+        std::size_t length = std::strlen(entry->d_name);
+        if (length > endingLength && std::strcmp(entry->d_name + length - endingLength, ending) == 0 &&
+            std::strcmp(entry->d_name, except) != 0)
+            found = true;
+    }
+    closedir(entries);
+    return found;
+}
+
+long ReadSmallFile(const char *path, char *buffer, std::size_t capacity, int &error)
+{
+    int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        error = errno;
+        return -1;
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        error = EACCES;
+        return -1;
+    }
+    std::size_t count = 0;
+    while (count < capacity) {
+        ssize_t got = read(descriptor, buffer + count, capacity - count);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = errno;
+            close(descriptor);
+            return -1;
+        }
+        if (got == 0)
+            break;
+        count += static_cast<std::size_t>(got);
+    }
+    close(descriptor);
+    return static_cast<long>(count);
+}
+
+bool SomethingAt(const char *path)
+{
+    struct stat status;
+    return lstat(path, &status) == 0;
+}
+
+bool FolderAt(const char *path)
+{
+    struct stat status;
+    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+int MakeFolder(const char *path)
+{
+    return mkdir(path, 0755) == 0 ? 0 : errno;
+}
+
+int WriteNewFile(const char *path, const char *bytes, std::size_t count)
+{
+    int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (descriptor < 0)
+        return errno;
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t wrote = write(descriptor, bytes + done, count - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            int error = wrote < 0 ? errno : EIO;
+            close(descriptor);
+            unlink(path);
+            return error;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    if (close(descriptor) != 0) {
+        int error = errno;
+        unlink(path);
+        return error;
+    }
+    return 0;
+}
+
+int MakeLink(const char *target, const char *path)
+{
+    return symlink(target, path) == 0 ? 0 : errno;
+}
+
+bool FileHolds(const char *path, const char *bytes, std::size_t count)
+{
+    int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (descriptor < 0)
+        return false;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::size_t>(status.st_size) != count) {
+        close(descriptor);
+        return false;
+    }
+    // Compared a block at a time, so that any size of file can be held
+    // against what bbspg-new would write.
+    static char block[4096];
+    std::size_t done = 0;
+    bool same = true;
+    while (same && done < count) {
+        std::size_t want = count - done < sizeof block ? count - done : sizeof block;
+        ssize_t got = read(descriptor, block, want);
+        if (got < 0 && errno == EINTR)
+            continue;
+        same = got > 0 && std::memcmp(block, bytes + done, static_cast<std::size_t>(got)) == 0;
+        done += got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    char extra;
+    same = same && read(descriptor, &extra, 1) == 0;
+    close(descriptor);
+    return same;
+}
+
+bool LinkLeadsTo(const char *path, const char *target)
+{
+    static char text[4096];
+    ssize_t length = readlink(path, text, sizeof text);
+    return length >= 0 && static_cast<std::size_t>(length) == std::strlen(target) &&
+           std::memcmp(text, target, static_cast<std::size_t>(length)) == 0;
+}
+
+int RemoveEntry(const char *path)
+{
+    return unlink(path) == 0 ? 0 : errno;
+}
+
+const char *ErrorText(int error)
+{
+    return std::strerror(error);
+}
+
+int RunInFolder(const char *folder, const char *program, const char *const *words)
+{
+    pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (chdir(folder) != 0)
+            _exit(127);
+        execv(program, const_cast<char *const *>(words));
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
