@@ -62,8 +62,6 @@ const char Help[] =
 
 HostKind HostNamed(const char *value)
 {
-    if (value == nullptr)
-        EndWithUsage("--host needs fbb, linbpq or bpq32");
     if (std::strcmp(value, "fbb") == 0)
         return HostKind::Fbb;
     if (std::strcmp(value, "linbpq") == 0)
@@ -307,7 +305,10 @@ int Make(const Request &request, Plan &plan)
     Say("\n");
     FlushOutput();
     const char *words[] = {"bbspg-check", "--host", HostWord(request.Host), plan.CheckName, nullptr};
-    if (RunInFolder(plan.CheckFolder, plan.Checker, words) < 0) {
+    // The check ends with 0 to 3; 127 is the child's own end when the
+    // check could not be started.
+    int checked = RunInFolder(plan.CheckFolder, plan.Checker, words);
+    if (checked < 0 || checked == 127) {
         Say("(bbspg-check could not run: ");
         Say(plan.Checker);
         Say(")\n");

@@ -5,6 +5,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Plan.h"
 
+#include <assert.h>
+
 #include <cstring>
 
 #include "Say.h"
@@ -37,16 +39,20 @@ bool Join(char *path, const char *first, const char *second = nullptr, const cha
 // program's DOS text files need.
 struct Builder {
     PlannedFile &File;
-    bool Full = false;
 };
+
+// The longest file made: the section text of the most languages, each of
+// three short lines and a name, or the configuration with its folder and
+// the PG's name.
+inline constexpr std::size_t MostLanguages = 64;
+inline constexpr std::size_t LanguageNameLength = 20;
+static_assert(2 * PathCapacity + MostLanguages * (LanguageNameLength + 3 * 64) <= FileCapacity,
+              "every file bbspg-new makes fits in a planned file");
 
 void Add(Builder &builder, const char *text, std::size_t count)
 {
     PlannedFile &file = builder.File;
-    if (file.Length + count > FileCapacity) {
-        builder.Full = true;
-        return;
-    }
+    assert(file.Length + count <= FileCapacity);
     std::memcpy(file.Bytes + file.Length, text, count);
     file.Length += count;
 }
@@ -75,16 +81,7 @@ struct ConfLines {
 
 bool KeyIs(const char *key, std::size_t length, const char *name)
 {
-    if (length != std::strlen(name))
-        return false;
-    for (std::size_t at = 0; at < length; ++at) {
-        char c = key[at];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != name[at])
-            return false;
-    }
-    return true;
+    return length == std::strlen(name) && std::memcmp(key, name, length) == 0;
 }
 
 bool IsBlank(char c)
@@ -161,8 +158,6 @@ bool ReadFbbConf(const char *path, ConfLines &lines)
 
 // The languages of FBB's langue.sys: its first line that is no comment
 // holds their number, the lines that follow their names.
-inline constexpr int MostLanguages = 64;
-inline constexpr std::size_t LanguageNameLength = 20;
 struct Languages {
     char Name[MostLanguages][LanguageNameLength + 1] = {};
     int Count = 0;
@@ -183,8 +178,9 @@ void ReadLanguages(const char *configFolder, Languages &languages)
     EachLine(text, static_cast<std::size_t>(count), [&](const char *line, std::size_t length) {
         if (wanted < 0) {
             wanted = 0;
+            constexpr int most = MostLanguages;
             for (std::size_t at = 0; at < length && line[at] >= '0' && line[at] <= '9'; ++at)
-                wanted = wanted * 10 + (line[at] - '0') > MostLanguages ? MostLanguages : wanted * 10 + (line[at] - '0');
+                wanted = wanted * 10 + (line[at] - '0') > most ? most : wanted * 10 + (line[at] - '0');
             return;
         }
         if (languages.Count >= wanted)
@@ -213,7 +209,7 @@ void NumberText(int number, char *text)
     text[count] = '\0';
 }
 
-bool BuildConfiguration(const Request &request, const char *systemDir, const char *name, Builder &out)
+void BuildConfiguration(const Request &request, const char *systemDir, const char *name, Builder &out)
 {
     bool section = request.Work == Job::Section;
     Line(out, "# ", name, section ? ": a section display, made by bbspg-new" : ": a command relay, made by bbspg-new");
@@ -249,10 +245,9 @@ bool BuildConfiguration(const Request &request, const char *systemDir, const cha
         Line(out, "1      0         A text of its own for you: the sysop edits it in ", name, ".CFG");
     }
     Line(out, "----- the end of the exception lines: nothing below is read");
-    return !out.Full;
 }
 
-bool BuildSectionText(const Request &request, const char *configFolder, const char *fileName, Builder &out)
+void BuildSectionText(const Request &request, const char *configFolder, const char *fileName, Builder &out)
 {
     static Languages languages;
     languages = {};
@@ -275,15 +270,13 @@ bool BuildSectionText(const Request &request, const char *configFolder, const ch
     Line(out, "@@ @@");
     Line(out, "Welcome to the BBS.");
     Line(out, "This is the section for every other caller: edit it for your callers.");
-    return !out.Full;
 }
 
-bool BuildCommandFile(Builder &out)
+void BuildCommandFile(Builder &out)
 {
     // FBB's and LinBPQ's list of the latest messages: it leaves the
     // caller connected.
     Line(out, "L");
-    return !out.Full;
 }
 
 // The part behind the last "/" of a path.
@@ -381,15 +374,14 @@ bool MakePlan(const Request &request, Plan &plan)
     if (!AddFile(plan, plan.ProgramFolder, linkName, ".CFG", file))
         return false;
     Builder configuration{*file};
-    if (!BuildConfiguration(request, systemDir, linkName, configuration))
-        return false;
+    BuildConfiguration(request, systemDir, linkName, configuration);
     if (!AddFile(plan, plan.ProgramFolder, linkName, request.Work == Job::Section ? ".TXT" : ".CMD", file))
         return false;
     Builder second{*file};
-    bool built = request.Work == Job::Section ? BuildSectionText(request, configFolder, LastPart(file->Path), second)
-                                              : BuildCommandFile(second);
-    if (!built)
-        return false;
+    if (request.Work == Job::Section)
+        BuildSectionText(request, configFolder, LastPart(file->Path), second);
+    else
+        BuildCommandFile(second);
     if (request.Work == Job::Section && request.Host != HostKind::Fbb) {
         // LinBPQ and BPQ32 keep no user file and pass every caller record
         // 0: one record of the first language, which the section for

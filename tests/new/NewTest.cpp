@@ -44,7 +44,9 @@ struct NewCase : table::Row {
     std::vector<std::string> Links;   // links to the program that stand afterwards
     std::vector<std::string> Gone;    // names that stand nowhere afterwards
     std::optional<Caller> Run;
-    bool Unwritable = false;          // the program folder pg/ may not be written
+    std::string Unwritable;           // a folder that may not be written
+    std::string From;                 // bbspg-new's working folder (empty: the test's)
+    bool Alone = false;               // bbspg-new copied alone into bin/, beside what Before puts there
 };
 
 // FBB's configuration as its sample holds it, with the folders in the case
@@ -52,7 +54,7 @@ struct NewCase : table::Row {
 const std::string FbbConf = "# FBB's configuration\n"
                             "version = FBB7.0.11\n"
                             "callsign = N0BBS.#LOC.USA.NOAM\n"
-                            "data = {T}/data\n"
+                            "\tdata = {T}/data \n"
                             "config = {T}/conf\n"
                             "#pg = /nowhere\n"
                             "pg = {T}/pg\n"
@@ -135,7 +137,23 @@ const std::vector<NewCase> NewCases = {
      {},
      Caller{"{T}/pg", "./info", {"F6ABC-1", "1", "0", "1"},
             CrLf({"Welcome to the BBS (FRANCAIS).", "This is section 2: edit it for your callers."}), 0},
-     false},
+     "", "", false},
+    {{"fbb_section_of_ten_languages_highest_first"},
+     With(FbbFolders, {{"conf/langue.sys", "10 1 1\nEN\nFR\nDE\nIT\nES\nPT\nNL\nPL\nCZ\nESPA$OL\n"},
+                       {"data/inf.sys", FbbUsers}}),
+     {},
+     {},
+     FbbSection,
+     0,
+     {},
+     {"0 errors, 0 warnings"},
+     "",
+     {},
+     {"pg/info"},
+     {},
+     Caller{"{T}/pg", "./info", {"F6ABC-1", "1", "0", "1"},
+            CrLf({"Welcome to the BBS (FR).", "This is section 2: edit it for your callers."}), 0},
+     "", "", false},
     {{"fbb_section_without_langue_sys"},
      With(FbbFolders, {{"data/inf.sys", FbbUsers}}),
      {},
@@ -149,7 +167,7 @@ const std::vector<NewCase> NewCases = {
      {"pg/info"},
      {},
      Caller{"{T}/pg", "./info", {"N0CALL-0", "1", "0", "0"}, EveryCaller, 0},
-     false},
+     "", "", false},
     {{"fbb_section_with_an_exception"},
      With(FbbFolders, {{"conf/langue.sys", LangueSys}, {"data/inf.sys", FbbUsers}}),
      {},
@@ -167,7 +185,7 @@ const std::vector<NewCase> NewCases = {
      {},
      Caller{"{T}/pg", "./info", {"I0ABC-1", "1", "0", "5"},
             CrLf({"A text of its own for you: the sysop edits it in info.CFG"}), 0},
-     false},
+     "", "", false},
     {{"fbb_relay_of_a_command_that_keeps_the_caller"},
      FbbFolders,
      {},
@@ -181,7 +199,7 @@ const std::vector<NewCase> NewCases = {
      {"pg/news"},
      {},
      Caller{"{T}/pg", "./news", {"N0CALL-0", "1", "0", "0"}, CrLf({"L"}), 3},
-     false},
+     "", "", false},
     {{"fbb_without_its_configuration"},
      {},
      {},
@@ -194,7 +212,49 @@ const std::vector<NewCase> NewCases = {
      {},
      {},
      {"pg"},
-     {}, false},
+     {}, "", "", false},
+    {{"fbb_configuration_that_is_a_folder"},
+     FbbFolders,
+     {},
+     {},
+     {"--fbb-conf", "{T}/conf", "--section", "INFO"},
+     3,
+     "",
+     {},
+     "bbspg-new: cannot read FBB's configuration {T}/conf: Is a directory\n",
+     {},
+     {},
+     {"pg/info"},
+     {},
+     "", "", false},
+    {{"fbb_configuration_without_its_pg_line"},
+     {{"fbb.conf", "data = {T}/data\n"}},
+     {},
+     {},
+     FbbSection,
+     3,
+     "",
+     {},
+     "bbspg-new: {T}/fbb.conf has no pg line: it is not FBB's configuration\n",
+     {},
+     {},
+     {},
+     {},
+     "", "", false},
+    {{"fbb_program_folder_missing"},
+     {{"fbb.conf", FbbConf}},
+     {},
+     {},
+     FbbSection,
+     3,
+     "",
+     {},
+     "bbspg-new: no folder {T}/pg, which the pg line of FBB's configuration names\n",
+     {},
+     {},
+     {"pg"},
+     {},
+     "", "", false},
     {{"linbpq_section_in_the_PG_folder_of_its_base"},
      {{"bpq/", ""}},
      {},
@@ -214,7 +274,22 @@ const std::vector<NewCase> NewCases = {
      {"bpq/PG/INFO"},
      {},
      Caller{"{T}/bpq", "{T}/bpq/PG/INFO", {"N0CALL", "1", "0", "0"}, EveryCaller, 0},
-     false},
+     "", "", false},
+    {{"linbpq_base_folder_given_from_the_working_folder"},
+     {{"bpq/", ""}},
+     {},
+     {},
+     {"--host", "linbpq", "--folder", "bpq", "--section", "INFO"},
+     0,
+     {},
+     {"in {T}/bpq: bbspg-check --host linbpq {T}/bpq/PG/INFO",
+      "  bbspg-new --host linbpq --folder {T}/bpq --section --remove INFO"},
+     "",
+     {{"bpq/PG/INFO.CFG", SectionConfig("INFO", "{T}/bpq/PG/")}},
+     {"bpq/PG/INFO"},
+     {},
+     {},
+     "", "{T}", false},
     {{"linbpq_second_section_uses_the_user_file_there"},
      {{"bpq/", ""}},
      {"--host", "linbpq", "--folder", "{T}/bpq", "--section", "INFO"},
@@ -226,7 +301,22 @@ const std::vector<NewCase> NewCases = {
      "",
      {{"bpq/PG/INF.SYS", UserRecord("N0CALL", 0)}},
      {"bpq/PG/NEWS"},
-     {}, {}, false},
+     {}, {}, "", "", false},
+    {{"linbpq_base_folder_quoted_for_the_shell"},
+     {{"N0CALL's bpq/PG/", ""}},
+     {},
+     {},
+     {"--host=linbpq", "--folder={T}/N0CALL's bpq", "--relay", "--", "NEWS"},
+     0,
+     {},
+     {"in '{T}/N0CALL'\\''s bpq': bbspg-check --host linbpq '{T}/N0CALL'\\''s bpq/PG/NEWS'",
+      "  bbspg-new --host linbpq --folder '{T}/N0CALL'\\''s bpq' --relay --remove NEWS"},
+     "",
+     {},
+     {"N0CALL's bpq/PG/NEWS"},
+     {},
+     {},
+     "", "", false},
     {{"linbpq_relay"},
      {{"bpq/PG/", ""}},
      {},
@@ -240,7 +330,35 @@ const std::vector<NewCase> NewCases = {
      {"bpq/PG/NEWS"},
      {"bpq/PG/INF.SYS"},
      Caller{"{T}/bpq", "{T}/bpq/PG/NEWS", {"N0CALL", "1", "0", "0"}, CrLf({"L"}), 3},
-     false},
+     "", "", false},
+    {{"linbpq_base_folder_of_too_long_a_path"},
+     {},
+     {},
+     {},
+     {"--host", "linbpq", "--folder", "/" + std::string(1100, 'a'), "--section", "INFO"},
+     3,
+     "",
+     {},
+     "bbspg-new: too long a path: /" + std::string(1100, 'a') + "\n",
+     {},
+     {},
+     {},
+     {},
+     "", "", false},
+    {{"linbpq_base_folder_it_may_not_write"},
+     {{"bpq/", ""}},
+     {},
+     {},
+     {"--host", "linbpq", "--folder", "{T}/bpq", "--section", "INFO"},
+     3,
+     "",
+     {},
+     "bbspg-new: cannot make the folder {T}/bpq/PG: Permission denied\n",
+     {},
+     {},
+     {"bpq/PG"},
+     {},
+     "bpq", "", false},
     {{"linbpq_without_its_base_folder"},
      {},
      {},
@@ -253,7 +371,7 @@ const std::vector<NewCase> NewCases = {
      {},
      {},
      {"bpq"},
-     {}, false},
+     {}, "", "", false},
     {{"bpq32_section_in_the_PG_folder_of_its_base"},
      {{"bpq/PG/", ""}},
      {},
@@ -266,7 +384,35 @@ const std::vector<NewCase> NewCases = {
      "",
      {{"bpq/PG/INFO.TXT", OneSection("INFO.TXT")}},
      {"bpq/PG/INFO"},
-     {}, {}, false},
+     {}, {}, "", "", false},
+    {{"program_missing_beside_it"},
+     FbbFolders,
+     {},
+     {},
+     FbbSection,
+     3,
+     "",
+     {},
+     "bbspg-new: no program {T}/bin/bbspg: bbspg-new links the bbspg that stands beside it\n",
+     {},
+     {},
+     {"pg/info"},
+     {},
+     "", "", true},
+    {{"check_missing_beside_it"},
+     With(FbbFolders, {{"bin/", ""}, {"bin/bbspg", "#!/bin/sh\n"}}),
+     {},
+     {},
+     FbbSection,
+     0,
+     {},
+     {"linked {T}/pg/info to {T}/bin/bbspg", "(bbspg-check could not run: {T}/bin/bbspg-check)", RemoveFbbSection},
+     "",
+     {},
+     {},
+     {},
+     {},
+     "", "", true},
     {{"existing_file_is_not_overwritten"},
      With(FbbFolders, {{"pg/info.TXT", "mine\r\n"}}),
      {},
@@ -279,7 +425,7 @@ const std::vector<NewCase> NewCases = {
      {{"pg/info.TXT", "mine\r\n"}},
      {},
      {"pg/info", "pg/info.CFG"},
-     {}, false},
+     {}, "", "", false},
     {{"existing_link_is_not_overwritten"},
      With(FbbFolders, {{"pg/info", "#!/bin/sh\n"}}),
      {},
@@ -292,7 +438,7 @@ const std::vector<NewCase> NewCases = {
      {{"pg/info", "#!/bin/sh\n"}},
      {},
      {"pg/info.CFG", "pg/info.TXT"},
-     {}, false},
+     {}, "", "", false},
     {{"dry_run_writes_nothing"},
      FbbFolders,
      {},
@@ -319,7 +465,35 @@ const std::vector<NewCase> NewCases = {
      {},
      {},
      {"pg/news", "pg/news.CFG", "pg/news.CMD"},
-     {}, false},
+     {}, "", "", false},
+    {{"dry_run_of_a_folder_to_make_and_a_user_file_there"},
+     {{"bpq/", ""}},
+     {"--host", "linbpq", "--folder", "{T}/bpq", "--section", "INFO"},
+     {{"bpq/PG/INFO", ""}, {"bpq/PG/INFO.CFG", ""}, {"bpq/PG/INFO.TXT", ""}},
+     {"--host", "linbpq", "--folder", "{T}/bpq", "--section", "--dry-run", "NEWS"},
+     0,
+     {},
+     {"would link {T}/bpq/PG/NEWS to " + Program, "would use the {T}/bpq/PG/INF.SYS that stands there"},
+     "",
+     {},
+     {},
+     {"bpq/PG/NEWS", "bpq/PG/NEWS.CFG", "bpq/PG/NEWS.TXT"},
+     {},
+     "", "", false},
+    {{"dry_run_names_the_folder_it_would_make_and_shows_its_bytes"},
+     {{"b\\\xc3\xa9/", ""}},
+     {},
+     {},
+     {"--host", "linbpq", "--folder", "{T}/b\\\xc3\xa9", "--section", "--dry-run", "NEWS"},
+     0,
+     {},
+     {"would make the folder {T}/b\\\xc3\xa9/PG", "  {T}/b\\\\\\xC3\\xA9/PG/\\r"},
+     "",
+     {},
+     {},
+     {"b\\\xc3\xa9/PG"},
+     {},
+     "", "", false},
     {{"removal_of_what_it_made"},
      With(FbbFolders, {{"conf/langue.sys", LangueSys}}),
      FbbSection,
@@ -332,7 +506,51 @@ const std::vector<NewCase> NewCases = {
      {},
      {},
      {"pg/info", "pg/info.CFG", "pg/info.TXT"},
-     {}, false},
+     {}, "", "", false},
+    {{"linbpq_removal_takes_the_user_file_it_made"},
+     {{"bpq/", ""}},
+     {"--host", "linbpq", "--folder", "{T}/bpq", "--section", "INFO"},
+     {},
+     {"--host", "linbpq", "--folder", "{T}/bpq", "--section", "--remove", "INFO"},
+     0,
+     "removed {T}/bpq/PG/INFO\nremoved {T}/bpq/PG/INFO.CFG\nremoved {T}/bpq/PG/INFO.TXT\n"
+     "removed {T}/bpq/PG/INF.SYS\n",
+     {},
+     "",
+     {},
+     {},
+     {"bpq/PG/INFO", "bpq/PG/INF.SYS"},
+     {},
+     "", "", false},
+    {{"linbpq_removal_leaves_the_user_file_another_PG_reads"},
+     {{"bpq/", ""}},
+     {"--host", "linbpq", "--folder", "{T}/bpq", "--section", "INFO"},
+     {{"bpq/PG/NEWS.CFG", "./\r\n"}},
+     {"--host", "linbpq", "--folder", "{T}/bpq", "--section", "--remove", "INFO"},
+     0,
+     "removed {T}/bpq/PG/INFO\nremoved {T}/bpq/PG/INFO.CFG\nremoved {T}/bpq/PG/INFO.TXT\n"
+     "left {T}/bpq/PG/INF.SYS: another PG's configuration stands beside it\n",
+     {},
+     "",
+     {{"bpq/PG/INF.SYS", std::string(360, '\0')}},
+     {},
+     {"bpq/PG/INFO"},
+     {},
+     "", "", false},
+    {{"removal_of_what_is_not_there"},
+     FbbFolders,
+     {},
+     {},
+     FbbSectionRemoved,
+     0,
+     "no {T}/pg/info to remove\nno {T}/pg/info.CFG to remove\nno {T}/pg/info.TXT to remove\n",
+     {},
+     "",
+     {},
+     {},
+     {},
+     {},
+     "", "", false},
     {{"removal_leaves_a_changed_file"},
      With(FbbFolders, {{"conf/langue.sys", LangueSys}}),
      FbbSection,
@@ -346,7 +564,7 @@ const std::vector<NewCase> NewCases = {
      {{"pg/info.TXT", "@@ @@\r\nMy own text.\r\n"}},
      {},
      {"pg/info", "pg/info.CFG"},
-     {}, false},
+     {}, "", "", false},
     {{"removal_leaves_a_program_put_in_place_of_the_link"},
      FbbFolders,
      {"--fbb-conf", "{T}/fbb.conf", "--relay", "NEWS"},
@@ -360,7 +578,23 @@ const std::vector<NewCase> NewCases = {
      {{"pg/news", "#!/bin/sh\n"}},
      {},
      {"pg/news.CFG", "pg/news.CMD"},
-     {}, false},
+     {}, "", "", false},
+    {{"removal_in_a_folder_it_may_not_write"},
+     FbbFolders,
+     {"--fbb-conf", "{T}/fbb.conf", "--relay", "NEWS"},
+     {},
+     {"--fbb-conf", "{T}/fbb.conf", "--relay", "--remove", "NEWS"},
+     1,
+     "",
+     {},
+     "bbspg-new: cannot remove {T}/pg/news: Permission denied\n"
+     "bbspg-new: cannot remove {T}/pg/news.CFG: Permission denied\n"
+     "bbspg-new: cannot remove {T}/pg/news.CMD: Permission denied\n",
+     {{"pg/news.CFG", RelayConfig("news")}},
+     {"pg/news"},
+     {},
+     {},
+     "pg", "", false},
     {{"folder_it_may_not_write"},
      FbbFolders,
      {},
@@ -374,7 +608,7 @@ const std::vector<NewCase> NewCases = {
      {},
      {"pg/info", "pg/info.CFG", "pg/info.TXT"},
      {},
-     true},
+     "pg", "", false},
     {{"job_missing"},
      FbbFolders,
      {},
@@ -390,7 +624,7 @@ const std::vector<NewCase> NewCases = {
      {},
      {},
      {"pg/info"},
-     {}, false},
+     {}, "", "", false},
 };
 
 class NewTest : public table::Of<ProgramTest, NewCase> {
@@ -427,7 +661,8 @@ protected:
     }
     void TearDown() override
     {
-        chmod(InFolder("pg").c_str(), 0755);
+        if (!GetParam().Unwritable.empty())
+            chmod(InFolder(GetParam().Unwritable).c_str(), 0755);
         ProgramTest::TearDown();
     }
 };
@@ -435,18 +670,25 @@ protected:
 TEST_P(NewTest, MakesWhatItSays)
 {
     const NewCase &c = GetParam();
-    if (c.Unwritable && EffectiveUserId() == 0)
+    if (!c.Unwritable.empty() && EffectiveUserId() == 0)
         GTEST_SKIP() << "root may write every folder";
     WriteAll(c.Before);
     if (!c.First.empty()) {
         ASSERT_EQ(RunHostProgram(New, Filled(c.First)).Status, 0);
     }
     WriteAll(c.Edits);
-    if (c.Unwritable) {
-        ASSERT_EQ(chmod(InFolder("pg").c_str(), 0555), 0);
+    if (!c.Unwritable.empty()) {
+        ASSERT_EQ(chmod(InFolder(c.Unwritable).c_str(), 0555), 0);
     }
-
-    RunResult result = RunHostProgram(New, Filled(c.Words));
+    std::string tool = New;
+    if (c.Alone) {
+        tool = InFolder("bin/bbspg-new");
+        std::filesystem::create_directories(InFolder("bin"));
+        std::filesystem::copy_file(New, tool);
+    }
+    RunOptions options;
+    options.WorkingFolder = Filled(c.From);
+    RunResult result = RunHostProgram(tool, Filled(c.Words), options);
     EXPECT_FALSE(result.TimedOut);
     EXPECT_EQ(result.Status, c.Status) << result.Output << result.Errors;
     EXPECT_EQ(result.Errors, Filled(c.Errors));
@@ -464,13 +706,72 @@ TEST_P(NewTest, MakesWhatItSays)
     for (const std::string &name : c.Gone)
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(InFolder(name)))) << name;
     if (c.Run) {
-        RunOptions options;
-        options.WorkingFolder = Filled(c.Run->Folder);
-        RunResult caller = RunHostProgram(Filled(c.Run->Path), c.Run->Words, options);
+        RunOptions host;
+        host.WorkingFolder = Filled(c.Run->Folder);
+        RunResult caller = RunHostProgram(Filled(c.Run->Path), c.Run->Words, host);
         EXPECT_RUN(caller, c.Run->Output, c.Run->Status);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(New, NewTest, ::testing::ValuesIn(NewCases), table::RowName());
+
+// The command line: each misuse ends with status 2, the problem and the
+// usage on standard error, before anything is looked at.
+struct UsageCase : table::Row {
+    std::vector<std::string> Words;
+    int Status = 2;
+    std::string OutputBegins;  // standard output's first bytes
+    std::string Problem;       // the first line on standard error
+};
+
+const std::string UsageLines = "Usage: bbspg-new [--host fbb|linbpq|bpq32] [--folder DIR] [--fbb-conf FILE]\n"
+                               "                 (--section | --relay) [--except CALL] [--dry-run] [--remove] NAME\n"
+                               "bbspg-new: try 'bbspg-new --help' for more\n";
+
+const std::vector<UsageCase> UsageCases = {
+    {{"help"}, {"--help"}, 0, "Usage: bbspg-new [--host fbb|linbpq|bpq32]", ""},
+    {{"help_short"}, {"-h"}, 0, "Usage: bbspg-new [--host fbb|linbpq|bpq32]", ""},
+    {{"version"}, {"--version"}, 0, "bbspg-new (bbspg) ", ""},
+    {{"no_name"}, {"--section"}, 2, "", "bbspg-new: no NAME"},
+    {{"two_names"}, {"--section", "A", "B"}, 2, "", "bbspg-new: only one NAME, not also B"},
+    {{"unknown_option"}, {"--sections", "A"}, 2, "", "bbspg-new: unknown option --sections"},
+    {{"host_unknown"}, {"--host", "jnos", "--section", "A"}, 2, "", "bbspg-new: --host needs fbb, linbpq or bpq32, not jnos"},
+    {{"host_without_its_value"}, {"--section", "A", "--host"}, 2, "", "bbspg-new: --host needs a value"},
+    {{"both_jobs"}, {"--section", "--relay", "A"}, 2, "", "bbspg-new: --section and --relay are two jobs: give one"},
+    {{"name_with_a_slash"}, {"--section", "../A"}, 2, "",
+     "bbspg-new: NAME takes up to 32 letters, digits, \"_\" and \"-\", not ../A"},
+    {{"name_of_33_characters"}, {"--section", std::string(33, 'A')}, 2, "",
+     "bbspg-new: NAME takes up to 32 letters, digits, \"_\" and \"-\", not " + std::string(33, 'A')},
+    {{"name_beginning_with_a_dash_after_the_options"}, {"--section", "--", "-A"}, 2, "",
+     "bbspg-new: NAME takes up to 32 letters, digits, \"_\" and \"-\", not -A"},
+    {{"except_with_an_SSID"}, {"--section", "--except", "I0ABC-1", "A"}, 2, "",
+     "bbspg-new: --except takes a callsign of up to 6 letters and digits, without its SSID, not I0ABC-1"},
+    {{"except_of_7_characters"}, {"--section", "--except", "I0ABCDE", "A"}, 2, "",
+     "bbspg-new: --except takes a callsign of up to 6 letters and digits, without its SSID, not I0ABCDE"},
+    {{"folder_for_fbb"}, {"--folder", "/tmp", "--section", "A"}, 2, "",
+     "bbspg-new: --folder is LinBPQ's and BPQ32's base folder; FBB's comes from its fbb.conf"},
+    {{"fbb_conf_for_linbpq"}, {"--host", "linbpq", "--fbb-conf", "/tmp/f", "--folder", "/tmp", "--section", "A"}, 2,
+     "", "bbspg-new: --fbb-conf is for --host fbb"},
+    {{"linbpq_without_its_folder"}, {"--host", "bpq32", "--section", "A"}, 2, "",
+     "bbspg-new: --host linbpq and --host bpq32 need --folder, the BBS's base folder"},
+};
+
+class UsageTest : public table::Of<::testing::Test, UsageCase> {};
+
+TEST_P(UsageTest, EndsAsTheManualSays)
+{
+    const UsageCase &c = GetParam();
+    RunResult result = RunHostProgram(New, c.Words);
+    EXPECT_EQ(result.Status, c.Status);
+    EXPECT_EQ(result.Output.substr(0, c.OutputBegins.size()), c.OutputBegins);
+    if (c.Status == 0) {
+        EXPECT_EQ(result.Errors, "");
+    } else {
+        EXPECT_EQ(result.Output, "");
+        EXPECT_EQ(result.Errors, c.Problem + "\n" + UsageLines);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(New, UsageTest, ::testing::ValuesIn(UsageCases), table::RowName());
 
 }  // namespace
