@@ -305,10 +305,7 @@ int Make(const Request &request, Plan &plan)
     Say("\n");
     FlushOutput();
     const char *words[] = {"bbspg-check", "--host", HostWord(request.Host), plan.CheckName, nullptr};
-    // The check ends with 0 to 3; 127 is the child's own end when the
-    // check could not be started.
-    int checked = RunInFolder(plan.CheckFolder, plan.Checker, words);
-    if (checked < 0 || checked == 127) {
+    if (RunInFolder(plan.CheckFolder, plan.Checker, words) < 0) {
         Say("(bbspg-check could not run: ");
         Say(plan.Checker);
         Say(")\n");

@@ -181,19 +181,38 @@ const char *ErrorText(int error)
 
 int RunInFolder(const char *folder, const char *program, const char *const *words)
 {
+    // A pipe that the exec closes: a byte in it says that the child never
+    // became the program.
+    int failed[2];
+    if (pipe2(failed, O_CLOEXEC) != 0)
+        return -1;  // LCOV_EXCL_LINE only at the limit of open files
     pid_t child = fork();
-    if (child < 0)
-        return -1;  // LCOV_EXCL_LINE fork fails only at the limit of processes
-    if (child == 0) {
-        if (chdir(folder) != 0)
-            _exit(127);  // LCOV_EXCL_LINE the folder was just written in
-        execve(program, const_cast<char *const *>(words), environ);
-        _exit(127);
+    if (child < 0) {
+        // LCOV_EXCL_START fork fails only at the limit of processes
+        close(failed[0]);
+        close(failed[1]);
+        return -1;
+        // LCOV_EXCL_STOP
     }
+    if (child == 0) {
+        close(failed[0]);
+        if (chdir(folder) == 0)
+            execve(program, const_cast<char *const *>(words), environ);
+        char byte = 1;
+        (void)!write(failed[1], &byte, 1);
+        _exit(1);
+    }
+    close(failed[1]);
+    char byte = 0;
+    ssize_t told;
+    do {
+        told = read(failed[0], &byte, 1);
+    } while (told < 0 && errno == EINTR);
+    close(failed[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
             return -1;  // LCOV_EXCL_LINE the child is bbspg-new's own
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return told == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

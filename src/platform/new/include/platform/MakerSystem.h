@@ -49,6 +49,5 @@ const char *ErrorText(int error);
 
 // Starts the program file at program with the NULL-ended words in folder,
 // its output going where bbspg-new's goes, and waits for it: its exit
-// status (127 when the program file could not be started), or -1 when no
-// child could be made or it did not end by itself.
+// status, or -1 when it could not be started or did not end by itself.
 [[nodiscard]] int RunInFolder(const char *folder, const char *program, const char *const *words);
