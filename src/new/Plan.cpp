@@ -35,6 +35,12 @@ bool Join(char *path, const char *first, const char *second = nullptr, const cha
     return true;
 }
 
+bool TooLong(const char *path)
+{
+    Complain("too long a path: ", path);
+    return false;
+}
+
 // The file's bytes as they are built: each Line closed by CR LF, as the
 // program's DOS text files need.
 struct Builder {
@@ -259,7 +265,7 @@ void BuildSectionText(const Request &request, const char *configFolder, const ch
     else
         Line(out, "The section of ", fileName, " for every caller; lines before the first header are never shown.");
     // The highest numbers first: a selector matches every number that
-    // begins with it, so 1 in front would take 10 to 19 too.
+    // begins with it, so a shorter number in front would take the longer.
     for (int language = languages.Count; language >= 1; --language) {
         char number[8];
         NumberText(language, number);
@@ -290,11 +296,7 @@ bool AddFile(Plan &plan, const char *folder, const char *name, const char *exten
 {
     file = &plan.Files[plan.FileCount++];
     file->Path[0] = '\0';
-    if (!Join(file->Path, folder, "/", name) || !Join(file->Path, extension)) {
-        Complain("too long a path in ", folder);
-        return false;
-    }
-    return true;
+    return (Join(file->Path, folder, "/", name) && Join(file->Path, extension)) || TooLong(folder);
 }
 
 }  // namespace
@@ -307,7 +309,7 @@ bool MakePlan(const Request &request, Plan &plan)
         return false;
     }
     if (!Join(plan.Program, own, "/bbspg") || !Join(plan.Checker, own, "/bbspg-check"))
-        return false;
+        return TooLong(own);
     if (!SomethingAt(plan.Program)) {
         Complain("no program ", plan.Program, ": bbspg-new links the bbspg that stands beside it");
         return false;
@@ -336,18 +338,16 @@ bool MakePlan(const Request &request, Plan &plan)
         (void)Join(plan.CheckName, linkName);
     } else {
         // LinBPQ and BPQ32 start a PG from the folder PG of their base
-        // folder, which is also where the check runs, as they do.
-        // In full, since LinBPQ takes a relative SystemDir from its base
-        // folder and the check runs there.
+        // folder, and run in the base folder, where the check runs too. It
+        // is taken in full, since LinBPQ takes a relative SystemDir from
+        // there.
         char *base = plan.BaseFolder;
         if (request.Folder[0] != '/' && (!CurrentFolder(base, sizeof plan.BaseFolder) || !Join(base, "/"))) {
             Complain("cannot tell the working folder, to give the base folder in full");
             return false;
         }
-        if (!Join(base, request.Folder) || !Join(plan.ProgramFolder, base, "/PG")) {
-            Complain("too long a path: ", request.Folder);
-            return false;
-        }
+        if (!Join(base, request.Folder) || !Join(plan.ProgramFolder, base, "/PG"))
+            return TooLong(request.Folder);
         if (!FolderAt(base)) {
             Complain("no folder ", base, ": --folder gives the base folder that the BBS runs in");
             return false;
@@ -361,14 +361,14 @@ bool MakePlan(const Request &request, Plan &plan)
     }
     std::size_t dirLength = std::strlen(systemDir);
     if ((dirLength == 0 || systemDir[dirLength - 1] != '/') && !Join(systemDir, "/"))
-        return false;
+        return TooLong(systemDir);
     plan.MakeProgramFolder = request.Host != HostKind::Fbb && !FolderAt(plan.ProgramFolder);
     if (request.Host == HostKind::Fbb && !FolderAt(plan.ProgramFolder)) {
         Complain("no folder ", plan.ProgramFolder, ", which the pg line of FBB's configuration names");
         return false;
     }
     if (!Join(plan.Link, plan.ProgramFolder, "/", linkName))
-        return false;
+        return TooLong(plan.ProgramFolder);
 
     PlannedFile *file = nullptr;
     if (!AddFile(plan, plan.ProgramFolder, linkName, ".CFG", file))
