@@ -29,7 +29,7 @@ target_link_options(bbspg PRIVATE LINKER:--build-id=sha1)
 # The linker's map of each installed program: packaging/static-built-using.sh
 # reads from the program's which C library and compiler run-time it carries.
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/link-maps)
-foreach(program bbspg bbspg-check)
+foreach(program bbspg bbspg-check bbspg-new)
     target_link_options(${program} PRIVATE LINKER:-Map=${PROJECT_BINARY_DIR}/link-maps/${program}.map)
 endforeach()
 
@@ -38,11 +38,11 @@ endforeach()
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS bbspg bbspg-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS bbspg bbspg-check bbspg-new RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Stripped (cmake --install --strip, and the package) as Debian strips
 # programs: the compilers' .comment section goes too.
 if(CMAKE_OBJCOPY)
-    foreach(program bbspg bbspg-check)
+    foreach(program bbspg bbspg-check bbspg-new)
         install(CODE "
         if(CMAKE_INSTALL_DO_STRIP)
             execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
@@ -71,7 +71,7 @@ function(bbspg_compressed source output target)
 endfunction()
 
 set(BBSPG_MANUALS)
-foreach(page bbspg bbspg-check)
+foreach(page bbspg bbspg-check bbspg-new)
     set(manual ${BBSPG_MANUAL_DIR}/${page}.1)
     if(BBSPG_GZIP)
         bbspg_compressed(${manual} ${CMAKE_CURRENT_BINARY_DIR}/compressed/${page}.1.gz manual_${page})

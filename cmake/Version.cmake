@@ -35,6 +35,6 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 
 # The manual pages as installed, before compression.
 set(BBSPG_MANUAL_DIR ${PROJECT_BINARY_DIR}/man)
-foreach(page bbspg bbspg-check)
+foreach(page bbspg bbspg-check bbspg-new)
     configure_file(${PROJECT_SOURCE_DIR}/man/${page}.1 ${BBSPG_MANUAL_DIR}/${page}.1 @ONLY)
 endforeach()

@@ -21,8 +21,9 @@ import re
 import subprocess
 import sys
 
-# The least share of the checker's lines that the tests must reach: some of
-# them are Windows' own or need another user, and are reached only there.
+# The least share of the checker's lines, and of bbspg-new's, that the tests
+# must reach: some of them are Windows' own or need another user, or a failed
+# read of a file just opened, and are reached only there.
 CHECKER_LEAST = 95.0
 
 MARKER = re.compile(r"LCOV_EXCL_(LINE|START|STOP)\b[\s:]*(.*?)\s*(\*/)?\s*$")
@@ -106,9 +107,10 @@ def counters(build, src):
 
 
 def part(name):
-    """Whether a file under src/ is the checker's or the program's."""
+    """Whether a file under src/ is the checker's, bbspg-new's or the program's."""
     checker = name.startswith("check" + os.sep) or name.startswith(os.path.join("platform", "inspect") + os.sep)
-    return "checker" if checker else "program"
+    maker = name.startswith("new" + os.sep) or name.startswith(os.path.join("platform", "new") + os.sep)
+    return "checker" if checker else "bbspg-new" if maker else "program"
 
 
 def main():
@@ -156,15 +158,15 @@ def main():
             100.0 * taken / max(len(file_branches), 1), len(file_branches),
             "  (%d marked)" % len(excluded) if excluded else "",
             "  not reached: " + ranges(missed) if missed else ""))
-    for kind in ("program", "checker"):
+    for kind in ("program", "checker", "bbspg-new"):
         if kind in totals:
             reached, counted, taken, total_branches, excluded = totals[kind]
             print("  %-44s %5.1f %% of %4d lines  %5.1f %% of %4d branches  (%d marked)" % (
                 "all of the " + kind, 100.0 * reached / max(counted, 1), counted,
                 100.0 * taken / max(total_branches, 1), total_branches, excluded))
-            if kind == "checker" and 100.0 * reached / max(counted, 1) < CHECKER_LEAST:
-                problems.append("the checker: %.1f %% of its lines reached, less than %.0f %%" % (
-                    100.0 * reached / max(counted, 1), CHECKER_LEAST))
+            if kind != "program" and 100.0 * reached / max(counted, 1) < CHECKER_LEAST:
+                problems.append("%s: %.1f %% of its lines reached, less than %.0f %%" % (
+                    "the checker" if kind == "checker" else kind, 100.0 * reached / max(counted, 1), CHECKER_LEAST))
     # Only the lines that gcov counts are listed: a marked comment or brace
     # hides nothing.
     listed = [entry for entry in listed if any(n in lines.get(src + entry[0], {}) for n in range(entry[1], entry[2] + 1))]

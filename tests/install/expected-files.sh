@@ -37,8 +37,10 @@ expected_files() {
     {
         echo bin/bbspg
         echo bin/bbspg-check
+        echo bin/bbspg-new
         echo share/man/man1/bbspg.1.gz
         echo share/man/man1/bbspg-check.1.gz
+        echo share/man/man1/bbspg-new.1.gz
         case ${2:-} in
         package)
             echo share/doc/bbspg/README.md.gz
@@ -76,8 +78,8 @@ debian_tools_missing() {
 }
 
 check_modes() {
-    awk '$1 ~ /^-/ && $6 ~ /(\/usr\/bin\/bbspg(-check)?|\.sh)$/ && $1 != "-rwxr-xr-x" { print; bad = 1 }
-         $1 ~ /^-/ && $6 !~ /(\/usr\/bin\/bbspg(-check)?|\.sh)$/ && $1 != "-rw-r--r--" { print; bad = 1 }
+    awk '$1 ~ /^-/ && $6 ~ /(\/usr\/bin\/bbspg(-check|-new)?|\.sh)$/ && $1 != "-rwxr-xr-x" { print; bad = 1 }
+         $1 ~ /^-/ && $6 !~ /(\/usr\/bin\/bbspg(-check|-new)?|\.sh)$/ && $1 != "-rw-r--r--" { print; bad = 1 }
          $1 ~ /^d/ && $1 != "drwxr-xr-x" { print; bad = 1 }
          $1 !~ /^[-d]/ { print; bad = 1 }
          END { exit bad }' "$1"
