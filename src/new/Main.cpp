@@ -199,6 +199,27 @@ void SayCommand(const Request &request, const Plan &plan, bool remove)
     Say("\n");
 }
 
+// A file that PGs share (LinBPQ's user file), when one stands there
+// already: it is used, not written, and said so after what.
+bool SaidSharedInPlace(const PlannedFile &file, const char *what)
+{
+    if (!file.Shared || !SomethingAt(file.Path))
+        return false;
+    Say(what);
+    Say(file.Path);
+    Say(" that stands there\n");
+    return true;
+}
+
+void SayLink(const char *what, const Plan &plan)
+{
+    Say(what);
+    Say(plan.Link);
+    Say(" to ");
+    Say(plan.Program);
+    Say("\n");
+}
+
 void SayDryRun(const Plan &plan)
 {
     if (plan.MakeProgramFolder) {
@@ -206,19 +227,11 @@ void SayDryRun(const Plan &plan)
         Say(plan.ProgramFolder);
         Say("\n");
     }
-    Say("would link ");
-    Say(plan.Link);
-    Say(" to ");
-    Say(plan.Program);
-    Say("\n");
+    SayLink("would link ", plan);
     for (int index = 0; index < plan.FileCount; ++index) {
         const PlannedFile &file = plan.Files[index];
-        if (file.Shared && SomethingAt(file.Path)) {
-            Say("would use the ");
-            Say(file.Path);
-            Say(" that stands there\n");
+        if (SaidSharedInPlace(file, "would use the "))
             continue;
-        }
         Say("would write ");
         Say(file.Path);
         Say(", ");
@@ -268,19 +281,11 @@ int Make(const Request &request, Plan &plan)
         Complain("cannot link ", plan.Link, ": ", ErrorText(error));
         return CannotRun;
     }
-    Say("linked ");
-    Say(plan.Link);
-    Say(" to ");
-    Say(plan.Program);
-    Say("\n");
+    SayLink("linked ", plan);
     for (int index = 0; index < plan.FileCount; ++index) {
         const PlannedFile &file = plan.Files[index];
-        if (file.Shared && SomethingAt(file.Path)) {
-            Say("uses the ");
-            Say(file.Path);
-            Say(" that stands there\n");
+        if (SaidSharedInPlace(file, "uses the "))
             continue;
-        }
         error = WriteNewFile(file.Path, file.Bytes, file.Length);
         if (error != 0) {
             // What was made so far is the sysop's to remove by the command
