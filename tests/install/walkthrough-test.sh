@@ -16,6 +16,14 @@ skipped=0
 [ "$document" = doc/walkthrough.md ] && skipped=1
 . "$(dirname "$0")/expected-files.sh"
 
+# The examples' README shows the check's verdicts, which under an emulator
+# are of a check that looks at the host's /bin/sh and at a stand-in for the
+# program: they run natively and on the target.
+if [ -n "${BBSPG_EMULATOR:-}" ] && [ "$document" != doc/walkthrough.md ]; then
+    echo "SKIPPED: under qemu-user the check judges the host's /bin/sh and a stand-in for the program"
+    exit 77
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$cmake" --install "$build" --prefix "$work$prefix" --strip >"$work/install.log" 2>&1 ||

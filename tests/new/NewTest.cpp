@@ -669,6 +669,7 @@ protected:
 
 TEST_P(NewTest, MakesWhatItSays)
 {
+    SKIP_UNDER_EMULATION("bbspg-new is a program of the target, and the check and the program it starts are too");
     const NewCase &c = GetParam();
     if (!c.Unwritable.empty() && EffectiveUserId() == 0)
         GTEST_SKIP() << "root may write every folder";
@@ -760,6 +761,7 @@ class UsageTest : public table::Of<::testing::Test, UsageCase> {};
 
 TEST_P(UsageTest, EndsAsTheManualSays)
 {
+    SKIP_UNDER_EMULATION("bbspg-new is a program of the target, and the check and the program it starts are too");
     const UsageCase &c = GetParam();
     RunResult result = RunHostProgram(New, c.Words);
     EXPECT_EQ(result.Status, c.Status);
