@@ -182,6 +182,15 @@ class Case:
     steps: list
     language: int = 0  # the caller's language in inf.sys, 0 = FBB's first
     before: list = field(default_factory=list)  # callers who log in first
+    made: list = field(default_factory=list)  # bbspg-new's words for a PG it makes first
+
+
+# A PG made by bbspg-new in the test's FBB setup, as a sysop makes one
+# before FBB's first start; its section text holds one section for each
+# language of FBB's langue.sys (ENGLISH 1, FRANCAIS 2).
+MADE_SECTION = ['--section', 'first']
+MADE_EXCEPT = ['--section', '--except', 'N0EXC', 'first']
+MADE_RELAY = ['--relay', 'relays']
 
 
 CASES = {
@@ -198,6 +207,21 @@ CASES = {
     # Its commands list messages and leave the caller at the prompt.
     'relay_example': Case('N0ABC', [
         Step('PG relay N0ABC 10', b'L< N0ABC\r\nLL 10\n\rLM\r\n', 3)]),
+    # A section display and a relay made by bbspg-new: the caller's section,
+    # the exception's line, the relay's command run and the caller still
+    # connected; its --remove then leaves the program folder as it was.
+    'made_section_english': Case('N0ABC', [
+        Step('PG FIRST', b'Welcome to the BBS (ENGLISH).\r\n'
+             b'This is section 1: edit it for your callers.\r\n', 0)], made=MADE_SECTION),
+    'made_section_french': Case('F1ABC', [
+        Step('PG first', b'Welcome to the BBS (FRANCAIS).\r\n'
+             b'This is section 2: edit it for your callers.\r\n', 0)],
+        language=1, before=['N0ABC'], made=MADE_SECTION),
+    'made_exception': Case('N0EXC', [
+        Step('PG first', b'A text of its own for you: the sysop edits it in first.CFG\r\n', 0)],
+        made=MADE_EXCEPT),
+    'made_relay': Case('N0ABC', [
+        Step('PG relays', b'L\r\n', 3)], made=MADE_RELAY),
     'runmode2_over_300_bytes': Case('N0ABC', [
         Step('PG long', PG_FILES['long.CMD'], 3)]),
     'exception_text': Case('N0TXT', [
@@ -402,6 +426,43 @@ def set_up(root, bbspg):
         shutil.copy(bbspg, os.path.join(pg, name))
 
 
+def folder_state(folder):
+    """Each name in FOLDER with its bytes, or where it is a link, where it leads."""
+    state = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        state[name] = ('link', os.readlink(path)) if os.path.islink(path) else read(path)
+    return state
+
+
+def bbspg_new(root, words):
+    """bbspg-new on the test's fbb.conf: its output, after a status 0."""
+    run = subprocess.run([os.environ['BBSPG_NEW'], '--fbb-conf',
+                          os.path.join(root, 'fbb.conf')] + words,
+                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, timeout=WAIT_SECONDS)
+    output = run.stdout.decode(errors='replace')
+    check(run.returncode == 0, 'bbspg-new %s ended with %d:\n%s' %
+          (' '.join(words), run.returncode, output))
+    return output
+
+
+def make_pg(root, words):
+    """bbspg-new makes the case's PG; returns the program folder as it was."""
+    before = folder_state(os.path.join(root, 'pg'))
+    print('bbspg-new %s:\n%s' % (' '.join(words), bbspg_new(root, words)))
+    return before
+
+
+def remove_pg(root, words, before):
+    """bbspg-new --remove must leave the program folder as it was before it made the PG."""
+    bbspg_new(root, ['--remove'] + words)
+    after = folder_state(os.path.join(root, 'pg'))
+    check(after == before, 'after bbspg-new --remove the program folder differs in %s' %
+          sorted(n for n in set(before) | set(after) if before.get(n) != after.get(n)))
+    print('bbspg-new --remove %s left the program folder as it was' % ' '.join(words))
+
+
 def write(path, content):
     with open(path, 'wb') as f:
         f.write(content)
@@ -579,8 +640,12 @@ def inside(bbspg, xfbbd, name):
     fbb = None
     try:
         set_up(root, bbspg)
+        made = CASES[name].made
+        before = make_pg(root, made) if made else None
         fbb = start_fbb(root, xfbbd)
         run_case(name, root)
+        if made:
+            remove_pg(root, made, before)
         print('PASS: %s' % name)
         return 0
     except (Failure, OSError, subprocess.SubprocessError) as e:
@@ -620,6 +685,9 @@ def main(argv):
     if not xfbbd:
         print('SKIP: xfbbd is not installed (Debian 12: apt-get install fbb; Debian 13 has no '
               'fbb package: FBB built from its own source, with xfbbd on the PATH)')
+        return SKIP
+    if CASES[name].made and not os.environ.get('BBSPG_NEW'):
+        print('SKIP: BBSPG_NEW does not name a bbspg-new (a native build sets it)')
         return SKIP
     if not shutil.which('unshare'):
         print('SKIP: unshare (util-linux) is not installed')
