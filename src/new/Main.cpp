@@ -6,6 +6,7 @@
 
 #include "Plan.h"
 #include "Say.h"
+#include "platform/MakerNames.h"
 #include "platform/MakerSystem.h"
 #include "platform/Output.h"
 #include "platform/Process.h"
@@ -110,6 +111,7 @@ const char *ValueOf(const char *word, const char *option, int &at, int argc, cha
 Request ReadRequest(int argc, char **argv)
 {
     Request request;
+    request.Host = HostNamed(DefaultHost);
     bool options = true;
     for (int at = 1; at < argc; ++at) {
         const char *word = argv[at];
@@ -215,7 +217,7 @@ void SayLink(const char *what, const Plan &plan)
 {
     Say(what);
     Say(plan.Link);
-    Say(" to ");
+    Say(PlacedToWords);
     Say(plan.Program);
     Say("\n");
 }
@@ -227,7 +229,7 @@ void SayDryRun(const Plan &plan)
         Say(plan.ProgramFolder);
         Say("\n");
     }
-    SayLink("would link ", plan);
+    SayLink(WouldPlaceWords, plan);
     for (int index = 0; index < plan.FileCount; ++index) {
         const PlannedFile &file = plan.Files[index];
         if (SaidSharedInPlace(file, "would use the "))
@@ -278,10 +280,10 @@ int Make(const Request &request, Plan &plan)
     }
     int error = MakeLink(plan.Program, plan.Link);
     if (error != 0) {
-        Complain("cannot link ", plan.Link, ": ", ErrorText(error));
+        Complain(CannotPlaceWords, plan.Link, ": ", ErrorText(error));
         return CannotRun;
     }
-    SayLink("linked ", plan);
+    SayLink(PlacedWords, plan);
     for (int index = 0; index < plan.FileCount; ++index) {
         const PlannedFile &file = plan.Files[index];
         if (SaidSharedInPlace(file, "uses the "))
@@ -322,7 +324,7 @@ int Make(const Request &request, Plan &plan)
 
 const char *LastPart(const char *path)
 {
-    const char *slash = std::strrchr(path, '/');
+    const char *slash = std::strrchr(path, Separator[0]);
     return slash == nullptr ? path : slash + 1;
 }
 
@@ -336,7 +338,7 @@ int Remove(const Plan &plan)
     } else if (!LinkLeadsTo(plan.Link, plan.Program)) {
         Say("left ");
         Say(plan.Link);
-        Say(": it is no link to ");
+        Say(NotPlacedWords);
         Say(plan.Program);
         Say("\n");
         status = SomethingLeft;
