@@ -16,8 +16,7 @@ inline constexpr char WouldPlaceWords[] = "would link ";
 inline constexpr char CannotPlaceWords[] = "cannot link ";
 inline constexpr char PlacedToWords[] = " to ";
 inline constexpr char NotPlacedWords[] = ": it is no link to ";
-inline constexpr char PlacesWords[] =
-    ": bbspg-new links the bbspg that stands beside it";
+inline constexpr char PlacesWords[] = ": bbspg-new links the bbspg that stands beside it";
 
 // A word of a command line printed for the sysop to type, as the shell
 // reads it: plain, else in single quotes.

@@ -17,8 +17,7 @@ inline constexpr char WouldPlaceWords[] = "would copy ";
 inline constexpr char CannotPlaceWords[] = "cannot copy to ";
 inline constexpr char PlacedToWords[] = " from ";
 inline constexpr char NotPlacedWords[] = ": it is no copy of ";
-inline constexpr char PlacesWords[] =
-    ": bbspg-new copies the bbspg.exe that stands beside it";
+inline constexpr char PlacesWords[] = ": bbspg-new copies the bbspg.exe that stands beside it";
 
 // A word of a command line printed for the sysop to type, as the command
 // interpreter reads it: plain, else in double quotes.
