@@ -1,5 +1,5 @@
-# The build for Windows: the version resources of bbspg.exe and
-# bbspg-check.exe, and the zip for
+# The build for Windows: the version resources of bbspg.exe,
+# bbspg-check.exe and bbspg-new.exe, and the zip for
 # BPQ32 sysops (cpack -G ZIP), whose files come from packaging/windows/ with
 # CR LF line ends, as Windows editors want them, beside the source tarball of
 # the tree it was built from. The same source gives the same zip, byte for
@@ -24,6 +24,7 @@ function(bbspg_version_resource target description)
 endfunction()
 bbspg_version_resource(bbspg "${PROJECT_DESCRIPTION}")
 bbspg_version_resource(bbspg-check "Shows how bbspg reads a setup, before a caller does")
+bbspg_version_resource(bbspg-new "Makes a first PG of bbspg beside a BBS, checked and removable")
 
 # Copies a text file with CR LF line ends, whatever ends its lines had; with
 # VERSION, @BBSPG_VERSION@ in it becomes the programs' version.
@@ -53,11 +54,12 @@ endif()
 # zip stamps the changelog's.
 target_link_options(bbspg PRIVATE LINKER:--no-insert-timestamp)
 target_link_options(bbspg-check PRIVATE LINKER:--no-insert-timestamp)
+target_link_options(bbspg-new PRIVATE LINKER:--no-insert-timestamp)
 install(CODE "set(ENV{SOURCE_DATE_EPOCH} ${BBSPG_SOURCE_DATE_EPOCH})")
 
 set(BBSPG_PACKAGE_NAME bbspg-${BBSPG_VERSION}-windows-x86_64)
 set(BBSPG_PACKAGE_FILES ${CMAKE_CURRENT_BINARY_DIR}/windows-package)
-install(TARGETS bbspg bbspg-check RUNTIME DESTINATION ${BBSPG_PACKAGE_NAME})
+install(TARGETS bbspg bbspg-check bbspg-new RUNTIME DESTINATION ${BBSPG_PACKAGE_NAME})
 
 bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/README.txt ${BBSPG_PACKAGE_FILES}/README.txt VERSION)
 bbspg_crlf_copy(${BBSPG_WINDOWS_DIR}/SOURCE.txt ${BBSPG_PACKAGE_FILES}/SOURCE.txt VERSION)
@@ -68,7 +70,7 @@ if(NOT BBSPG_MANDOC)
     message(FATAL_ERROR "mandoc was not found (Debian package mandoc): the manuals of the Windows zip "
                         "are made from the manual pages with it.")
 endif()
-foreach(page bbspg bbspg-check)
+foreach(page bbspg bbspg-check bbspg-new)
     add_custom_command(OUTPUT ${BBSPG_PACKAGE_FILES}/${page}.txt
         COMMAND ${CMAKE_COMMAND} -DMANDOC=${BBSPG_MANDOC} -DPAGE=${BBSPG_MANUAL_DIR}/${page}.1
                 -DTEXT=${BBSPG_PACKAGE_FILES}/${page}.txt -P ${CMAKE_CURRENT_LIST_DIR}/WindowsManual.cmake
@@ -80,7 +82,7 @@ endforeach()
 add_custom_target(windows_manuals ALL DEPENDS ${BBSPG_WINDOWS_MANUALS})
 bbspg_crlf_copy(${CMAKE_CURRENT_SOURCE_DIR}/COPYING ${BBSPG_PACKAGE_FILES}/LICENSE.txt)
 install(FILES ${BBSPG_PACKAGE_FILES}/README.txt ${BBSPG_PACKAGE_FILES}/bbspg.txt ${BBSPG_PACKAGE_FILES}/bbspg-check.txt
-    ${BBSPG_PACKAGE_FILES}/LICENSE.txt ${BBSPG_PACKAGE_FILES}/SOURCE.txt
+    ${BBSPG_PACKAGE_FILES}/bbspg-new.txt ${BBSPG_PACKAGE_FILES}/LICENSE.txt ${BBSPG_PACKAGE_FILES}/SOURCE.txt
     DESTINATION ${BBSPG_PACKAGE_NAME})
 
 # The licence asks that whoever gets the programs can get their source, and

@@ -6,6 +6,7 @@
 
 #include "Plan.h"
 #include "Say.h"
+#include "platform/MakerNames.h"
 #include "platform/MakerSystem.h"
 #include "platform/Output.h"
 #include "platform/Process.h"
@@ -31,10 +32,12 @@ const char Help[] =
     "ends; then runs bbspg-check on it and prints its report and the command that\n"
     "removes the PG again.\n"
     "\n"
-    "  --host fbb       the FBB BBS (the default): the folder of the pg line of its\n"
-    "                   fbb.conf, SystemDir its data line, sections by its langue.sys\n"
+    "  --host fbb       the FBB BBS (the default on Linux): the folder of the pg line\n"
+    "                   of its fbb.conf, SystemDir its data line, sections by its\n"
+    "                   langue.sys\n"
     "  --host linbpq    LinBPQ: the folder PG of the base folder given by --folder,\n"
-    "  --host bpq32     or BPQ32, with a user file INF.SYS there for --section\n"
+    "  --host bpq32     or BPQ32 (the default on Windows), with a user file INF.SYS\n"
+    "                   there for --section\n"
     "  --folder DIR     the base folder of LinBPQ or BPQ32\n"
     "  --fbb-conf FILE  FBB's configuration (default /etc/ax25/fbb/fbb.conf)\n"
     "  --section        show the caller the section of NAME.TXT for their language\n"
@@ -110,6 +113,7 @@ const char *ValueOf(const char *word, const char *option, int &at, int argc, cha
 Request ReadRequest(int argc, char **argv)
 {
     Request request;
+    request.Host = HostNamed(DefaultHost);
     bool options = true;
     for (int at = 1; at < argc; ++at) {
         const char *word = argv[at];
@@ -215,7 +219,7 @@ void SayLink(const char *what, const Plan &plan)
 {
     Say(what);
     Say(plan.Link);
-    Say(" to ");
+    Say(PlacedToWords);
     Say(plan.Program);
     Say("\n");
 }
@@ -227,7 +231,7 @@ void SayDryRun(const Plan &plan)
         Say(plan.ProgramFolder);
         Say("\n");
     }
-    SayLink("would link ", plan);
+    SayLink(WouldPlaceWords, plan);
     for (int index = 0; index < plan.FileCount; ++index) {
         const PlannedFile &file = plan.Files[index];
         if (SaidSharedInPlace(file, "would use the "))
@@ -278,10 +282,10 @@ int Make(const Request &request, Plan &plan)
     }
     int error = MakeLink(plan.Program, plan.Link);
     if (error != 0) {
-        Complain("cannot link ", plan.Link, ": ", ErrorText(error));
+        Complain(CannotPlaceWords, plan.Link, ": ", ErrorText(error));
         return CannotRun;
     }
-    SayLink("linked ", plan);
+    SayLink(PlacedWords, plan);
     for (int index = 0; index < plan.FileCount; ++index) {
         const PlannedFile &file = plan.Files[index];
         if (SaidSharedInPlace(file, "uses the "))
@@ -322,7 +326,7 @@ int Make(const Request &request, Plan &plan)
 
 const char *LastPart(const char *path)
 {
-    const char *slash = std::strrchr(path, '/');
+    const char *slash = std::strrchr(path, Separator[0]);
     return slash == nullptr ? path : slash + 1;
 }
 
@@ -336,7 +340,7 @@ int Remove(const Plan &plan)
     } else if (!LinkLeadsTo(plan.Link, plan.Program)) {
         Say("left ");
         Say(plan.Link);
-        Say(": it is no link to ");
+        Say(NotPlacedWords);
         Say(plan.Program);
         Say("\n");
         status = SomethingLeft;

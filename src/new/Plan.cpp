@@ -11,6 +11,7 @@
 
 #include "Say.h"
 #include "actions/UserRecord.h"
+#include "platform/MakerNames.h"
 #include "platform/MakerSystem.h"
 
 namespace {
@@ -220,7 +221,7 @@ void BuildConfiguration(const Request &request, const char *systemDir, const cha
     bool section = request.Work == Job::Section;
     Line(out, "# ", name, section ? ": a section display, made by bbspg-new" : ": a command relay, made by bbspg-new");
     if (section) {
-        Line(out, "# SystemDir: the folder of the BBS's user file INF.SYS, with its closing \"/\"");
+        Line(out, "# SystemDir: the folder of the BBS's user file INF.SYS, with its closing \"", Separator, "\"");
         Line(out, systemDir);
     } else {
         Line(out, "# SystemDir: not used by a command relay");
@@ -285,10 +286,10 @@ void BuildCommandFile(Builder &out)
     Line(out, "L");
 }
 
-// The part behind the last "/" of a path.
+// The part behind the last separator of a path.
 const char *LastPart(const char *path)
 {
-    const char *slash = std::strrchr(path, '/');
+    const char *slash = std::strrchr(path, Separator[0]);
     return slash == nullptr ? path : slash + 1;
 }
 
@@ -296,7 +297,7 @@ bool AddFile(Plan &plan, const char *folder, const char *name, const char *exten
 {
     file = &plan.Files[plan.FileCount++];
     file->Path[0] = '\0';
-    return (Join(file->Path, folder, "/", name) && Join(file->Path, extension)) || TooLong(folder);
+    return (Join(file->Path, folder, Separator, name) && Join(file->Path, extension)) || TooLong(folder);
 }
 
 }  // namespace
@@ -308,10 +309,10 @@ bool MakePlan(const Request &request, Plan &plan)
         Complain("cannot tell the folder of bbspg-new itself, where bbspg stands");
         return false;
     }
-    if (!Join(plan.Program, own, "/bbspg") || !Join(plan.Checker, own, "/bbspg-check"))
+    if (!Join(plan.Program, own, Separator, ProgramFile) || !Join(plan.Checker, own, Separator, CheckerFile))
         return TooLong(own);
     if (!SomethingAt(plan.Program)) {
-        Complain("no program ", plan.Program, ": bbspg-new links the bbspg that stands beside it");
+        Complain("no program ", plan.Program, PlacesWords);
         return false;
     }
     static char linkName[PathCapacity];
@@ -342,11 +343,11 @@ bool MakePlan(const Request &request, Plan &plan)
         // is taken in full, since LinBPQ takes a relative SystemDir from
         // there.
         char *base = plan.BaseFolder;
-        if (request.Folder[0] != '/' && (!CurrentFolder(base, sizeof plan.BaseFolder) || !Join(base, "/"))) {
+        if (!FullPath(request.Folder) && (!CurrentFolder(base, sizeof plan.BaseFolder) || !Join(base, Separator))) {
             Complain("cannot tell the working folder, to give the base folder in full");
             return false;
         }
-        if (!Join(base, request.Folder) || !Join(plan.ProgramFolder, base, "/PG"))
+        if (!Join(base, request.Folder) || !Join(plan.ProgramFolder, base, Separator, "PG"))
             return TooLong(request.Folder);
         if (!FolderAt(base)) {
             Complain("no folder ", base, ": --folder gives the base folder that the BBS runs in");
@@ -355,19 +356,20 @@ bool MakePlan(const Request &request, Plan &plan)
         (void)Join(systemDir, plan.ProgramFolder);
         (void)Join(plan.CheckFolder, base);
         if (request.Host == HostKind::Linbpq)
-            (void)Join(plan.CheckName, plan.ProgramFolder, "/", linkName);
+            (void)Join(plan.CheckName, plan.ProgramFolder, Separator, linkName);
         else
-            (void)Join(plan.CheckName, "PG/", linkName);
+            (void)Join(plan.CheckName, "PG", Separator, linkName);
+        (void)Join(plan.CheckName, ProgramExtension);
     }
     std::size_t dirLength = std::strlen(systemDir);
-    if ((dirLength == 0 || systemDir[dirLength - 1] != '/') && !Join(systemDir, "/"))
+    if ((dirLength == 0 || systemDir[dirLength - 1] != Separator[0]) && !Join(systemDir, Separator))
         return TooLong(systemDir);
     plan.MakeProgramFolder = request.Host != HostKind::Fbb && !FolderAt(plan.ProgramFolder);
     if (request.Host == HostKind::Fbb && !FolderAt(plan.ProgramFolder)) {
         Complain("no folder ", plan.ProgramFolder, ", which the pg line of FBB's configuration names");
         return false;
     }
-    if (!Join(plan.Link, plan.ProgramFolder, "/", linkName))
+    if (!Join(plan.Link, plan.ProgramFolder, Separator, linkName) || !Join(plan.Link, ProgramExtension))
         return TooLong(plan.ProgramFolder);
 
     PlannedFile *file = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/MakerNames.h"
 #include "platform/Output.h"
 
 void Say(const char *text)
@@ -46,21 +47,21 @@ void SayShellWord(const char *word)
     for (const char *at = word; *at != '\0'; ++at) {
         char c = *at;
         bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    std::strchr("_-./=+,:@%", c) != nullptr;
+                    std::strchr(ShellPlainMarks, c) != nullptr;
         plain = plain && safe;
     }
     if (plain) {
         Say(word);
         return;
     }
-    Say("'");
+    Say(ShellQuote);
     for (const char *at = word; *at != '\0'; ++at) {
-        if (*at == '\'')
-            Say("'\\''");
+        if (*at == ShellQuote[0])
+            Say(ShellQuoteInQuotes);
         else
             WriteBytes(at, 1);
     }
-    Say("'");
+    Say(ShellQuote);
 }
 
 void Complain(const char *first, const char *second, const char *third, const char *fourth)

@@ -34,12 +34,14 @@ endfunction()
 # Listing a test program under wine takes longer than natively.
 set(BBSPG_DISCOVERY DISCOVERY_TIMEOUT 120)
 
-# bbspg.exe and bbspg-check.exe import nothing beyond KERNEL32.DLL and the C
+# bbspg.exe, bbspg-check.exe and bbspg-new.exe import nothing beyond KERNEL32.DLL and the C
 # runtime that every Windows has.
 add_test(NAME windows.imports
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports-test.sh ${BBSPG_OBJDUMP} $<TARGET_FILE:bbspg>)
 add_test(NAME windows.imports_check
     COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports-test.sh ${BBSPG_OBJDUMP} $<TARGET_FILE:bbspg-check>)
+add_test(NAME windows.imports_new
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports-test.sh ${BBSPG_OBJDUMP} $<TARGET_FILE:bbspg-new>)
 
 # The program's own objects refer to no allocator (the build for POSIX
 # proves the same with valgrind).

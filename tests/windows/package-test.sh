@@ -1,6 +1,6 @@
 #!/bin/sh
 # The zip for Windows, as a BPQ32 sysop gets it: cpack -G ZIP makes it; it
-# holds exactly the program, README.txt, LICENSE.txt, SOURCE.txt with the
+# holds exactly the programs, README.txt, LICENSE.txt, SOURCE.txt with the
 # source tarball of the tree, the manuals (made from
 # the manual pages) and the example PGs, every text with CR LF line ends and
 # nothing of Linux in it; the examples, copied into C:\BPQ32\PG\ of the wine prefix, give what
@@ -35,6 +35,8 @@ $top/SOURCE.txt
 $top/bbspg-$version.tar.gz
 $top/bbspg-check.exe
 $top/bbspg-check.txt
+$top/bbspg-new.exe
+$top/bbspg-new.txt
 $top/bbspg.exe
 $top/bbspg.txt
 $top/examples/PG/INF.SYS
@@ -47,7 +49,7 @@ diff -u "$scratch/wanted" "$scratch/files" >&2 || fail "the zip does not hold th
 
 # Every text: each line ended by CR LF (Notepad of older Windows shows a file
 # with LF alone as one line), no CR elsewhere, the last line ended too.
-for file in LICENSE.txt README.txt SOURCE.txt bbspg.txt bbspg-check.txt examples/PG/INFO.CFG examples/PG/INFO.TXT examples/PG/WELCOME.CFG \
+for file in LICENSE.txt README.txt SOURCE.txt bbspg.txt bbspg-check.txt bbspg-new.txt examples/PG/INFO.CFG examples/PG/INFO.TXT examples/PG/WELCOME.CFG \
     examples/PG/WELCOME.TXT; do
     path=$unpacked/$file
     [ -f "$path" ] || continue
@@ -72,13 +74,13 @@ for cfg in INFO WELCOME; do
 done
 grep -q "^Version $version$cr\$" "$unpacked/README.txt" || fail "README.txt does not give the version $version"
 grep -q "^  bbspg-$version\.tar\.gz$cr\$" "$unpacked/SOURCE.txt" || fail "SOURCE.txt does not name bbspg-$version.tar.gz"
-for manual in bbspg.txt bbspg-check.txt; do
+for manual in bbspg.txt bbspg-check.txt bbspg-new.txt; do
     grep -q "bbspg $version for Windows" "$unpacked/$manual" || fail "$manual does not give the version $version"
 done
 # Each manual is its manual page as the build configured it, rendered as
 # text with the page's Windows parts (the register windows at 1), so that a
 # rule is written once for both systems.
-for page in bbspg bbspg-check; do
+for page in bbspg bbspg-check bbspg-new; do
     sed -e 's/^\.nr windows 0$/.nr windows 1/' -e "/^\.TH /s/\"bbspg $version\"/\"bbspg $version for Windows\"/" \
         "$build/man/$page.1" >"$scratch/$page.1"
     mandoc -T ascii "$scratch/$page.1" | sed 's/.\x08//g' >"$scratch/$page.txt"
@@ -98,7 +100,7 @@ cmp -s "$scratch/source/bbspg_$version.orig.tar.gz" "$unpacked/bbspg-$version.ta
 # that of its link or strip.
 date=$(sed -n 's/^ -- .*>  \(.*\)$/\1/p' "$source/debian/changelog" | head -1)
 epoch=$(date -u -d "$date" +%s)
-for program in bbspg.exe bbspg-check.exe; do
+for program in bbspg.exe bbspg-check.exe bbspg-new.exe; do
     header=$(od -An -t u4 -j 60 -N 4 "$unpacked/$program" | tr -d ' ')
     stamp=$(od -An -t u4 -j $((header + 8)) -N 4 "$unpacked/$program" | tr -d ' ')
     [ "$stamp" = "$epoch" ] || fail "$program: its header's time is $stamp, not the changelog's $epoch ($date)"

@@ -24,6 +24,11 @@ bool OwnFolder(char *folder, std::size_t capacity)
     return true;
 }
 
+bool FullPath(const char *path)
+{
+    return path[0] == '/';
+}
+
 bool CurrentFolder(char *folder, std::size_t capacity)
 {
     return getcwd(folder, capacity) != nullptr && folder[0] == '/';

@@ -10,6 +10,9 @@
 // it or it does not fit in capacity bytes.
 [[nodiscard]] bool OwnFolder(char *folder, std::size_t capacity);
 
+// True when path is given in full, not from the working folder.
+[[nodiscard]] bool FullPath(const char *path);
+
 // The working folder in full into folder, NUL-terminated; false when the
 // system gives none or it does not fit in capacity bytes.
 [[nodiscard]] bool CurrentFolder(char *folder, std::size_t capacity);
