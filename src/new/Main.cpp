@@ -330,13 +330,32 @@ const char *LastPart(const char *path)
     return slash == nullptr ? path : slash + 1;
 }
 
+void SayNothingToRemove(const char *path)
+{
+    Say("no ");
+    Say(path);
+    Say(" to remove\n");
+}
+
+// Removes what bbspg-new made at path and says so: Done, or SomethingLeft
+// when the system refuses.
+int RemoveMade(const char *path)
+{
+    if (int error = RemoveEntry(path); error != 0) {
+        Complain("cannot remove ", path, ": ", ErrorText(error));
+        return SomethingLeft;
+    }
+    Say("removed ");
+    Say(path);
+    Say("\n");
+    return Done;
+}
+
 int Remove(const Plan &plan)
 {
     int status = Done;
     if (!SomethingAt(plan.Link)) {
-        Say("no ");
-        Say(plan.Link);
-        Say(" to remove\n");
+        SayNothingToRemove(plan.Link);
     } else if (!LinkLeadsTo(plan.Link, plan.Program)) {
         Say("left ");
         Say(plan.Link);
@@ -344,13 +363,8 @@ int Remove(const Plan &plan)
         Say(plan.Program);
         Say("\n");
         status = SomethingLeft;
-    } else if (int error = RemoveEntry(plan.Link); error != 0) {
-        Complain("cannot remove ", plan.Link, ": ", ErrorText(error));
+    } else if (RemoveMade(plan.Link) != Done) {
         status = SomethingLeft;
-    } else {
-        Say("removed ");
-        Say(plan.Link);
-        Say("\n");
     }
     for (int index = 0; index < plan.FileCount; ++index) {
         const PlannedFile &file = plan.Files[index];
@@ -360,21 +374,14 @@ int Remove(const Plan &plan)
             Say(file.Path);
             Say(": another PG's configuration stands beside it\n");
         } else if (!SomethingAt(file.Path)) {
-            Say("no ");
-            Say(file.Path);
-            Say(" to remove\n");
+            SayNothingToRemove(file.Path);
         } else if (!FileHolds(file.Path, file.Bytes, file.Length)) {
             Say("left ");
             Say(file.Path);
             Say(": it was changed since bbspg-new wrote it\n");
             status = SomethingLeft;
-        } else if (int error = RemoveEntry(file.Path); error != 0) {
-            Complain("cannot remove ", file.Path, ": ", ErrorText(error));
+        } else if (RemoveMade(file.Path) != Done) {
             status = SomethingLeft;
-        } else {
-            Say("removed ");
-            Say(file.Path);
-            Say("\n");
         }
     }
     return status;
