@@ -529,7 +529,9 @@ void CheckSectionText(const Setup &setup, CallerOutput &output)
             output.Largest = sectionBytes > output.Largest ? sectionBytes : output.Largest;
             sectionBytes = 0;
             bool any = CheckSelectors(line, Facts.Lines, selected);
-            if (!CoverHeader(selected, any)) {
+            bool shown = CoverHeader(selected, any);
+            output.SectionsShown += any && shown ? 1 : 0;
+            if (!shown) {
                 BeginFinding(Facts.Name, Facts.Lines, Severity::Warning, Repeats::SectionNeverShown);
                 Print("this section is never shown: every number its header selects is selected by an earlier "
                       "header, and the first one wins");

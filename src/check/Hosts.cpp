@@ -116,17 +116,27 @@ bool CheckCommandLinesShownAsText(const Setup &setup, const char *host, const ch
     return subPrograms;
 }
 
-void CheckForBpq32(const Setup &setup, std::int64_t largestOutput)
+// The hosts of the BPQ family pass RECORD 0 to every caller: of several
+// sections, only the one of record 0's language is ever shown.
+void CheckRecordZeroForAll(const Setup &setup, const CallerOutput &output, const char *host)
+{
+    if (output.SectionsShown < 2)
+        return;
+    BeginFinding(setup.Configuration, setup.Lines.SystemDir, Severity::Warning);
+    Print(host);
+    Print(" passes every caller a RECORD of 0 (it keeps no INF.SYS), so every caller reads record 0 of the user "
+          "file and gets the section of its language; a section text of one \"@@ @@\" section shows every caller "
+          "the same");
+    EndLine();
+}
+
+void CheckForBpq32(const Setup &setup, const CallerOutput &output)
 {
     const Settings &values = setup.Values;
     bool subPrograms = CheckCommandLinesShownAsText(setup, "BPQ32", "3: the caller's next line calls the program again)");
     if (values.RunMode == 1) {
         CheckFolderForBpq32(setup, values.SystemDir, setup.Lines.SystemDir, "SystemDir");
-        BeginFinding(setup.Configuration, setup.Lines.SystemDir, Severity::Warning);
-        Print("BPQ32 passes every caller a RECORD of 0 (it keeps no INF.SYS), so every caller reads record 0 of "
-              "the user file and gets the section of its language; a section text of one \"@@ @@\" section "
-              "shows every caller the same");
-        EndLine();
+        CheckRecordZeroForAll(setup, output, "BPQ32");
     }
     if (subPrograms) {
         CheckFolderForBpq32(setup, values.SubProgramDir, setup.Lines.SubProgramDir, "SubProgramDir");
@@ -140,10 +150,10 @@ void CheckForBpq32(const Setup &setup, std::int64_t largestOutput)
         Print("RunMode 2: BPQ32 shows the command lines to the caller as text instead of running them (status 3)");
         EndLine();
     }
-    if (largestOutput > Bpq32PipeBytes) {
+    if (output.Largest > Bpq32PipeBytes) {
         BeginFinding(setup.Configuration, setup.Lines.RunMode, Severity::Warning);
         Print("a caller can get ");
-        PrintNumber(largestOutput);
+        PrintNumber(output.Largest);
         Print(" bytes: BPQ32 reads the output only after the program has ended, and more than its pipe holds (the "
               "system's choice; 4 KiB always fit) blocks the program until BPQ32 ends it after 5 seconds; keep "
               "the output within 4096 bytes");
@@ -173,12 +183,14 @@ void CheckForFbb(const Setup &setup, std::int64_t commandBytes)
     }
 }
 
-void CheckForLinbpq(const Setup &setup, std::int64_t largestOutput)
+void CheckForLinbpq(const Setup &setup, const CallerOutput &output)
 {
     const Settings &values = setup.Values;
     bool subPrograms = CheckCommandLinesShownAsText(setup, "LinBPQ", "3 keeps the caller in the program)");
-    if (values.RunMode == 1)
+    if (values.RunMode == 1) {
         CheckRelativeFolder(setup, values.SystemDir, setup.Lines.SystemDir, "SystemDir");
+        CheckRecordZeroForAll(setup, output, "LinBPQ");
+    }
     if (subPrograms)
         CheckRelativeFolder(setup, values.SubProgramDir, setup.Lines.SubProgramDir, "SubProgramDir");
     if (values.RunMode == 2) {
@@ -186,15 +198,15 @@ void CheckForLinbpq(const Setup &setup, std::int64_t largestOutput)
         Print("RunMode 2: LinBPQ shows the command lines to the caller as text instead of running them");
         EndLine();
     }
-    if (largestOutput > LinbpqPipeBytes) {
+    if (output.Largest > LinbpqPipeBytes) {
         BeginFinding(setup.Configuration, setup.Lines.RunMode, Severity::Warning);
         Print("a caller can get ");
-        PrintNumber(largestOutput);
+        PrintNumber(output.Largest);
         Print(" bytes: LinBPQ reads the output only after the program has ended, and more than 64 KiB blocks the "
               "program until LinBPQ kills it; keep the output smaller");
         EndLine();
     }
-    BeginFinding(setup.Configuration, 0, Severity::Warning);
+    BeginNote(setup.Configuration, 0);
     Print("LinBPQ's telnet callers see every CR as a line end, so each CR LF line end arrives as CR LF LF, a blank "
           "line between the lines; its radio callers see them as they are");
     EndLine();
@@ -304,9 +316,9 @@ void CheckForHost(const Setup &setup, const CallerOutput &output)
     if (setup.Target == Host::Fbb)
         CheckForFbb(setup, output.CommandBytes);
     else if (setup.Target == Host::Linbpq)
-        CheckForLinbpq(setup, output.Largest);
+        CheckForLinbpq(setup, output);
     else if (setup.Target == Host::Bpq32)
-        CheckForBpq32(setup, output.Largest);
+        CheckForBpq32(setup, output);
 }
 
 namespace {

@@ -259,6 +259,17 @@ void PrintOnStandardError()
     ToStandardError = true;
 }
 
+namespace {
+void PrintPlace(const FileName &file, int line)
+{
+    PrintName(file);
+    if (line > 0) {
+        Print(":");
+        PrintNumber(line);
+    }
+}
+}
+
 void BeginFinding(const FileName &file, int line, Severity severity, Repeats kind)
 {
     ++Counts[severity == Severity::Error ? 1 : 0];
@@ -275,12 +286,14 @@ void BeginFinding(const FileName &file, int line, Severity severity, Repeats kin
             FirstLineOfKind[k] = line;
         }
     }
-    PrintName(file);
-    if (line > 0) {
-        Print(":");
-        PrintNumber(line);
-    }
+    PrintPlace(file, line);
     Print(severity == Severity::Error ? ": error: " : ": warning: ");
+}
+
+void BeginNote(const FileName &file, int line)
+{
+    PrintPlace(file, line);
+    Print(": note: ");
 }
 
 void ShowHiddenFindings()

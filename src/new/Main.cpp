@@ -41,7 +41,8 @@ const char Help[] =
     "  --folder DIR     the base folder of LinBPQ or BPQ32\n"
     "  --fbb-conf FILE  FBB's configuration (default /etc/ax25/fbb/fbb.conf)\n"
     "  --section        show the caller the section of NAME.TXT for their language\n"
-    "  --relay          send the lines of NAME.CMD to the BBS as commands\n"
+    "  --relay          send the lines of NAME.CMD to FBB as commands (LinBPQ and\n"
+    "                   BPQ32 show them as text)\n"
     "  --except CALL    one exception line: CALL gets a fixed line of text\n"
     "  --dry-run        print what would be made, and make nothing\n"
     "  --remove         take away what the same options made, but a file changed\n"
@@ -170,6 +171,9 @@ Request ReadRequest(int argc, char **argv)
         EndWithUsage("--fbb-conf is for --host fbb");
     if (request.Host != HostKind::Fbb && request.Folder == nullptr)
         EndWithUsage("--host linbpq and --host bpq32 need --folder, the BBS's base folder");
+    if (request.Host != HostKind::Fbb && request.Work == Job::Relay)
+        EndWithUsage("--relay is for --host fbb: LinBPQ and BPQ32 show the command lines to the caller as text "
+                     "and run none of them; make a --section");
     return request;
 }
 

@@ -120,13 +120,23 @@ const std::vector<Bpq32Case> Bpq32Cases = {
                           "its own folder, not in the program's; give the folder from its drive, as \"C:\\BPQ\\\"";
      },
      "", 2},
-    {{"RECORD_0"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, CrLf({"@@ @@", "any"}),
+    {{"RECORD_0_with_a_section_for_each_language"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); },
+     CrLf({"@@ 1", "English", "@@ @@", "any"}),
      LINE {
          return t.Cfg() + ":1: warning: BPQ32 passes every caller a RECORD of 0 (it keeps no INF.SYS), so every "
                           "caller reads record 0 of the user file and gets the section of its language; a section "
                           "text of one \"@@ @@\" section shows every caller the same";
      },
      "", 1},
+    {{"RECORD_0_with_one_section_for_every_caller"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); },
+     CrLf({"@@ @@", "any", "@@ 1", "never shown"}),
+     LINE {
+         return t.InFolder("PG.TXT") + ":3: warning: this section is never shown: every number its header "
+                                       "selects is selected by an earlier header, and the first one wins";
+     },
+     "passes every caller a RECORD of 0", 1},
+    {{"RECORD_0_with_one_section"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); },
+     CrLf({"@@ @@", "any"}), NO_LINE, "passes every caller a RECORD of 0", 1},
     {{"more_than_4_KiB"}, CONFIG { return ConfigText(t.Folder(), t.Folder(), "1", "0"); }, SectionOfBytes(5000),
      LINE {
          return t.Cfg() + ":3: warning: a caller can get 5000 bytes: BPQ32 reads the output only after the program "

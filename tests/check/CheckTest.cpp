@@ -829,15 +829,24 @@ const std::vector<FindingCase> FindingCases = {
     {"LinBPQ_exactly_64_KiB_of_output",
      GoodSetupWithSections(OneSectionOfLines(655, 98) + std::string(34, 'y') + "\r\n"),
      {"--host", "linbpq"},
-     LINE { return "0 errors, 1 warning"; },
-     1,
+     LINE { return "0 errors, 0 warnings"; },
+     0,
      "bytes: LinBPQ reads the output"},
-    {"LinBPQ_CR_LF_seen_twice",
-     SETUP { WriteGoodSetup(t.Folder(), "1"); },
+    {"LinBPQ_CR_LF_seen_twice_is_a_note_not_counted",
+     GoodSetupWithSections(CrLf({"@@ @@", "any"})),
      {"--host", "linbpq"},
      LINE {
-         return t.Cfg() + ": warning: LinBPQ's telnet callers see every CR as a line end, so each CR LF line end "
+         return t.Cfg() + ": note: LinBPQ's telnet callers see every CR as a line end, so each CR LF line end "
                           "arrives as CR LF LF, a blank line between the lines; its radio callers see them as they are";
+     },
+     0},
+    {"LinBPQ_RECORD_0_with_a_section_for_each_language",
+     GoodSetupWithSections(CrLf({"@@ 1", "English", "@@ @@", "any"})),
+     {"--host", "linbpq"},
+     LINE {
+         return t.Cfg() + ":1: warning: LinBPQ passes every caller a RECORD of 0 (it keeps no INF.SYS), so every "
+                          "caller reads record 0 of the user file and gets the section of its language; a section "
+                          "text of one \"@@ @@\" section shows every caller the same";
      },
      1},
     {"RunMode_read_on_the_last_line",
@@ -1251,7 +1260,7 @@ const std::vector<FindingCase> FindingCases = {
          GoodSetupAlsoFor(t, "my_bbs/PG");
      },
      {"--host", "linbpq"},
-     LINE { return "0 errors, 2 warnings"; },
+     LINE { return "0 errors, 1 warning"; },
      1,
      "which the shell does not take"},
     {"FBB_program_in_a_folder_with_a_space",

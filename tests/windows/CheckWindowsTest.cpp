@@ -167,7 +167,7 @@ const std::vector<Bpq32Case> Bpq32Cases = {
      ":1: warning: SystemDir \"./\" is not given in full: BPQ32 starts the program in its own folder, "
      "not in the program's; give the folder from its drive, as \"C:\\BPQ\\\""},
     {"RECORD_0", [](const std::string &folder) { return ConfigText(folder, folder, "1", "0"); },
-     CrLf({"@@ @@", "any"}),
+     CrLf({"@@ 1", "English", "@@ @@", "any"}),
      ":1: warning: BPQ32 passes every caller a RECORD of 0 (it keeps no INF.SYS), so every caller "
      "reads record 0 of the user file and gets the section of its language; a section text of one "
      "\"@@ @@\" section shows every caller the same"},

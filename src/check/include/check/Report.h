@@ -1,7 +1,7 @@
 // What bbspg-check writes: plain lines on standard output, values shown so
 // that every byte is visible and none can drive the terminal, and the
 // findings in the form compilers use, FILE:LINE: error|warning: text,
-// counted for the exit status.
+// counted for the exit status, and notes of the same form, not counted.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -49,6 +49,10 @@ enum class Repeats {
 // Begins a finding about line (0: the file as a whole) of file; the text
 // follows with Print..., and EndLine closes it.
 void BeginFinding(const FileName &file, int line, Severity severity, Repeats kind = Repeats::Once);
+// Begins a note, FILE:LINE: note: text, in the same way: what a host does
+// with every setup, which nothing in the setup can change. It is no
+// finding and is not counted.
+void BeginNote(const FileName &file, int line);
 
 // One line for each kind of finding of which some were not shown.
 void ShowHiddenFindings();

@@ -46,6 +46,8 @@ void CheckExceptionSlots(const Setup &setup);
 struct CallerOutput {
     std::int64_t Largest = 0;
     std::int64_t CommandBytes = 0;
+    // RunMode 1: the sections that some caller's number shows.
+    int SectionsShown = 0;
 };
 
 // RunMode 1: the user file and the section text. RunMode 2: the command
