@@ -1351,6 +1351,7 @@ const std::map<std::string, std::string> PosixOnlyFindings = {
     {"LinBPQ_program_in_a_folder_without_a_space", "the check sees no Linux path of LinBPQ's there"},
     {"FBB_program_in_a_folder_without_a_space", "the check sees no Linux path of FBB's there"},
     {"LinBPQ_exactly_64_KiB_of_output", "a folder of Windows is no full path from \"/\" to LinBPQ"},
+    {"LinBPQ_CR_LF_seen_twice_is_a_note_not_counted", "a folder of Windows is no full path from \"/\" to LinBPQ"},
     {"name_with_a_control_byte_quoted_for_the_shell", "the advice names sed and unix2dos"},
     {"line_feed_without_its_CR_in_a_CR_LF_file", "the advice names sed and unix2dos"},
     {"line_feeds_without_their_CR_in_two_lines", "the advice names sed and unix2dos"},
