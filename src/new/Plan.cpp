@@ -225,10 +225,11 @@ void BuildConfiguration(const Request &request, const char *systemDir, const cha
         Line(out, systemDir);
     } else {
         Line(out, "# SystemDir: not used by a command relay");
-        Line(out, "./");
+        Line(out, ".", Separator);
     }
-    Line(out, "# SubProgramDir: the folder of sub-programs, with its closing \"/\"; this PG starts none");
-    Line(out, "./");
+    // Every folder with the system's own separator, as its sysops write it.
+    Line(out, "# SubProgramDir: the folder of sub-programs, with its closing \"", Separator, "\"; this PG starts none");
+    Line(out, ".", Separator);
     if (section) {
         Line(out, "# RunMode 1: show the caller the section of the text for their language");
         Line(out, "1");

@@ -49,12 +49,22 @@ std::string SectionConfig(const std::string &name, const std::string &systemDir,
 {
     std::string text = CrLf({"# " + name + ": a section display, made by bbspg-new",
                              "# SystemDir: the folder of the BBS's user file INF.SYS, with its closing \"\\\"", systemDir,
-                             "# SubProgramDir: the folder of sub-programs, with its closing \"/\"; this PG starts none",
-                             "./", "# RunMode 1: show the caller the section of the text for their language", "1",
+                             "# SubProgramDir: the folder of sub-programs, with its closing \"\\\"; this PG starts none",
+                             ".\\", "# RunMode 1: show the caller the section of the text for their language", "1",
                              "# EndOption 0: back to the BBS prompt afterwards", "0"});
     for (std::string_view line : exceptions)
         text += CrLf({line});
     return text + CrLf({"----- the end of the exception lines: nothing below is read"});
+}
+
+// A relay's configuration: both its folders as Windows writes them, with "\".
+std::string RelayConfig(const std::string &name)
+{
+    return CrLf({"# " + name + ": a command relay, made by bbspg-new", "# SystemDir: not used by a command relay", ".\\",
+                 "# SubProgramDir: the folder of sub-programs, with its closing \"\\\"; this PG starts none", ".\\",
+                 "# RunMode 2: send the lines of the command file to the BBS as commands", "2",
+                 "# EndOption 0: end with status 3, so that the BBS runs them", "0",
+                 "----- the end of the exception lines: nothing below is read"});
 }
 
 const std::string OneSection =
@@ -113,7 +123,7 @@ const std::vector<NewCase> NewCases = {
      {"copied {T}\\bpq\\PG\\NEWS.EXE from " + Program, "wrote {T}\\bpq\\PG\\NEWS.CMD, 3 bytes",
       "in {T}\\bpq: bbspg-check --host bpq32 PG\\NEWS.EXE", "0 errors, 1 warning"},
      "",
-     {{"bpq\\PG\\NEWS.CMD", CrLf({"L"})}},
+     {{"bpq\\PG\\NEWS.CFG", RelayConfig("NEWS")}, {"bpq\\PG\\NEWS.CMD", CrLf({"L"})}},
      {"bpq\\PG\\NEWS.EXE"},
      {"bpq\\PG\\INF.SYS"},
      Caller{"PG/NEWS", {"N0CALL", "1", "0", "0"}, CrLf({"L"}), 3}},
