@@ -59,7 +59,7 @@ const char Help[] =
 [[noreturn]] void EndWithUsage(const char *problem, const char *word = nullptr)
 {
     Complain(problem, word != nullptr ? " " : nullptr, word);
-    (void)WriteToStandardError(reinterpret_cast<const unsigned char *>(Usage), sizeof Usage - 1);
+    SayOnStandardError(Usage);
     Complain("try 'bbspg-new --help' for more");
     EndProcess(UsageStatus);
 }

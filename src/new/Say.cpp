@@ -7,9 +7,37 @@
 #include "platform/MakerNames.h"
 #include "platform/Output.h"
 
+namespace {
+void WritePart(const char *bytes, std::size_t count, bool toStandardError)
+{
+    if (toStandardError)
+        (void)WriteToStandardError(reinterpret_cast<const unsigned char *>(bytes), count);
+    else
+        WriteBytes(bytes, count);
+}
+
+// Text to standard output or standard error, each LF written as LineEnd.
+void WriteLines(const char *text, bool toStandardError)
+{
+    for (;;) {
+        std::size_t line = std::strcspn(text, "\n");
+        WritePart(text, line, toStandardError);
+        if (text[line] == '\0')
+            return;
+        WritePart(LineEnd, sizeof LineEnd - 1, toStandardError);
+        text += line + 1;
+    }
+}
+}
+
 void Say(const char *text)
 {
-    WriteBytes(text, std::strlen(text));
+    WriteLines(text, false);
+}
+
+void SayOnStandardError(const char *text)
+{
+    WriteLines(text, true);
 }
 
 void SayNumber(unsigned long number)
@@ -69,6 +97,6 @@ void Complain(const char *first, const char *second, const char *third, const ch
     const char *parts[] = {"bbspg-new: ", first, second, third, fourth, "\n"};
     for (const char *part : parts) {
         if (part != nullptr)
-            (void)WriteToStandardError(reinterpret_cast<const unsigned char *>(part), std::strlen(part));
+            SayOnStandardError(part);
     }
 }

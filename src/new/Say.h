@@ -1,11 +1,13 @@
 // bbspg-new's own lines: plain text on standard output, and its complaints
-// on standard error.
+// on standard error, each line ended as the system's text files end theirs.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstddef>
 
+// Each LF of the text ends a line as the system's text files end theirs.
 void Say(const char *text);
+void SayOnStandardError(const char *text);
 void SayNumber(unsigned long number);
 // Bytes of a file as they stand, every byte that is not printable ASCII
 // shown as \xNN, CR as \r and the backslash as \\.

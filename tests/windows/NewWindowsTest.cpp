@@ -57,16 +57,6 @@ std::string SectionConfig(const std::string &name, const std::string &systemDir,
     return text + CrLf({"----- the end of the exception lines: nothing below is read"});
 }
 
-// A relay's configuration: both its folders as Windows writes them, with "\".
-std::string RelayConfig(const std::string &name)
-{
-    return CrLf({"# " + name + ": a command relay, made by bbspg-new", "# SystemDir: not used by a command relay", ".\\",
-                 "# SubProgramDir: the folder of sub-programs, with its closing \"\\\"; this PG starts none", ".\\",
-                 "# RunMode 2: send the lines of the command file to the BBS as commands", "2",
-                 "# EndOption 0: end with status 3, so that the BBS runs them", "0",
-                 "----- the end of the exception lines: nothing below is read"});
-}
-
 const std::string OneSection =
     CrLf({"The section of INFO.TXT for every caller; lines before the first header are never shown.", "@@ @@",
           "Welcome to the BBS.", "This is the section for every other caller: edit it for your callers."});
@@ -89,7 +79,7 @@ const std::vector<NewCase> NewCases = {
      0,
      {"made the folder {T}\\bpq\\PG", "copied {T}\\bpq\\PG\\INFO.EXE from " + Program,
       "wrote {T}\\bpq\\PG\\INFO.TXT, 189 bytes", "wrote {T}\\bpq\\PG\\INF.SYS, 360 bytes",
-      "in {T}\\bpq: bbspg-check --host bpq32 PG\\INFO.EXE", "0 errors, 1 warning",
+      "in {T}\\bpq: bbspg-check --host bpq32 PG\\INFO.EXE", "0 errors, 0 warnings",
       "  bbspg-new --host bpq32 --folder {T}\\bpq --section --remove INFO"},
      "",
      {{"bpq\\PG\\INFO.CFG", SectionConfig("INFO", "{T}\\bpq\\PG\\")},
@@ -104,7 +94,7 @@ const std::vector<NewCase> NewCases = {
      {},
      {"--host", "bpq32", "--folder", "{T}\\bpq", "--section", "--except", "g4abc", "INFO"},
      0,
-     {"0 errors, 1 warning", "  bbspg-new --host bpq32 --folder {T}\\bpq --section --except g4abc --remove INFO"},
+     {"0 errors, 0 warnings", "  bbspg-new --host bpq32 --folder {T}\\bpq --section --except g4abc --remove INFO"},
      "",
      {{"bpq\\PG\\INFO.CFG",
        SectionConfig("INFO", "{T}\\bpq\\PG\\",
@@ -114,19 +104,22 @@ const std::vector<NewCase> NewCases = {
      {},
      Caller{"PG/INFO", {"G4ABC", "1", "0", "0"}, CrLf({"A text of its own for you: the sysop edits it in INFO.CFG"}),
             0}},
-    {{"relay_of_a_command_that_keeps_the_caller"},
+    {{"relay_refused_as_BPQ32_runs_no_command"},
      {{"bpq\\PG\\", ""}},
      {},
      {},
      {"--folder", "{T}\\bpq", "--relay", "NEWS"},
-     0,
-     {"copied {T}\\bpq\\PG\\NEWS.EXE from " + Program, "wrote {T}\\bpq\\PG\\NEWS.CMD, 3 bytes",
-      "in {T}\\bpq: bbspg-check --host bpq32 PG\\NEWS.EXE", "0 errors, 1 warning"},
-     "",
-     {{"bpq\\PG\\NEWS.CFG", RelayConfig("NEWS")}, {"bpq\\PG\\NEWS.CMD", CrLf({"L"})}},
-     {"bpq\\PG\\NEWS.EXE"},
-     {"bpq\\PG\\INF.SYS"},
-     Caller{"PG/NEWS", {"N0CALL", "1", "0", "0"}, CrLf({"L"}), 3}},
+     2,
+     {},
+     "bbspg-new: --relay is for --host fbb: LinBPQ and BPQ32 show the command lines to the caller as text and run "
+     "none of them; make a --section\n"
+     "Usage: bbspg-new [--host fbb|linbpq|bpq32] [--folder DIR] [--fbb-conf FILE]\n"
+     "                 (--section | --relay) [--except CALL] [--dry-run] [--remove] NAME\n"
+     "bbspg-new: try 'bbspg-new --help' for more\n",
+     {},
+     {},
+     {"bpq\\PG\\NEWS.EXE", "bpq\\PG\\NEWS.CFG", "bpq\\PG\\NEWS.CMD"},
+     {}},
     {{"existing_file_is_not_overwritten"},
      {{"bpq\\PG\\", ""}, {"bpq\\PG\\INFO.TXT", "the sysop's own"}},
      {},
@@ -239,7 +232,12 @@ TEST_P(NewTest, MakesWhatItSays)
         ASSERT_EQ(RunHostProgram(New, Filled(c.First)).Status, 0);
     }
     WriteAll(c.Edits);
-    RunResult result = WithLineFeeds(RunHostProgram(New, Filled(c.Words)));
+    RunResult raw = RunHostProgram(New, Filled(c.Words));
+    // Every line, its own and the check's, ends as Windows' text files end theirs.
+    for (const std::string *stream : {&raw.Output, &raw.Errors})
+        for (std::size_t at = stream->find('\n'); at != std::string::npos; at = stream->find('\n', at + 1))
+            EXPECT_TRUE(at > 0 && (*stream)[at - 1] == '\r') << "a line ends in LF alone:\n" << *stream;
+    RunResult result = WithLineFeeds(raw);
     EXPECT_FALSE(result.TimedOut);
     EXPECT_EQ(result.Status, c.Status) << result.Output << result.Errors;
     EXPECT_EQ(result.Errors, Filled(c.Errors));

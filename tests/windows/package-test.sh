@@ -114,6 +114,16 @@ done
 # them.
 bpq=$WINEPREFIX/drive_c/BPQ32
 prompt='  C:\BPQ32> '
+#   run_batch BATCH-FILE    (its output into $scratch/got, its errors into $scratch/errors)
+# The batch file ends with the status of its last program: not looked at. A
+# wine that could not start cmd at all (it happens on a loaded machine)
+# writes nothing: that start is tried again, up to three times.
+run_batch() {
+    for try in 1 2 3; do
+        (cd "$scratch" && $emulator cmd /c "$1" >"$scratch/got" 2>"$scratch/errors") || true
+        [ -s "$scratch/got" ] && break
+    done
+}
 for section in "Trying a PG by hand" "Checking a setup"; do
     rm -rf "$bpq"
     mkdir -p "$bpq/PG"
@@ -136,18 +146,37 @@ for section in "Trying a PG by hand" "Checking a setup"; do
         inside && /^$/ { exit }
         inside { print substr($0, 3) "\r" }' "$scratch/section" >"$scratch/expected"
     [ "$(grep -c . "$bpq/try.bat")" -gt 2 ] || fail "README.txt shows no commands in $section"
-    # The batch file ends with the status of its last program: not looked at.
-    # A wine that could not start cmd at all (it happens on a loaded machine)
-    # writes nothing: that start is tried again, up to three times.
-    for try in 1 2 3; do
-        (cd "$scratch" && $emulator cmd /c 'C:\BPQ32\try.bat' >"$scratch/got" 2>"$scratch/errors") || true
-        [ -s "$scratch/got" ] && break
-    done
+    run_batch 'C:\BPQ32\try.bat'
     if ! cmp -s "$scratch/expected" "$scratch/got"; then
         diff -u "$scratch/expected" "$scratch/got" >&2 || true
         sed 's/^/wine: /' "$scratch/errors" >&2
         fail "README.txt's commands in $section give other output than it shows (- README.txt, + wine)"
     fi
 done
+# README.txt's first PG: bbspg-new, run from the zip's folder where
+# README.txt has it, on a C:\BPQ32 without its PG folder, prints the lines
+# that README.txt shows below "it prints:".
 rm -rf "$bpq"
+mkdir -p "$bpq"
+zipped=$WINEPREFIX/drive_c/$top
+rm -rf "$zipped"
+cp -r "$unpacked" "$zipped"
+tr -d '\r' <"$unpacked/README.txt" | awk '
+    $0 == "A first PG in one command" { inside = 1; next }
+    inside && /it prints:$/ { shown = 1; next }
+    shown && /^[^ ]/ { exit }
+    shown { lines[n++] = $0 }
+    END {
+        while (n > 0 && lines[n - 1] == "") n--
+        for (i = lines[0] == "" ? 1 : 0; i < n; i++) print substr(lines[i], 3) "\r"
+    }' >"$scratch/expected"
+[ "$(grep -c . "$scratch/expected")" -gt 5 ] || fail "README.txt shows no output of bbspg-new in A first PG in one command"
+printf '@echo off\r\ncd /d C:\\%s\r\nbbspg-new --folder C:\\BPQ32 --section INFO\r\n' "$top" >"$bpq/new.bat"
+run_batch 'C:\BPQ32\new.bat'
+if ! cmp -s "$scratch/expected" "$scratch/got"; then
+    diff -u "$scratch/expected" "$scratch/got" >&2 || true
+    sed 's/^/wine: /' "$scratch/errors" >&2
+    fail "README.txt's bbspg-new in A first PG in one command gives other output than it shows (- README.txt, + wine)"
+fi
+rm -rf "$bpq" "$zipped"
 exit $status

@@ -23,3 +23,6 @@ inline constexpr char PlacesWords[] = ": bbspg-new links the bbspg that stands b
 inline constexpr char ShellPlainMarks[] = "_-./=+,:@%";
 inline constexpr char ShellQuote[] = "'";
 inline constexpr char ShellQuoteInQuotes[] = "'\\''";
+
+// How bbspg-new ends its own lines: as the system's text files end theirs.
+inline constexpr char LineEnd[] = "\n";

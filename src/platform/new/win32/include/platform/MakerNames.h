@@ -24,3 +24,6 @@ inline constexpr char PlacesWords[] = ": bbspg-new copies the bbspg.exe that sta
 inline constexpr char ShellPlainMarks[] = "_-./=+,:@%\\";
 inline constexpr char ShellQuote[] = "\"";
 inline constexpr char ShellQuoteInQuotes[] = "\"\"";
+
+// How bbspg-new ends its own lines: as the system's text files end theirs.
+inline constexpr char LineEnd[] = "\r\n";
