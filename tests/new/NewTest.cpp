@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RunCase.h"
+#include "StarterFiles.h"
 #include "Table.h"
 
 namespace {
@@ -81,14 +82,7 @@ const std::string FbbUsers = Records({UserRecord("N0CALL", 0, 380), UserRecord("
 std::string SectionConfig(const std::string &name, const std::string &systemDir,
                           std::initializer_list<std::string_view> exceptions = {})
 {
-    std::string text = CrLf({"# " + name + ": a section display, made by bbspg-new",
-                             "# SystemDir: the folder of the BBS's user file INF.SYS, with its closing \"/\"", systemDir,
-                             "# SubProgramDir: the folder of sub-programs, with its closing \"/\"; this PG starts none",
-                             "./", "# RunMode 1: show the caller the section of the text for their language", "1",
-                             "# EndOption 0: back to the BBS prompt afterwards", "0"});
-    for (std::string_view line : exceptions)
-        text += CrLf({line});
-    return text + CrLf({"----- the end of the exception lines: nothing below is read"});
+    return StarterSectionConfig(name, systemDir, "/", exceptions);
 }
 
 const std::string RelayConfig(const std::string &name)
@@ -106,16 +100,6 @@ const std::string FbbSections =
           "@@ 2", "Welcome to the BBS (FRANCAIS).", "This is section 2: edit it for your callers.", "@@ 1",
           "Welcome to the BBS (ENGLISH).", "This is section 1: edit it for your callers.", "@@ @@",
           "Welcome to the BBS.", "This is the section for every other caller: edit it for your callers."});
-
-std::string OneSection(const std::string &file)
-{
-    return CrLf({"The section of " + file + " for every caller; lines before the first header are never shown.",
-                 "@@ @@", "Welcome to the BBS.",
-                 "This is the section for every other caller: edit it for your callers."});
-}
-
-const std::string EveryCaller =
-    CrLf({"Welcome to the BBS.", "This is the section for every other caller: edit it for your callers."});
 
 const std::vector<std::string> FbbSection = {"--fbb-conf", "{T}/fbb.conf", "--section", "INFO"};
 const std::vector<std::string> FbbSectionRemoved = {"--fbb-conf", "{T}/fbb.conf", "--section", "--remove", "INFO"};
@@ -163,10 +147,10 @@ const std::vector<NewCase> NewCases = {
      {},
      {"wrote {T}/pg/info.TXT, 189 bytes", "0 errors, 0 warnings"},
      "",
-     {{"pg/info.TXT", OneSection("info.TXT")}},
+     {{"pg/info.TXT", StarterOneSection("info.TXT")}},
      {"pg/info"},
      {},
-     Caller{"{T}/pg", "./info", {"N0CALL-0", "1", "0", "0"}, EveryCaller, 0},
+     Caller{"{T}/pg", "./info", {"N0CALL-0", "1", "0", "0"}, StarterEveryCaller, 0},
      "", "", false},
     {{"fbb_section_with_an_exception"},
      With(FbbFolders, {{"conf/langue.sys", LangueSys}, {"data/inf.sys", FbbUsers}}),
@@ -269,11 +253,11 @@ const std::vector<NewCase> NewCases = {
       "0 errors, 0 warnings", "  bbspg-new --host linbpq --folder {T}/bpq --section --remove INFO"},
      "",
      {{"bpq/PG/INFO.CFG", SectionConfig("INFO", "{T}/bpq/PG/")},
-      {"bpq/PG/INFO.TXT", OneSection("INFO.TXT")},
+      {"bpq/PG/INFO.TXT", StarterOneSection("INFO.TXT")},
       {"bpq/PG/INF.SYS", std::string(360, '\0')}},
      {"bpq/PG/INFO"},
      {},
-     Caller{"{T}/bpq", "{T}/bpq/PG/INFO", {"N0CALL", "1", "0", "0"}, EveryCaller, 0},
+     Caller{"{T}/bpq", "{T}/bpq/PG/INFO", {"N0CALL", "1", "0", "0"}, StarterEveryCaller, 0},
      "", "", false},
     {{"linbpq_base_folder_given_from_the_working_folder"},
      {{"bpq/", ""}},
@@ -368,7 +352,7 @@ const std::vector<NewCase> NewCases = {
      {"linked {T}/bpq/PG/INFO to " + Program, "wrote {T}/bpq/PG/INF.SYS, 360 bytes",
       "in {T}/bpq: bbspg-check --host bpq32 PG/INFO"},
      "",
-     {{"bpq/PG/INFO.TXT", OneSection("INFO.TXT")}},
+     {{"bpq/PG/INFO.TXT", StarterOneSection("INFO.TXT")}},
      {"bpq/PG/INFO"},
      {}, {}, "", "", false},
     {{"program_missing_beside_it"},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RunCase.h"
+#include "StarterFiles.h"
 #include "Table.h"
 
 namespace {
@@ -47,22 +48,10 @@ struct NewCase : table::Row {
 std::string SectionConfig(const std::string &name, const std::string &systemDir,
                           std::initializer_list<std::string_view> exceptions = {})
 {
-    std::string text = CrLf({"# " + name + ": a section display, made by bbspg-new",
-                             "# SystemDir: the folder of the BBS's user file INF.SYS, with its closing \"\\\"", systemDir,
-                             "# SubProgramDir: the folder of sub-programs, with its closing \"\\\"; this PG starts none",
-                             ".\\", "# RunMode 1: show the caller the section of the text for their language", "1",
-                             "# EndOption 0: back to the BBS prompt afterwards", "0"});
-    for (std::string_view line : exceptions)
-        text += CrLf({line});
-    return text + CrLf({"----- the end of the exception lines: nothing below is read"});
+    return StarterSectionConfig(name, systemDir, "\\", exceptions);
 }
 
-const std::string OneSection =
-    CrLf({"The section of INFO.TXT for every caller; lines before the first header are never shown.", "@@ @@",
-          "Welcome to the BBS.", "This is the section for every other caller: edit it for your callers."});
-
-const std::string EveryCaller =
-    CrLf({"Welcome to the BBS.", "This is the section for every other caller: edit it for your callers."});
+const std::string OneSection = StarterOneSection("INFO.TXT");
 
 const std::vector<std::string> Section = {"--folder", "{T}\\bpq", "--section", "INFO"};
 const std::vector<std::string> SectionRemoved = {"--folder", "{T}\\bpq", "--section", "--remove", "INFO"};
@@ -87,7 +76,7 @@ const std::vector<NewCase> NewCases = {
       {"bpq\\PG\\INF.SYS", std::string(360, '\0')}},
      {"bpq\\PG\\INFO.EXE"},
      {},
-     Caller{"PG/INFO", {"N0CALL", "1", "0", "0"}, EveryCaller, 0}},
+     Caller{"PG/INFO", {"N0CALL", "1", "0", "0"}, StarterEveryCaller, 0}},
     {{"section_with_an_exception"},
      Base,
      {},
