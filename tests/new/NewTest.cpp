@@ -600,19 +600,8 @@ const std::vector<NewCase> NewCases = {
 class NewTest : public table::Of<ProgramTest, NewCase> {
 protected:
     std::string Base() const { return Folder().substr(0, Folder().size() - 1); }
-    std::string Filled(std::string text) const
-    {
-        for (std::size_t at = text.find("{T}"); at != std::string::npos; at = text.find("{T}", at))
-            text.replace(at, 3, Base());
-        return text;
-    }
-    std::vector<std::string> Filled(const std::vector<std::string> &words) const
-    {
-        std::vector<std::string> filled;
-        for (const std::string &word : words)
-            filled.push_back(Filled(word));
-        return filled;
-    }
+    std::string Filled(const std::string &text) const { return FilledIn(text, Base()); }
+    std::vector<std::string> Filled(const std::vector<std::string> &words) const { return FilledIn(words, Base()); }
     // A sysop's edit takes the place of what stands there, a link too,
     // never the file a link leads to.
     void Replace(const std::string &name, const std::string &bytes) const

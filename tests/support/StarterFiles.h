@@ -1,12 +1,14 @@
-// What bbspg-new writes for a section display, byte for byte, on either
-// system: its configuration, whose folders end in the system's separator,
-// and its one section for every caller, with what a caller then gets.
+// bbspg-new's rows on either system: what it writes for a section display,
+// byte for byte (its configuration, whose folders end in the system's
+// separator, and its one section for every caller, with what a caller then
+// gets), and the case folder filled into a row's texts.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RunCase.h"
 
@@ -38,3 +40,19 @@ inline std::string StarterOneSection(const std::string &file)
 
 inline const std::string StarterEveryCaller =
     CrLf({"Welcome to the BBS.", "This is the section for every other caller: edit it for your callers."});
+
+// A row's text with each {T} replaced by folder, the case folder without its
+// closing separator.
+inline std::string FilledIn(std::string text, const std::string &folder)
+{
+    for (std::size_t at = text.find("{T}"); at != std::string::npos; at = text.find("{T}", at))
+        text.replace(at, 3, folder);
+    return text;
+}
+
+inline std::vector<std::string> FilledIn(std::vector<std::string> words, const std::string &folder)
+{
+    for (std::string &word : words)
+        word = FilledIn(word, folder);
+    return words;
+}

@@ -190,18 +190,8 @@ class NewTest : public table::Of<ProgramTest, NewCase> {
 protected:
     // The case folder without its closing "\".
     std::string Top() const { return Folder().substr(0, Folder().size() - 1); }
-    std::string Filled(std::string text) const
-    {
-        for (std::size_t at = text.find("{T}"); at != std::string::npos; at = text.find("{T}", at))
-            text.replace(at, 3, Top());
-        return text;
-    }
-    std::vector<std::string> Filled(std::vector<std::string> words) const
-    {
-        for (std::string &word : words)
-            word = Filled(word);
-        return words;
-    }
+    std::string Filled(const std::string &text) const { return FilledIn(text, Top()); }
+    std::vector<std::string> Filled(const std::vector<std::string> &words) const { return FilledIn(words, Top()); }
     void WriteAll(const Files &files) const
     {
         for (const auto &[name, bytes] : files) {
