@@ -655,10 +655,7 @@ TEST_P(NewTest, MakesWhatItSays)
     if (c.Output) {
         EXPECT_EQ(result.Output, Filled(*c.Output));
     }
-    for (const std::string &line : c.Holds)
-        EXPECT_NE(("\n" + result.Output).find("\n" + Filled(line) + "\n"), std::string::npos)
-            << "no line \"" << Filled(line) << "\" in:\n"
-            << result.Output;
+    ExpectWholeLines(result.Output, Filled(c.Holds));
     for (const auto &[name, bytes] : c.After)
         EXPECT_EQ(ReadFile(InFolder(name)), Filled(bytes)) << name;
     for (const std::string &name : c.Links)

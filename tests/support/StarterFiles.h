@@ -1,7 +1,8 @@
 // bbspg-new's rows on either system: what it writes for a section display,
 // byte for byte (its configuration, whose folders end in the system's
 // separator, and its one section for every caller, with what a caller then
-// gets), and the case folder filled into a row's texts.
+// gets), the case folder filled into a row's texts, and the lines a run's
+// output must hold.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "RunCase.h"
 
@@ -55,4 +58,13 @@ inline std::vector<std::string> FilledIn(std::vector<std::string> words, const s
     for (std::string &word : words)
         word = FilledIn(word, folder);
     return words;
+}
+
+// Each of lines stands as a whole line of output.
+inline void ExpectWholeLines(const std::string &output, const std::vector<std::string> &lines)
+{
+    for (const std::string &line : lines)
+        EXPECT_NE(("\n" + output).find("\n" + line + "\n"), std::string::npos)
+            << "no line \"" << line << "\" in:\n"
+            << output;
 }

@@ -220,10 +220,7 @@ TEST_P(NewTest, MakesWhatItSays)
     EXPECT_FALSE(result.TimedOut);
     EXPECT_EQ(result.Status, c.Status) << result.Output << result.Errors;
     EXPECT_EQ(result.Errors, Filled(c.Errors));
-    for (const std::string &line : c.Holds)
-        EXPECT_NE(("\n" + result.Output).find("\n" + Filled(line) + "\n"), std::string::npos)
-            << "no line \"" << Filled(line) << "\" in:\n"
-            << result.Output;
+    ExpectWholeLines(result.Output, Filled(c.Holds));
     for (const auto &[name, bytes] : c.After)
         EXPECT_EQ(ReadFile(InFolder(name)), Filled(bytes)) << name;
     for (const std::string &name : c.Copies)
